@@ -1,0 +1,3 @@
+#include "pins/loader.h"
+
+bool LoadPins(Run&) { return false; }

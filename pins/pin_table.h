@@ -1,0 +1,62 @@
+// The pin table: one record per loaded row, its ten required values kept in
+// one shared text pool so that records are small, flat and cheap to move.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum RequiredColumn {
+  SENBAN,  // wire number
+  PAGE,
+  SUBNET,
+  LOC_X,
+  LOC_Y,
+  SYMHANDLE,
+  PINNO,
+  IDENT,
+  BRANCHNO,
+  BRANCHINDEX,
+  kRequiredColumnCount
+};
+
+// The required columns' names, in RequiredColumn order.
+extern const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames;
+
+// A text of the pool; size 0 is an absent text, which reads as empty.
+struct TextRef {
+  std::uint32_t begin = 0;
+  std::uint32_t size = 0;
+};
+
+struct PinRecord {
+  std::array<TextRef, kRequiredColumnCount> values;
+  std::int64_t line_offset = 0;  // raw byte offset of the row's line in the pin list
+};
+
+inline constexpr int kTableGrowth = 1000;
+
+struct PinTable {
+  std::vector<PinRecord> records;  // the pin count is records.size()
+  int capacity = 0;                // grows by kTableGrowth, as the messages report it
+  std::string pool;                // the bytes of every text
+};
+
+// The value of a record's column; empty when absent.
+inline std::string_view Value(const PinTable& table, const PinRecord& record,
+                              RequiredColumn column) {
+  TextRef ref = record.values[column];
+  return std::string_view(table.pool).substr(ref.begin, ref.size);
+}
+
+// Stores a copy of `text` in the pool and returns its reference. Throws
+// std::bad_alloc when the pool cannot grow.
+TextRef AddText(PinTable& table, std::string_view text);
+
+// Replaces one value of a record by a copy of `text`.
+void SetValue(PinTable& table, PinRecord& record, RequiredColumn column, std::string_view text);
+
+// Releases the table.
+void FreePins(PinTable& table);

@@ -1,0 +1,26 @@
+// Cutting a pin-list row into its values.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "run/run_state.h"
+
+inline constexpr int kMaxPieces = 256;
+
+// Up to 128 values of one row, each a view into the line.
+using RowValues = std::array<std::string_view, kMaxPieces / 2>;
+
+// Cuts `text` at `byte` into exactly `n` pieces; once the text is used up the
+// remaining pieces are empty. What follows the n-th piece is not cut.
+void SplitAtByte(std::string_view text, char byte, std::string_view* pieces, int n);
+
+// Value i is the text between the (2i+1)-th and (2i+2)-th double quote, for i
+// below `column_count`.
+void SplitRowValues(std::string_view line, int column_count, RowValues& values);
+
+// The line without its final LF and a CR directly before it.
+std::string_view StripLineEnd(std::string_view line);
+
+// A cross-reference connector: IDENT exactly "NXFR", "NXFRP" or "NXTO".
+bool IsConnectorRow(const RowValues& values, const ColumnMap& column_map);

@@ -1,0 +1,3 @@
+#include "platform/disk.h"
+
+std::unique_ptr<Disk> MakeRealDisk() { return nullptr; }

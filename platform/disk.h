@@ -1,0 +1,54 @@
+// Binary file access behind an interface, so stages run the same on the real
+// file system and on an in-memory disk that can fail any operation on demand.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// An open file read from its start; offsets are raw byte positions.
+class ReadableFile {
+ public:
+  virtual ~ReadableFile() = default;
+  // Reads up to `size` bytes. Returns the count, 0 at the end, -1 on error.
+  virtual std::int64_t Read(char* buffer, std::size_t size) = 0;
+  virtual bool Seek(std::int64_t offset) = 0;
+};
+
+// An open file being written. Every call reports failure; after a failure the
+// file's content is undefined and the caller removes it.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  virtual bool Write(std::string_view bytes) = 0;
+  // Forces what was written so far to the disk (fsync / FlushFileBuffers).
+  virtual bool Sync() = 0;
+  // Releases the handle; false when the system reports a failed write-back.
+  virtual bool Close() = 0;
+};
+
+enum class WriteMode { kTruncate, kAppend };
+
+enum class Sameness { kSame, kDifferent };
+
+class Disk {
+ public:
+  virtual ~Disk() = default;
+  // Null when the file cannot be opened; a folder cannot be opened.
+  virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
+  // Creates the file when absent; kTruncate empties it, kAppend writes at its end.
+  virtual std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) = 0;
+  // True when a file or a folder exists at the path.
+  virtual bool Exists(const std::string& path) = 0;
+  virtual bool Remove(const std::string& path) = 0;
+  // Moves `from` over `to` in one atomic step and makes the move durable. When
+  // it fails, `to` is left as it was.
+  virtual bool Replace(const std::string& from, const std::string& to) = 0;
+  // Whether two paths name one file: the same file when both exist, the same
+  // path text when neither exists.
+  virtual Sameness Compare(const std::string& a, const std::string& b) = 0;
+};
+
+// The operating system's file system.
+std::unique_ptr<Disk> MakeRealDisk();

@@ -1,0 +1,17 @@
+// Conversions between the pin list's Shift-JIS (CP932) and the system's texts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Bytes that do not convert become '?'.
+std::string ShiftJisToUtf8(std::string_view sjis);
+// Characters Shift-JIS lacks, and invalid bytes, become '?'.
+std::string Utf8ToShiftJis(std::string_view utf8);
+
+// A path or name from the command line or the file system, as it may appear in
+// a message (Shift-JIS). Converted from UTF-8 on POSIX; unchanged on Windows.
+std::string SystemTextToMessage(std::string_view text);
+// A file name from the profile (Shift-JIS) as the system names files.
+// Converted to UTF-8 on POSIX; unchanged on Windows.
+std::string ProfileTextToFileName(std::string_view sjis);

@@ -1,0 +1,19 @@
+#include <string>
+#include <vector>
+
+#include "platform/disk.h"
+#include "platform/host.h"
+#include "run/run_sequence.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::string tail;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += args[i];
+  }
+  std::unique_ptr<Disk> disk = MakeRealDisk();
+  std::unique_ptr<Host> host = MakeRealHost();
+  Run run(*disk, *host);
+  return RunProgram(run, tail, args);
+}

@@ -1,0 +1,3 @@
+#include "platform/host.h"
+
+std::unique_ptr<Host> MakeRealHost() { return nullptr; }

@@ -1,0 +1,25 @@
+// What a run needs from the operating system besides files: message boxes,
+// standard error, the program's own folder, and starting other programs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Shows a message (Shift-JIS) and returns when the user has closed it.
+  virtual void ShowMessage(std::string_view text) = 0;
+  // Writes a text (Shift-JIS) to the standard error stream as it is shown there.
+  virtual void WriteStandardError(std::string_view text) = 0;
+  // Folder of the running program's own file, without a trailing separator.
+  virtual std::string ProgramFolder() = 0;
+  // Starts `program` with `argument`, without a shell, and waits for its end.
+  // False when it could not be started.
+  virtual bool RunAndWait(const std::string& program, const std::string& argument) = 0;
+  // Shows `path` in the system's text viewer; not waited for, failure ignored.
+  virtual void StartViewer(const std::string& path) = 0;
+};
+
+std::unique_ptr<Host> MakeRealHost();

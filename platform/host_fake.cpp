@@ -1,0 +1,11 @@
+#include "platform/host_fake.h"
+
+void FakeHost::ShowMessage(std::string_view text) { messages.emplace_back(text); }
+void FakeHost::WriteStandardError(std::string_view text) { standard_error += text; }
+std::string FakeHost::ProgramFolder() { return program_folder; }
+bool FakeHost::RunAndWait(const std::string& program, const std::string& argument) {
+  if (!can_start) return false;
+  started.push_back(program + " " + argument);
+  return true;
+}
+void FakeHost::StartViewer(const std::string& path) { viewed.push_back(path); }

@@ -1,0 +1,23 @@
+// A host that records what a run asked of it, for in-process tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+class FakeHost : public Host {
+ public:
+  std::vector<std::string> messages;  // message boxes, in order
+  std::string standard_error;
+  std::string program_folder = "/prog";
+  std::vector<std::string> started;  // "program argument" for each RunAndWait
+  std::vector<std::string> viewed;
+  bool can_start = true;
+
+  void ShowMessage(std::string_view text) override;
+  void WriteStandardError(std::string_view text) override;
+  std::string ProgramFolder() override;
+  bool RunAndWait(const std::string& program, const std::string& argument) override;
+  void StartViewer(const std::string& path) override;
+};

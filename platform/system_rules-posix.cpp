@@ -1,0 +1,3 @@
+#include "platform/system_rules.h"
+
+const SystemRules& NativeRules() { return PosixRules(); }

@@ -1,0 +1,41 @@
+// Reads a file as the Windows C library's text mode does, on every system:
+// CR LF reads as LF, Ctrl-Z ends the file, a read takes at most 2047 bytes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/disk.h"
+
+// The pin list's line limit: a read takes at most this many bytes, line end included.
+inline constexpr std::size_t kMaxLineBytes = 2047;
+
+class TextReader {
+ public:
+  explicit TextReader(std::unique_ptr<ReadableFile> file);
+
+  // Reads the next line, up to and including its LF, at most kMaxLineBytes
+  // bytes after the CR LF translation. False at the end of the file or on a
+  // read error (Failed() tells which); `line` is then empty.
+  bool ReadLine(std::string& line);
+  // Raw byte offset in the file of the next byte a read would return.
+  std::int64_t Tell() const;
+  // Moves to a raw byte offset, as taken by Tell(); clears the end state.
+  bool Seek(std::int64_t offset);
+  bool Failed() const { return failed_; }
+
+ private:
+  bool Fill();
+  std::unique_ptr<ReadableFile> file_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;           // next unread byte in buffer_
+  std::size_t end_ = 0;             // bytes valid in buffer_
+  std::int64_t buffer_offset_ = 0;  // file offset of buffer_[0]
+  bool at_end_ = false;             // no more bytes from the file, or Ctrl-Z met
+  bool failed_ = false;
+};
+
+// Opens `path` for text reading; null when it cannot be opened.
+std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path);

@@ -1,0 +1,30 @@
+// Writes a file as the Windows C library's text mode does: each LF as CR LF.
+// Buffered; the first failure sticks, so callers check once at Finish().
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/disk.h"
+
+class TextWriter {
+ public:
+  explicit TextWriter(std::unique_ptr<WritableFile> file);
+  ~TextWriter();  // closes without syncing if Finish() was not called
+
+  void Write(std::string_view text);
+  // Writes out the buffer, syncs when asked, and closes. True only when every
+  // write, the sync and the close succeeded.
+  bool Finish(bool sync);
+  bool Failed() const { return failed_; }
+
+ private:
+  bool Flush();
+  std::unique_ptr<WritableFile> file_;
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+// Opens `path` for text writing; null when it cannot be opened.
+std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, WriteMode mode);

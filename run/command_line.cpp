@@ -1,0 +1,49 @@
+#include "run/command_line.h"
+
+#include "platform/encoding.h"
+#include "platform/path.h"
+#include "run/message.h"
+#include "run/report.h"
+
+namespace {
+
+std::string WithoutEnclosingQuotes(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    return text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+
+}  // namespace
+
+bool ParseCommandLine(Run& run, std::string_view tail, const std::vector<std::string>& args) {
+  run.ProfileName = "DEDODERA";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.empty() || arg[0] != run.rules.switch_char) {
+      run.InputPath = WithoutEnclosingQuotes(arg);
+      continue;
+    }
+    // Only the character after the switch character counts, in lower case.
+    char option = arg.size() > 1 ? arg[1] : '\0';
+    if (option == 'e' || option == 'p') {
+      if (i + 1 < args.size()) {
+        std::string& value = option == 'e' ? run.FollowUpProgramName : run.ProfileName;
+        value = args[++i];
+      }
+    } else if (option == 'n') {
+      run.ShowResult = false;
+    }
+  }
+
+  // The whole tail wins when it names something: a path with blanks needs no quotes.
+  std::string whole_tail(tail);
+  if (!whole_tail.empty() && run.disk.Exists(whole_tail)) {
+    run.InputPath = whole_tail;
+  } else if (run.InputPath.empty() || !run.disk.Exists(run.InputPath)) {
+    ShowMessageBox(run, FillMessage(kInputPathNotFound, {SystemTextToMessage(run.InputPath)}));
+    return false;
+  }
+  run.InputFolder = FolderOfPath(run.InputPath, run.rules);
+  return true;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/run_state.h"
+
+// Reads the command line into the run's values. `tail` is the command line
+// after the program's name; `args` are the arguments after the program's
+// name. On failure it has shown its message.
+bool ParseCommandLine(Run& run, std::string_view tail, const std::vector<std::string>& args);

@@ -1,0 +1,43 @@
+#include "run/message.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/encoding.h"
+
+namespace {
+
+TEST(MessageTest, ConstantsAreTheShiftJisOfTheirTexts) {
+  struct Case {
+    std::string_view constant;
+    std::string_view utf8;
+  };
+  const Case cases[] = {
+      {kInputPathNotFound, "入力パス<%s>が見つかりません。\n"},
+      {kProfileNotFound, "設定ファイル<%s>が見つかりません。\n"},
+      {kProfileUnreadable, "設定ファイル<%s>を読み込めません。\n"},
+      {kProfileByteOrderMark, "設定ファイル<%s>はShift-JISで保存してください。\n"},
+      {kProfileBadLine, "設定ファイル<%s>の%d行目が不正です：%s\n"},
+      {kProfileMissingFile, "設定ファイル<%s>に[Files]の%sがありません。\n"},
+      {kMissingRequiredColumn, "設定ファイル<%s.kvs>に必須項目[%s]がありません！。\n"},
+      {kNoValidData, "有効なデータがありませんでした。\n"},
+      {kCannotReplace, "ファイル<%s>を置き換えられません。\n"},
+      {kCannotWrite, "ファイル<%s>に書き込めません。\n"},
+      {kSameAsInput, "ファイル<%s>は入力ファイルと同じです。\n"},
+      {kOutOfMemory, "メモリが不足しています。\n"},
+      {kReportFileCannotOpen, "\n <%s>ファイルがオープンできません。\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.constant, Utf8ToShiftJis(c.utf8)) << c.utf8;
+  }
+}
+
+TEST(MessageTest, FillMessageCopiesValuesAsText) {
+  EXPECT_EQ(FillMessage("a<%s>b%dc", {"x", "12"}), "a<x>b12c");
+  // A directive inside a value stays text.
+  EXPECT_EQ(FillMessage("<%s>", {"%s%n"}), "<%s%n>");
+  // Directives without a value, and other '%' uses, stay as they are.
+  EXPECT_EQ(FillMessage("%s %s 100%", {"v"}), "v %s 100%");
+  EXPECT_EQ(FillMessage(kCallocFailed, {"1000", "88"}), "calloc failed <1000 x 88>\n");
+}
+
+}  // namespace

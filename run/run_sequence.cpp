@@ -1,0 +1,97 @@
+#include "run/run_sequence.h"
+
+#include <new>
+
+#include "output/writer.h"
+#include "pins/column_map.h"
+#include "pins/loader.h"
+#include "platform/encoding.h"
+#include "platform/path.h"
+#include "run/command_line.h"
+#include "run/message.h"
+#include "run/report.h"
+#include "settings/profile_loader.h"
+
+namespace {
+
+std::string MessagePath(const std::string& path) { return SystemTextToMessage(path); }
+
+// The stages after the command line; returns the exit code.
+int RunStages(Run& run) {
+  ProfileLoad load =
+      LoadSettingsProfile(run.disk, run.ProfileName, run.host.ProgramFolder(), run.rules);
+  if (!load.profile) {
+    ShowMessageBox(run, load.message);
+    return 1;
+  }
+  run.profile = std::move(load.profile);
+
+  if (!ResolveFileNames(run)) return 1;
+  if (!MapColumns(run, run.ProfileName) || run.report_failed) return 1;
+  if (!LoadPins(run)) return 1;
+
+  bool complete = WriteFromToList(run);
+  FreePins(run.pins);
+  if (!complete) {
+    // A partial From-To list must never take the pin list's place.
+    run.disk.Remove(run.WorkFilePath);
+    ReportError(run, FillMessage(kCannotWrite, {MessagePath(run.WorkFilePath)}));
+    return 1;
+  }
+  if (!ReplaceInput(run)) return 1;
+
+  if (run.WiresWritten) {
+    RunFollowUpProgram(run);
+    if (run.ShowResult) run.host.StartViewer(run.InputPath);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunProgram(Run& run, std::string_view tail, const std::vector<std::string>& args) {
+  try {
+    if (!ParseCommandLine(run, tail, args)) return 1;
+    return RunStages(run);
+  } catch (const std::bad_alloc&) {
+    // Every replacement is atomic, so the pin list is as the last completed stage left it.
+    if (!run.WorkFilePath.empty()) run.disk.Remove(run.WorkFilePath);
+    ShowMessageBox(run, kOutOfMemory);
+    return 1;
+  }
+}
+
+bool ResolveFileNames(Run& run) {
+  const SettingsProfile& profile = *run.profile;
+  run.ReportFilePath =
+      JoinPath(run.InputFolder, ProfileTextToFileName(ProfileFileName(profile, 2)), run.rules);
+  run.WorkFilePath = JoinPath(
+      run.InputFolder, ProfileTextToFileName(ProfileFileName(profile, 1)) + ".tmp", run.rules);
+  // Deleting the old work file, or appending to the report, must never touch the pin list.
+  for (const std::string* path : {&run.WorkFilePath, &run.ReportFilePath}) {
+    if (run.disk.Compare(*path, run.InputPath) == Sameness::kSame) {
+      ShowMessageBox(run, FillMessage(kSameAsInput, {MessagePath(*path)}));
+      return false;
+    }
+  }
+  run.disk.Remove(run.WorkFilePath);
+  return true;
+}
+
+bool ReplaceInput(Run& run) {
+  run.disk.Remove(run.InputPath + ".org");
+  if (run.disk.Replace(run.WorkFilePath, run.InputPath)) return true;
+  run.disk.Remove(run.WorkFilePath);
+  ReportError(run, FillMessage(kCannotReplace, {MessagePath(run.InputPath)}));
+  return false;
+}
+
+bool RunFollowUpProgram(Run& run) {
+  const std::string& name = run.FollowUpProgramName;
+  if (name.empty() || !run.disk.Exists(run.InputPath)) return false;
+  // Only a program beside this one may be started.
+  if (HasSeparator(name, run.rules) || name == "." || name == "..") return false;
+  std::string program = JoinPath(run.host.ProgramFolder(), name, run.rules);
+  if (!run.disk.Exists(program)) return false;
+  return run.host.RunAndWait(program, run.InputPath);
+}

@@ -1,0 +1,61 @@
+// The process-wide values of one run, in one object that the run sequence
+// owns. A new Run is a fresh process as far as the stages can tell, so tests
+// and fuzzers drive whole runs in one process.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pins/pin_table.h"
+#include "platform/disk.h"
+#include "platform/host.h"
+#include "platform/system_rules.h"
+#include "settings/profile.h"
+
+using ColumnMap = std::array<int, kRequiredColumnCount>;
+
+struct Run {
+  Run(Disk& disk_in, Host& host_in, const SystemRules& rules_in = NativeRules())
+      : disk(disk_in), host(host_in), rules(rules_in) {}
+
+  Disk& disk;
+  Host& host;
+  const SystemRules& rules;
+
+  // Set by ParseCommandLine.
+  std::string InputPath;
+  std::string InputFolder;
+  std::string ProfileName = "DEDODERA";
+  std::string FollowUpProgramName;
+  bool ShowResult = true;
+
+  // Created after the command line; lives to the end of the run.
+  std::optional<SettingsProfile> profile;
+
+  // Set by ResolveFileNames.
+  std::string WorkFilePath;
+  std::string ReportFilePath;
+
+  // Set by WriteFromToList when it writes a wire row.
+  bool WiresWritten = false;
+
+  // Set once by MapColumns.
+  int HeaderSkipCount = 0;
+  std::vector<std::string> InputColumnNames;
+  int InputColumnCount = 0;
+  ColumnMap column_map{};  // ColumnMap: index among the input columns, or -1
+  bool RowNumbering = false;
+  std::int32_t FirstRowNumber = 0;
+  std::int64_t RowNumberWidth = 0;
+  std::array<int, kGroupCount> OutputGroupKinds{};
+
+  // Built by LoadPins, released by FreePins.
+  PinTable pins;
+
+  // Set when ReportError could not write the report file: the run must end at
+  // once with exit code 1.
+  bool report_failed = false;
+};

@@ -1,0 +1,3 @@
+#include "settings/kvs_reader.h"
+
+KvsResult ParseKvs(std::string_view, SettingsProfile&) { return {}; }

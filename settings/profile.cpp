@@ -1,0 +1,35 @@
+#include "settings/profile.h"
+
+namespace {
+const std::string kEmpty;
+const ColumnList kNoColumns;
+}  // namespace
+
+const std::string& ProfileFileName(const SettingsProfile& profile, int n) {
+  if (n == 1) return profile.work_file;
+  if (n == 2) return profile.report_file;
+  return kEmpty;
+}
+
+const HeaderSection& HeaderSectionOf(const SettingsProfile& profile) { return profile.header; }
+const ColumnList& InputColumnList(const SettingsProfile& profile) { return profile.input_columns; }
+const OutputSection& OutputSectionOf(const SettingsProfile& profile) { return profile.output; }
+
+int HeaderLineCount(const HeaderSection& header) { return static_cast<int>(header.lines.size()); }
+const std::string& HeaderLine(const HeaderSection& header, int index) {
+  return header.lines.at(index);
+}
+bool HasTitleRow(const HeaderSection& header) { return header.has_title_row; }
+
+bool IsNumbered(const OutputSection& output) { return output.is_numbered; }
+const std::string& FirstNumberText(const OutputSection& output) { return output.first_number_text; }
+int GroupKind(const OutputSection& output, int position) { return output.group_kinds.at(position); }
+
+const ColumnList& GroupColumns(const OutputSection& output, int kind) {
+  if (kind < 0 || kind >= kKindCount) return kNoColumns;
+  return output.group_columns[kind];
+}
+
+int ColumnCount(const ColumnList& list) { return static_cast<int>(list.names.size()); }
+const std::string& ColumnName(const ColumnList& list, int index) { return list.names.at(index); }
+const std::string& ColumnTitle(const ColumnList& list, int index) { return list.titles.at(index); }

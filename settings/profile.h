@@ -1,0 +1,58 @@
+// The settings profile: every value a run reads from its .kvs file, fixed
+// when the file is read. Named after the settings library's operations.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+inline constexpr int kMaxInputColumns = 128;
+inline constexpr int kGroupCount = 4;
+inline constexpr int kKindCount = 100;  // KIND is 0..99
+inline constexpr int kToPinKind = 3;    // values of this group come from the to-pin line
+
+struct ColumnList {
+  std::vector<std::string> names;
+  std::vector<std::string> titles;  // same length as names
+};
+
+struct HeaderSection {
+  std::vector<std::string> lines;
+  bool has_title_row = false;
+};
+
+struct OutputSection {
+  bool is_numbered = false;
+  std::string first_number_text;
+  std::array<int, kGroupCount> group_kinds{};
+  std::array<ColumnList, kKindCount> group_columns;
+};
+
+struct SettingsProfile {
+  std::string work_file;    // ProfileFileName(1)
+  std::string report_file;  // ProfileFileName(2)
+  HeaderSection header;
+  ColumnList input_columns;
+  OutputSection output;
+};
+
+// 1: work file base name, 2: report file name, any other n: empty.
+const std::string& ProfileFileName(const SettingsProfile& profile, int n);
+
+const HeaderSection& HeaderSectionOf(const SettingsProfile& profile);
+const ColumnList& InputColumnList(const SettingsProfile& profile);
+const OutputSection& OutputSectionOf(const SettingsProfile& profile);
+
+int HeaderLineCount(const HeaderSection& header);
+const std::string& HeaderLine(const HeaderSection& header, int index);
+bool HasTitleRow(const HeaderSection& header);
+
+bool IsNumbered(const OutputSection& output);
+const std::string& FirstNumberText(const OutputSection& output);
+int GroupKind(const OutputSection& output, int position);
+// The column list of a kind; empty for a kind outside 0..99 or without a section.
+const ColumnList& GroupColumns(const OutputSection& output, int kind);
+
+int ColumnCount(const ColumnList& list);
+const std::string& ColumnName(const ColumnList& list, int index);
+const std::string& ColumnTitle(const ColumnList& list, int index);

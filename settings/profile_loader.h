@@ -1,0 +1,24 @@
+// Finds and reads the profile file for a profile name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/disk.h"
+#include "platform/host.h"
+#include "platform/system_rules.h"
+#include "settings/profile.h"
+
+// The files tried for a profile name, in order.
+std::vector<std::string> ProfileCandidates(const std::string& profile_name,
+                                           const std::string& program_folder,
+                                           const SystemRules& rules);
+
+struct ProfileLoad {
+  std::optional<SettingsProfile> profile;
+  std::string message;  // Shift-JIS message when the profile cannot be created
+};
+
+ProfileLoad LoadSettingsProfile(Disk& disk, const std::string& profile_name,
+                                const std::string& program_folder, const SystemRules& rules);
