@@ -1,1 +1,152 @@
+#include "run/command_line.h"
+
 #include <gtest/gtest.h>
+
+#include "platform/disk_fake.h"
+#include "platform/host_fake.h"
+#include "run/message.h"
+
+namespace {
+
+struct Parsed {
+  bool ok;
+  std::string input_path;
+  std::string input_folder;
+  std::string profile_name;
+  std::string follow_up;
+  bool show_result;
+  std::vector<std::string> messages;
+};
+
+Parsed Parse(const SystemRules& rules, const std::vector<std::string>& existing,
+             std::string_view tail, const std::vector<std::string>& args) {
+  FakeDisk disk;
+  for (const std::string& path : existing) disk.files[path] = "";
+  FakeHost host;
+  Run run(disk, host, rules);
+  bool ok = ParseCommandLine(run, tail, args);
+  return {ok,
+          run.InputPath,
+          run.InputFolder,
+          run.ProfileName,
+          run.FollowUpProgramName,
+          run.ShowResult,
+          host.messages};
+}
+
+std::vector<std::string> Split(std::string_view tail) {
+  std::vector<std::string> args;
+  std::string arg;
+  for (char c : tail) {
+    if (c == ' ') {
+      if (!arg.empty()) args.push_back(arg);
+      arg.clear();
+    } else {
+      arg += c;
+    }
+  }
+  if (!arg.empty()) args.push_back(arg);
+  return args;
+}
+
+TEST(CommandLineTest, SwitchesOnPosix) {
+  struct Case {
+    std::string tail;
+    std::string input_path;
+    std::string profile_name;
+    std::string follow_up;
+    bool show_result;
+  };
+  const Case cases[] = {
+      {"pins.txt", "pins.txt", "DEDODERA", "", true},
+      {"-p MINE pins.txt", "pins.txt", "MINE", "", true},
+      {"pins.txt -p", "pins.txt", "DEDODERA", "", true},  // -p last: no effect
+      {"pins.txt -e", "pins.txt", "DEDODERA", "", true},  // -e last: no effect
+      {"-n pins.txt", "pins.txt", "DEDODERA", "", false},
+      {"-pxyz MINE pins.txt", "pins.txt", "MINE", "", true},  // only the letter after '-' counts
+      {"-nope pins.txt", "pins.txt", "DEDODERA", "", false},
+      {"-p -n pins.txt", "pins.txt", "-n", "", true},  // the value is taken whatever it begins with
+      {"-e next.sh pins.txt", "pins.txt", "DEDODERA", "next.sh", true},
+      {"-x pins.txt", "pins.txt", "DEDODERA", "", true},  // unknown switch: no effect
+      {"-P other.txt", "other.txt", "DEDODERA", "",
+       true},  // upper case: no effect; the next is a path
+      {"other.txt pins.txt", "pins.txt", "DEDODERA", "", true},  // the later path wins
+  };
+  for (const Case& c : cases) {
+    Parsed parsed = Parse(PosixRules(), {"pins.txt", "other.txt"}, c.tail, Split(c.tail));
+    EXPECT_TRUE(parsed.ok) << c.tail;
+    EXPECT_EQ(parsed.input_path, c.input_path) << c.tail;
+    EXPECT_EQ(parsed.profile_name, c.profile_name) << c.tail;
+    EXPECT_EQ(parsed.follow_up, c.follow_up) << c.tail;
+    EXPECT_EQ(parsed.show_result, c.show_result) << c.tail;
+  }
+}
+
+TEST(CommandLineTest, WholeTailAndQuotes) {
+  struct Case {
+    const SystemRules* rules;
+    std::vector<std::string> existing;
+    std::string tail;
+    std::vector<std::string> args;
+    std::string input_path;
+  };
+  const Case cases[] = {
+      // An unquoted path with blanks arrives split; the whole tail names it.
+      {&PosixRules(), {"my pins.txt"}, "my pins.txt", {"my", "pins.txt"}, "my pins.txt"},
+      // A quoted tail names nothing; the argument without its quotes is used.
+      {&WindowsRules(),
+       {"C:\\a b\\pins.txt"},
+       "\"C:\\a b\\pins.txt\"",
+       {"\"C:\\a b\\pins.txt\""},
+       "C:\\a b\\pins.txt"},
+      {&WindowsRules(), {"pins.txt"}, "/n pins.txt", {"/n", "pins.txt"}, "pins.txt"},
+  };
+  for (const Case& c : cases) {
+    Parsed parsed = Parse(*c.rules, c.existing, c.tail, c.args);
+    EXPECT_TRUE(parsed.ok) << c.tail;
+    EXPECT_EQ(parsed.input_path, c.input_path) << c.tail;
+  }
+}
+
+TEST(CommandLineTest, MissingInputShowsMessage) {
+  struct Case {
+    std::string tail;
+    std::vector<std::string> args;
+    std::string shown_path;
+  };
+  const Case cases[] = {
+      {"", {}, ""},
+      {"nothing.txt", {"nothing.txt"}, "nothing.txt"},
+      {"-n", {"-n"}, ""},
+  };
+  for (const Case& c : cases) {
+    Parsed parsed = Parse(PosixRules(), {}, c.tail, c.args);
+    EXPECT_FALSE(parsed.ok) << c.tail;
+    ASSERT_EQ(parsed.messages.size(), 1u) << c.tail;
+    EXPECT_EQ(parsed.messages[0], FillMessage(kInputPathNotFound, {c.shown_path})) << c.tail;
+  }
+}
+
+TEST(CommandLineTest, InputFolder) {
+  struct Case {
+    const SystemRules* rules;
+    std::string path;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {&PosixRules(), "pins.txt", ""},
+      {&PosixRules(), "sub/pins.txt", "sub"},
+      {&PosixRules(), "/pins.txt", "/"},
+      {&WindowsRules(), "C:\\pins.txt", "C:\\"},
+      {&WindowsRules(), "C:\\work\\pins.txt", "C:\\work"},
+      // 0x83 0x5C is one character whose trail byte looks like a backslash.
+      {&WindowsRules(), "C:\\\x83\x5c\\pins.txt", "C:\\\x83\x5c"},
+  };
+  for (const Case& c : cases) {
+    Parsed parsed = Parse(*c.rules, {c.path}, c.path, {c.path});
+    EXPECT_TRUE(parsed.ok) << c.path;
+    EXPECT_EQ(parsed.input_folder, c.folder) << c.path;
+  }
+}
+
+}  // namespace
