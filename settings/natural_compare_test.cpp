@@ -1,1 +1,127 @@
+#include "settings/natural_compare.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+struct OrderCase {
+  std::string first;  // sorts strictly before `second`
+  std::string second;
+};
+
+class NaturalOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(NaturalOrder, FirstSortsBeforeSecond) {
+  const OrderCase& c = GetParam();
+  EXPECT_LT(CompareNetText(c.first, c.second), 0) << c.first << " vs " << c.second;
+  EXPECT_GT(CompareNetText(c.second, c.first), 0) << c.second << " vs " << c.first;
+  EXPECT_LT(ComparePageText(c.first, c.second), 0) << c.first << " vs " << c.second;
+  EXPECT_GT(ComparePageText(c.second, c.first), 0) << c.second << " vs " << c.first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, NaturalOrder,
+    testing::Values(OrderCase{"2", "10"}, OrderCase{"N2", "N10"},
+                    // equal tokens: the whole bytes decide
+                    OrderCase{"A01", "A1"}, OrderCase{"0", "00"}, OrderCase{"007", "07"},
+                    // fewer tokens first
+                    OrderCase{"A1", "A01b"}, OrderCase{"", "0"}, OrderCase{"", "\x01"},
+                    OrderCase{"", "*"}, OrderCase{"*1", "*2"}, OrderCase{"*2", "*10"},
+                    OrderCase{"*10", "N1"}, OrderCase{"x9y", "x10a"}, OrderCase{"a-1", "a1"},
+                    OrderCase{"N 1", "N1"},
+                    // value, not length, of a zero-padded run
+                    OrderCase{"0009", "10"}, OrderCase{"a9b", "a0010"},
+                    // same length after the zeros: byte order of the digits
+                    OrderCase{"123", "124"}, OrderCase{"S0123x", "S124"},
+                    // runs longer than any integer type
+                    OrderCase{"99999999999999999999999", "100000000000000000000000"},
+                    // bytes are unsigned
+                    OrderCase{"a", "\x80"}, OrderCase{"9", "\xff"}, OrderCase{"A\x7f", "A\x81"},
+                    // NUL is an ordinary byte
+                    OrderCase{std::string("a\0", 2), "a0"}, OrderCase{"a", std::string("a\0", 2)}));
+
+TEST(NaturalOrderTest, OnlyIdenticalTextsCompareEqual) {
+  for (const char* text : {"", "0", "N10", "*1", "\x81\x5c"}) {
+    EXPECT_EQ(CompareNetText(text, text), 0) << text;
+    EXPECT_EQ(ComparePageText(text, text), 0) << text;
+  }
+}
+
+// The sort needs a consistent total order; check it over texts that exercise
+// leading zeros, token counts, blanks and high bytes against each other.
+TEST(NaturalOrderTest, IsATotalOrder) {
+  const std::vector<std::string> texts = {
+      "",
+      "0",
+      "00",
+      "1",
+      "01",
+      "001",
+      "10",
+      "9",
+      "a",
+      "a1",
+      "a01",
+      "a01b",
+      "a1b",
+      "a0",
+      "a00",
+      "a10",
+      "a9",
+      "N 1",
+      "N1",
+      "N01",
+      "N",
+      "N10",
+      "*",
+      "*1",
+      "*10",
+      "*01",
+      "*2",
+      "- 1",
+      "-1",
+      "x9y",
+      "x10a",
+      "\x80",
+      "\x80"
+      "1",
+      "\xff",
+      "1\xff",
+      "\x81\x5c",
+      std::string("\0", 1),
+      std::string("1\0", 2),
+      "1a2",
+      "1a02",
+      "01a2",
+  };
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      int ab = Sign(CompareNetText(a, b));
+      EXPECT_EQ(ab, -Sign(CompareNetText(b, a))) << a << " / " << b;
+      EXPECT_EQ(ab == 0, a == b) << a << " / " << b;
+      for (const std::string& c : texts) {
+        if (ab <= 0 && Sign(CompareNetText(b, c)) <= 0) {
+          EXPECT_LE(CompareNetText(a, c), 0) << a << " / " << b << " / " << c;
+        }
+      }
+    }
+  }
+}
+
+TEST(NaturalOrderTest, BranchTextsStayTogether) {
+  // Chaining relies on every text that starts with '*' sorting next to the others.
+  const std::vector<std::string> others = {"", "0", "99", "+", ")", "A", "\x81"};
+  for (const std::string& other : others) {
+    int first = Sign(CompareNetText(other, "*1"));
+    for (const char* branch : {"*", "*0", "*10", "*z", "*\xff"}) {
+      EXPECT_EQ(Sign(CompareNetText(other, branch)), first) << other << " / " << branch;
+    }
+  }
+}
+
+}  // namespace
