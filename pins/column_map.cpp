@@ -1,4 +1,78 @@
 #include "pins/column_map.h"
 
-bool MapColumns(Run&, const std::string&) { return true; }
-std::int32_t DecimalValue(std::string_view) { return 0; }
+#include <algorithm>
+#include <limits>
+
+#include "platform/encoding.h"
+#include "run/message.h"
+#include "run/report.h"
+
+namespace {
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiUpper(x) == AsciiUpper(y);
+         });
+}
+
+bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+std::int32_t DecimalValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Accumulated as a magnitude up to one past the int32 range, so saturation is exact.
+  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    magnitude = std::min(kLimit, magnitude * 10 + (text[i] - '0'));
+  }
+  std::int64_t value = negative ? -magnitude : magnitude;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+bool MapColumns(Run& run, const std::string& profile_name) {
+  const SettingsProfile& profile = *run.profile;
+
+  const HeaderSection& header = HeaderSectionOf(profile);
+  run.HeaderSkipCount = HeaderLineCount(header) + (HasTitleRow(header) ? 1 : 0);
+
+  const ColumnList& input = InputColumnList(profile);
+  // The profile reader refuses more than 128 columns; a row cannot give more values anyway.
+  run.InputColumnCount = std::min(ColumnCount(input), kMaxInputColumns);
+  run.InputColumnNames.clear();
+  for (int i = 0; i < run.InputColumnCount; ++i) {
+    run.InputColumnNames.push_back(ColumnName(input, i));
+  }
+
+  run.column_map.fill(-1);
+  for (int column = 0; column < kRequiredColumnCount; ++column) {
+    for (int i = 0; i < run.InputColumnCount; ++i) {
+      if (EqualIgnoringAsciiCase(run.InputColumnNames[i], kRequiredColumnNames[column])) {
+        run.column_map[column] = i;
+        break;
+      }
+    }
+  }
+  for (int column = 0; column < kRequiredColumnCount; ++column) {
+    if (run.column_map[column] >= 0) continue;
+    std::string message = FillMessage(
+        kMissingRequiredColumn, {SystemTextToMessage(profile_name), kRequiredColumnNames[column]});
+    if (!ReportError(run, message)) return false;
+  }
+
+  const OutputSection& output = OutputSectionOf(profile);
+  run.RowNumbering = IsNumbered(output);
+  run.FirstRowNumber = DecimalValue(FirstNumberText(output));
+  run.RowNumberWidth = static_cast<std::int64_t>(FirstNumberText(output).size());
+  for (int g = 0; g < kGroupCount; ++g) run.OutputGroupKinds[g] = GroupKind(output, g);
+  return true;
+}

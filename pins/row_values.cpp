@@ -1,6 +1,40 @@
 #include "pins/row_values.h"
 
-void SplitAtByte(std::string_view, char, std::string_view*, int) {}
-void SplitRowValues(std::string_view, int, RowValues&) {}
-std::string_view StripLineEnd(std::string_view line) { return line; }
-bool IsConnectorRow(const RowValues&, const ColumnMap&) { return false; }
+#include <algorithm>
+
+void SplitAtByte(std::string_view text, char byte, std::string_view* pieces, int n) {
+  std::size_t position = 0;
+  for (int i = 0; i < n; ++i) {
+    std::size_t end = text.find(byte, position);
+    if (end == std::string_view::npos) {
+      pieces[i] = text.substr(position);
+      position = text.size();
+    } else {
+      pieces[i] = text.substr(position, end - position);
+      position = end + 1;
+    }
+  }
+}
+
+void SplitRowValues(std::string_view line, int column_count, RowValues& values) {
+  std::array<std::string_view, kMaxPieces> pieces;
+  SplitAtByte(line, '"', pieces.data(), kMaxPieces);
+  // A row never gives more than 128 values, whatever the caller asks for.
+  int count = std::clamp(column_count, 0, static_cast<int>(values.size()));
+  for (int i = 0; i < count; ++i) values[i] = pieces[2 * i + 1];
+  for (std::size_t i = count; i < values.size(); ++i) values[i] = {};
+}
+
+std::string_view StripLineEnd(std::string_view line) {
+  std::size_t lf = line.rfind('\n');
+  if (lf == std::string_view::npos) return line;
+  if (lf > 0 && line[lf - 1] == '\r') --lf;
+  return line.substr(0, lf);
+}
+
+bool IsConnectorRow(const RowValues& values, const ColumnMap& column_map) {
+  int index = column_map[IDENT];
+  std::string_view ident =
+      index >= 0 && index < static_cast<int>(values.size()) ? values[index] : std::string_view();
+  return ident == "NXFR" || ident == "NXFRP" || ident == "NXTO";
+}
