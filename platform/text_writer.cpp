@@ -1,8 +1,51 @@
 #include "platform/text_writer.h"
 
+namespace {
+
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
+}  // namespace
+
 TextWriter::TextWriter(std::unique_ptr<WritableFile> file) : file_(std::move(file)) {}
-TextWriter::~TextWriter() = default;
-void TextWriter::Write(std::string_view) {}
-bool TextWriter::Finish(bool) { return false; }
-bool TextWriter::Flush() { return false; }
-std::unique_ptr<TextWriter> OpenTextWriter(Disk&, const std::string&, WriteMode) { return nullptr; }
+
+TextWriter::~TextWriter() {
+  if (!file_) return;
+  Flush();
+  file_->Close();
+}
+
+void TextWriter::Write(std::string_view text) {
+  if (!file_) {
+    failed_ = true;
+    return;
+  }
+  if (failed_) return;
+  for (char byte : text) {
+    if (byte == '\n') buffer_ += '\r';
+    buffer_ += byte;
+    if (buffer_.size() >= kBufferBytes && !Flush()) return;
+  }
+}
+
+bool TextWriter::Finish(bool sync) {
+  if (!file_) return false;
+  bool ok = Flush();
+  if (ok && sync) ok = file_->Sync();
+  // Closed whatever happened before, so the handle is never left open.
+  bool closed = file_->Close();
+  file_.reset();
+  if (!ok || !closed) failed_ = true;
+  return !failed_;
+}
+
+bool TextWriter::Flush() {
+  if (!failed_ && !buffer_.empty() && !file_->Write(buffer_)) failed_ = true;
+  buffer_.clear();
+  return !failed_;
+}
+
+std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, WriteMode mode) {
+  std::unique_ptr<WritableFile> file = disk.OpenForWriting(path, mode);
+  if (!file) return nullptr;
+  return std::make_unique<TextWriter>(std::move(file));
+}

@@ -1,1 +1,163 @@
+#include "platform/text_writer.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/disk_fake.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// A disk that logs the operations on its files and fails the chosen one.
+struct LoggingDisk {
+  FakeDisk disk;
+  std::vector<DiskOp> ops;
+  std::optional<DiskOp> failing;
+  LoggingDisk() {
+    disk.fail = [this](DiskOp op, const std::string&) {
+      ops.push_back(op);
+      return failing == op;
+    };
+  }
+};
+
+TEST(TextWriterTest, WritesEachLfAsCrLf) {
+  struct Case {
+    std::vector<std::string> writes;
+    std::string file;
+  };
+  const Case cases[] = {
+      {{"a\nb"}, "a\r\nb"},
+      {{"a\n", "\n", "b\n"}, "a\r\n\r\nb\r\n"},
+      {{"\r\n"}, "\r\r\n"},  // a CR already there is kept, as text mode does
+      {{"x\0y\n"s}, "x\0y\r\n"s},
+      {{"\x83\x5c\n"}, "\x83\x5c\r\n"},
+      {{}, ""},
+      {{""}, ""},
+  };
+  for (const Case& c : cases) {
+    FakeDisk disk;
+    std::unique_ptr<TextWriter> writer = OpenTextWriter(disk, "f", WriteMode::kTruncate);
+    ASSERT_TRUE(writer);
+    for (const std::string& text : c.writes) writer->Write(text);
+    EXPECT_TRUE(writer->Finish(/*sync=*/true));
+    EXPECT_EQ(disk.files["f"], c.file);
+  }
+}
+
+TEST(TextWriterTest, LargeOutputArrivesWholeAndInOrder) {
+  FakeDisk disk;
+  std::unique_ptr<TextWriter> writer = OpenTextWriter(disk, "f", WriteMode::kTruncate);
+  ASSERT_TRUE(writer);
+  std::string expected;
+  for (int i = 0; i < 30000; ++i) {
+    writer->Write("row " + std::to_string(i) + "\n");
+    expected += "row " + std::to_string(i) + "\r\n";
+  }
+  writer->Write(std::string(200000, 'z'));
+  expected += std::string(200000, 'z');
+  EXPECT_TRUE(writer->Finish(/*sync=*/false));
+  EXPECT_EQ(disk.files["f"], expected);
+}
+
+TEST(TextWriterTest, ModesTruncateOrAppend) {
+  FakeDisk disk;
+  disk.files["f"] = "old\r\n";
+  std::unique_ptr<TextWriter> writer = OpenTextWriter(disk, "f", WriteMode::kAppend);
+  ASSERT_TRUE(writer);
+  writer->Write("new\n");
+  EXPECT_TRUE(writer->Finish(false));
+  EXPECT_EQ(disk.files["f"], "old\r\nnew\r\n");
+
+  writer = OpenTextWriter(disk, "f", WriteMode::kTruncate);
+  ASSERT_TRUE(writer);
+  writer->Write("only\n");
+  EXPECT_TRUE(writer->Finish(false));
+  EXPECT_EQ(disk.files["f"], "only\r\n");
+}
+
+TEST(TextWriterTest, FinishReportsAFailureAtEachStepAndAlwaysCloses) {
+  struct Case {
+    std::optional<DiskOp> failing;
+    bool sync;
+    bool ok;
+    std::vector<DiskOp> ops;  // what reached the file after it was opened
+  };
+  using enum DiskOp;
+  const Case cases[] = {
+      {std::nullopt, true, true, {kWrite, kSync, kClose}},
+      {std::nullopt, false, true, {kWrite, kClose}},
+      {kWrite, true, false, {kWrite, kClose}},
+      {kSync, true, false, {kWrite, kSync, kClose}},
+      {kClose, true, false, {kWrite, kSync, kClose}},
+      {kClose, false, false, {kWrite, kClose}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "failing " << (c.failing ? int(*c.failing) : -1)
+                                    << (c.sync ? " with sync" : " without sync"));
+    LoggingDisk logging;
+    std::unique_ptr<TextWriter> writer = OpenTextWriter(logging.disk, "f", WriteMode::kTruncate);
+    ASSERT_TRUE(writer);
+    logging.ops.clear();
+    logging.failing = c.failing;
+    writer->Write("a\n");
+    EXPECT_FALSE(writer->Failed());  // nothing reaches the file before the buffer is full
+    EXPECT_EQ(writer->Finish(c.sync), c.ok);
+    EXPECT_EQ(writer->Failed(), !c.ok);
+    EXPECT_EQ(logging.ops, c.ops);
+    writer.reset();
+    EXPECT_EQ(logging.ops, c.ops);  // closed once only
+  }
+}
+
+TEST(TextWriterTest, FirstFailureSticks) {
+  LoggingDisk logging;
+  std::unique_ptr<TextWriter> writer = OpenTextWriter(logging.disk, "f", WriteMode::kTruncate);
+  ASSERT_TRUE(writer);
+  logging.failing = DiskOp::kWrite;
+  writer->Write(std::string(100000, 'a'));  // more than one buffer: written out at once
+  EXPECT_TRUE(writer->Failed());
+  logging.failing.reset();
+  writer->Write("later\n");
+  EXPECT_FALSE(writer->Finish(true));
+  EXPECT_TRUE(logging.disk.files["f"].empty());
+  EXPECT_EQ(std::count(logging.ops.begin(), logging.ops.end(), DiskOp::kWrite), 1);
+  EXPECT_EQ(std::count(logging.ops.begin(), logging.ops.end(), DiskOp::kSync), 0);
+}
+
+TEST(TextWriterTest, WithoutFinishTheDestructorWritesAndClosesWithoutSync) {
+  LoggingDisk logging;
+  std::unique_ptr<TextWriter> writer = OpenTextWriter(logging.disk, "f", WriteMode::kTruncate);
+  ASSERT_TRUE(writer);
+  logging.ops.clear();
+  writer->Write("a\n");
+  writer.reset();
+  EXPECT_EQ(logging.ops, (std::vector<DiskOp>{DiskOp::kWrite, DiskOp::kClose}));
+  EXPECT_EQ(logging.disk.files["f"], "a\r\n");
+}
+
+TEST(TextWriterTest, UseAfterFinishFails) {
+  FakeDisk disk;
+  std::unique_ptr<TextWriter> writer = OpenTextWriter(disk, "f", WriteMode::kTruncate);
+  ASSERT_TRUE(writer);
+  EXPECT_TRUE(writer->Finish(false));
+  writer->Write("late\n");
+  EXPECT_TRUE(writer->Failed());
+  EXPECT_FALSE(writer->Finish(false));
+  EXPECT_EQ(disk.files["f"], "");
+}
+
+TEST(TextWriterTest, OpenFailsWhenTheFileCannotBeOpened) {
+  FakeDisk disk;
+  disk.folders.insert("dir");
+  EXPECT_EQ(OpenTextWriter(disk, "dir", WriteMode::kTruncate), nullptr);
+  disk.fail = [](DiskOp op, const std::string&) { return op == DiskOp::kOpenWrite; };
+  EXPECT_EQ(OpenTextWriter(disk, "f", WriteMode::kAppend), nullptr);
+  EXPECT_FALSE(disk.files.count("f"));
+}
+
+}  // namespace
