@@ -109,12 +109,7 @@ bool WriteFromToList(Run& run) {
     std::string_view subnet = Value(run.pins, pin, SUBNET);
     bool wire = has_previous && subnet == previous_subnet;
     int target = wire ? 1 - from : from;
-    // Reading on from where the last line ended saves a seek, which would drop the buffer.
-    if (pin_list->Tell() != pin.line_offset && !pin_list->Seek(pin.line_offset)) {
-      read_back = false;
-      break;
-    }
-    if (!pin_list->ReadLine(lines[target])) {
+    if (!pin_list->Seek(pin.line_offset) || !pin_list->ReadLine(lines[target])) {
       read_back = false;
       break;
     }

@@ -1,1 +1,145 @@
+#include "pins/column_map.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "pins/pin_test_support.h"
+#include "platform/disk_fake.h"
+#include "platform/encoding.h"
+#include "platform/host_fake.h"
+
+namespace {
+
+class MapColumnsTest : public ::testing::Test {
+ protected:
+  MapColumnsTest() {
+    run.ReportFilePath = "/in/FROMTO.LOG";
+    run.profile = MakeDefaultProfile();
+  }
+  void SetInputColumns(const std::vector<std::string>& names) {
+    run.profile->input_columns = MakeColumnList(names);
+  }
+
+  FakeDisk disk;
+  FakeHost host;
+  ::Run run{disk, host};
+};
+
+// 設定ファイル<DEDODERA.kvs>に必須項目[%s]がありません！。\n
+std::string MissingMessage(const std::string& column) {
+  return "\x90\xdd\x92\xe8\x83t\x83@\x83"
+         "C\x83\x8b<DEDODERA.kvs>\x82\xc9\x95K\x90{\x8d\x80\x96\xda[" +
+         column + "]\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81I\x81" + "B\n";
+}
+
+TEST_F(MapColumnsTest, FindsColumnsIgnoringAsciiCase) {
+  SetInputColumns({"x", "senban", "Page", "SubNet", "loc_x", "LOC_Y", "symhandle", "PinNo", "Ident",
+                   "branchno", "BranchIndex"});
+  ASSERT_TRUE(MapColumns(run, "DEDODERA"));
+  EXPECT_EQ(run.column_map, (ColumnMap{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(run.InputColumnCount, 11);
+  EXPECT_EQ(run.InputColumnNames[8], "Ident");
+}
+
+TEST_F(MapColumnsTest, ADuplicateColumnMapsItsFirstOccurrence) {
+  SetInputColumns({"SENBAN", "PAGE", "SUBNET", "IDENT", "LOC_X", "LOC_Y", "SYMHANDLE", "PINNO",
+                   "ident", "BRANCHNO", "BRANCHINDEX"});
+  ASSERT_TRUE(MapColumns(run, "DEDODERA"));
+  EXPECT_EQ(run.column_map[IDENT], 3);
+}
+
+TEST_F(MapColumnsTest, ReportsEachMissingColumnInRequiredOrder) {
+  const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+      {{"BRANCHINDEX", "PAGE", "SUBNET", "LOC_X", "LOC_Y", "SYMHANDLE", "PINNO", "BRANCHNO"},
+       {"SENBAN", "IDENT"}},
+      {{"SENBAN_X", "NX_REF_CODE"},
+       {"SENBAN", "PAGE", "SUBNET", "LOC_X", "LOC_Y", "SYMHANDLE", "PINNO", "IDENT", "BRANCHNO",
+        "BRANCHINDEX"}},
+  };
+  for (const auto& [columns, missing] : cases) {
+    disk.files.clear();
+    host.messages.clear();
+    SetInputColumns(columns);
+    ASSERT_TRUE(MapColumns(run, "DEDODERA"));
+    std::vector<std::string> expected;
+    std::string report;
+    for (const std::string& column : missing) {
+      expected.push_back(MissingMessage(column));
+      report += expected.back();
+      auto required = std::find(kRequiredColumnNames.begin(), kRequiredColumnNames.end(), column);
+      EXPECT_EQ(run.column_map[required - kRequiredColumnNames.begin()], -1) << column;
+    }
+    EXPECT_EQ(host.messages, expected);
+    EXPECT_EQ(disk.files["/in/FROMTO.LOG"], OnDisk(report));
+  }
+}
+
+TEST_F(MapColumnsTest, ProfileNameInTheMessageIsConvertedFromTheSystemText) {
+  SetInputColumns({"SENBAN", "PAGE", "SUBNET", "LOC_X", "LOC_Y", "SYMHANDLE", "PINNO", "BRANCHNO",
+                   "BRANCHINDEX"});
+  const std::string name = "\xe8\xa8\xad\xe5\xae\x9a";  // UTF-8 on POSIX
+  ASSERT_TRUE(MapColumns(run, name));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("<" + SystemTextToMessage(name) + ".kvs>"), std::string::npos);
+  EXPECT_NE(host.messages[0].find("[IDENT]"), std::string::npos);
+}
+
+TEST_F(MapColumnsTest, StopsAtTheFirstReportThatCannotBeWritten) {
+  SetInputColumns({"NX_REF_CODE"});
+  int opens = 0;
+  disk.fail = [&](DiskOp op, const std::string&) { return op == DiskOp::kOpenWrite && ++opens; };
+  EXPECT_FALSE(MapColumns(run, "DEDODERA"));
+  EXPECT_EQ(opens, 1);
+  EXPECT_TRUE(run.report_failed);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(MapColumnsTest, CopiesHeaderAndOutputSettings) {
+  run.profile->header.lines = {"a", "b"};
+  run.profile->header.has_title_row = true;
+  run.profile->output.group_kinds = {3, 0, 3, 7};
+  run.profile->output.first_number_text = "  -12a";
+  ASSERT_TRUE(MapColumns(run, "DEDODERA"));
+  EXPECT_EQ(run.HeaderSkipCount, 3);
+  EXPECT_TRUE(run.RowNumbering);
+  EXPECT_EQ(run.FirstRowNumber, -12);
+  EXPECT_EQ(run.RowNumberWidth, 6);
+  EXPECT_EQ(run.OutputGroupKinds, (std::array<int, kGroupCount>{3, 0, 3, 7}));
+
+  run.profile->header.has_title_row = false;
+  run.profile->output.is_numbered = false;
+  run.profile->output.first_number_text = "";
+  ASSERT_TRUE(MapColumns(run, "DEDODERA"));
+  EXPECT_EQ(run.HeaderSkipCount, 2);
+  EXPECT_FALSE(run.RowNumbering);
+  EXPECT_EQ(run.FirstRowNumber, 0);
+  EXPECT_EQ(run.RowNumberWidth, 0);
+}
+
+TEST(DecimalValueTest, ReadsLikeTheCLibraryAndSaturates) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  const std::pair<std::string, std::int32_t> cases[] = {
+      {"0001", 1},
+      {"", 0},
+      {"12a", 12},
+      {"abc", 0},
+      {" \t\n\v\f\r7", 7},
+      {"+42", 42},
+      {"-5", -5},
+      {"- 5", 0},
+      {"--5", 0},
+      {"2147483647", kMax},
+      {"2147483648", kMax},
+      {"99999999999999999999999", kMax},
+      {"-2147483648", kMin},
+      {"-2147483649", kMin},
+      {"-99999999999999999999999", kMin},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(DecimalValue(text), value) << text;
+}
+
+}  // namespace

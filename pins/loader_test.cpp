@@ -1,1 +1,206 @@
+#include "pins/loader.h"
+
 #include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "pins/column_map.h"
+#include "pins/pin_test_support.h"
+#include "platform/disk_fake.h"
+#include "platform/host_fake.h"
+#include "run/message.h"
+
+namespace {
+
+const std::string kInput = "/in/pins.txt";
+
+// A row of the default input columns: SENBAN, PAGE, SUBNET, ..., IDENT (7), ..., SYMBOL (11).
+std::string Row(const std::string& senban, const std::string& subnet, const std::string& ident = "",
+                const std::string& eol = "\n") {
+  std::vector<std::string> values = {senban, "1",   subnet, "10", "20", "H",
+                                     "1",    ident, "",     "",   "",   "SYM"};
+  std::string row;
+  for (const std::string& value : values) row += "\"" + value + "\"\t";
+  row.pop_back();
+  return row + eol;
+}
+
+class LoadPinsTest : public ::testing::Test {
+ protected:
+  LoadPinsTest() {
+    run.InputPath = kInput;
+    run.ReportFilePath = "/in/FROMTO.LOG";
+    run.profile = MakeDefaultProfile();
+    run.profile->header.has_title_row = false;
+    run.profile->header.lines.clear();
+  }
+  bool Load(const std::string& content, ReserveRecords reserve = ReserveRecordsGeometrically) {
+    disk.files[kInput] = content;
+    EXPECT_TRUE(MapColumns(run, "DEDODERA"));
+    return LoadPins(run, reserve);
+  }
+  std::string_view At(int pin, RequiredColumn column) {
+    return Value(run.pins, run.pins.records.at(pin), column);
+  }
+  std::vector<std::string> Senbans() {
+    std::vector<std::string> senbans;
+    for (const PinRecord& record : run.pins.records) {
+      senbans.emplace_back(Value(run.pins, record, SENBAN));
+    }
+    return senbans;
+  }
+
+  FakeDisk disk;
+  FakeHost host;
+  ::Run run{disk, host};
+};
+
+TEST_F(LoadPinsTest, SkipsHeaderLinesAndKeepsRawLineOffsets) {
+  run.profile->header.lines = {"h1", "h2"};
+  run.profile->header.has_title_row = true;
+  std::string head = "h1\r\nh2\n\"T\"\r\n";
+  std::string first = Row("W1", "S1", "", "\r\n");
+  std::string second = Row("W2", "S1");
+  ASSERT_TRUE(Load(head + first + second + Row("W3", "S2", "", "")));
+  EXPECT_EQ(Senbans(), (std::vector<std::string>{"W1", "W2", "W3"}));
+  ASSERT_EQ(run.pins.records.size(), 3u);
+  EXPECT_EQ(run.pins.records[0].line_offset, static_cast<std::int64_t>(head.size()));
+  EXPECT_EQ(run.pins.records[1].line_offset, static_cast<std::int64_t>(head.size() + first.size()));
+  EXPECT_EQ(run.pins.records[2].line_offset,
+            static_cast<std::int64_t>(head.size() + first.size() + second.size()));
+  // Neither line end stays in the last value.
+  EXPECT_EQ(At(0, SUBNET), "S1");
+  EXPECT_EQ(Value(run.pins, run.pins.records[0], BRANCHINDEX), "");
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(LoadPinsTest, SkipsEmptyLinesAndConnectorRowsButLoadsBlankRows) {
+  std::string content = "\n\r\n" + Row("A", "S1", "NXFR") + Row("B", "S1", "nxfr") +
+                        Row("C", "S1", "NXFRP") + Row("D", "S1", "NXFR ") + Row("E", "S1", "NXTO") +
+                        "\n" + " \n" + Row("F", "S2");
+  ASSERT_TRUE(Load(content));
+  EXPECT_EQ(Senbans(), (std::vector<std::string>{"B", "D", "", "F"}));
+  EXPECT_EQ(At(1, IDENT), "NXFR ");
+  for (int column = 0; column < kRequiredColumnCount; ++column) {
+    EXPECT_EQ(run.pins.records[2].values[column].size, 0u);  // the blank row: all absent
+  }
+  EXPECT_EQ(run.pins.records[3].line_offset,
+            static_cast<std::int64_t>(content.size() - Row("F", "S2").size()));
+}
+
+TEST_F(LoadPinsTest, UnmappedAndMissingValuesAreAbsent) {
+  // Without IDENT, connector rows are ordinary pins.
+  run.profile->input_columns = MakeColumnList({"SENBAN", "PAGE", "SUBNET"});
+  ASSERT_TRUE(Load("\"W1\"\t\"P1\"\n\"W2\"\t\"\"\t\"S\"\t\"NXFR\"\n"));
+  ASSERT_EQ(run.pins.records.size(), 2u);
+  EXPECT_EQ(At(0, PAGE), "P1");
+  EXPECT_EQ(run.pins.records[0].values[SUBNET].size, 0u);
+  EXPECT_EQ(run.pins.records[1].values[PAGE].size, 0u);
+  EXPECT_EQ(run.pins.records[1].values[IDENT].size, 0u);
+}
+
+TEST_F(LoadPinsTest, ALineOver2047BytesIsReadAsTwoRows) {
+  std::string line = "\"W1\"\t\"" + std::string(2100, 'x') + "\"\t\"W2\"\n";
+  ASSERT_TRUE(Load(Row("W0", "S0") + line));
+  ASSERT_EQ(run.pins.records.size(), 3u);
+  std::int64_t start = static_cast<std::int64_t>(Row("W0", "S0").size());
+  EXPECT_EQ(run.pins.records[1].line_offset, start);
+  EXPECT_EQ(At(1, SENBAN), "W1");
+  EXPECT_EQ(At(1, PAGE).size(), 2047u - 6u);  // the value runs to the end of the piece
+  EXPECT_EQ(run.pins.records[2].line_offset, start + 2047);
+  EXPECT_EQ(At(2, SENBAN), "\t");
+  EXPECT_EQ(At(2, PAGE), "");
+}
+
+std::string Pins(int count) {
+  std::string content;
+  for (int i = 0; i < count; ++i) content += Row("W" + std::to_string(i), "S");
+  return content;
+}
+
+TEST_F(LoadPinsTest, GrowsByAThousandOnlyForStoredPins) {
+  // Connector rows and empty lines do not count toward the capacity.
+  ASSERT_TRUE(Load(Pins(1000) + Row("X", "S", "NXTO") + "\n"));
+  EXPECT_EQ(run.pins.records.size(), 1000u);
+  EXPECT_EQ(run.pins.capacity, 1000);
+
+  ASSERT_TRUE(Load(Pins(1001)));
+  EXPECT_EQ(run.pins.records.size(), 1001u);
+  EXPECT_EQ(run.pins.capacity, 2000);
+  EXPECT_EQ(At(1000, SENBAN), "W1000");
+  EXPECT_TRUE(host.messages.empty());
+}
+
+void FailAt1000(std::vector<PinRecord>& records, std::size_t capacity) {
+  if (capacity == 1000) throw std::bad_alloc();
+  records.reserve(capacity);
+}
+void FailAt3000(std::vector<PinRecord>& records, std::size_t capacity) {
+  if (capacity == 3000) throw std::bad_alloc();
+  records.reserve(capacity);
+}
+
+TEST_F(LoadPinsTest, ReportsATableThatCannotBeAllocated) {
+  const std::string record_size = std::to_string(sizeof(PinRecord));
+  const struct {
+    ReserveRecords reserve;
+    int pins;
+    std::string message;
+  } cases[] = {
+      {FailAt1000, 1, "calloc failed <1000 x " + record_size + ">\n"},
+      {FailAt3000, 2000, ""},
+      {FailAt3000, 2001, "realloc failed <3000 x " + record_size + ">\n"},
+  };
+  for (const auto& c : cases) {
+    host.messages.clear();
+    disk.files.erase(run.ReportFilePath);
+    bool loaded = Load(Pins(c.pins), c.reserve);
+    EXPECT_EQ(loaded, c.message.empty()) << c.pins;
+    if (c.message.empty()) continue;
+    EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(disk.files[run.ReportFilePath], OnDisk(c.message));
+    EXPECT_TRUE(run.pins.records.empty());
+  }
+}
+
+TEST_F(LoadPinsTest, ReportsNoValidData) {
+  run.profile->header.lines = {"h"};
+  const std::string cases[] = {
+      "",
+      "h\n",
+      "h\n\n\r\n" + Row("A", "S", "NXFR") + Row("B", "S", "NXTO", ""),
+  };
+  for (const std::string& content : cases) {
+    host.messages.clear();
+    disk.files.erase(run.ReportFilePath);
+    EXPECT_FALSE(Load(content)) << content;
+    EXPECT_EQ(host.messages, std::vector<std::string>{std::string(kNoValidData)});
+    EXPECT_EQ(disk.files[run.ReportFilePath], OnDisk(kNoValidData));
+    EXPECT_TRUE(run.pins.records.empty());
+  }
+}
+
+TEST_F(LoadPinsTest, AReadErrorIsAFailureNotTheEndOfTheList) {
+  run.profile->header.lines = {"h"};
+  // The first read of the file, or a later one after rows were taken.
+  for (int failing_read : {1, 2}) {
+    int reads = 0;
+    disk.fail = [&](DiskOp op, const std::string& path) {
+      return op == DiskOp::kRead && path == kInput && ++reads == failing_read;
+    };
+    EXPECT_FALSE(Load("h\n" + Pins(3))) << failing_read;
+    EXPECT_TRUE(run.pins.records.empty());
+    EXPECT_TRUE(host.messages.empty());
+  }
+}
+
+TEST_F(LoadPinsTest, APinListThatCannotBeOpenedFailsSilently) {
+  EXPECT_TRUE(MapColumns(run, "DEDODERA"));
+  EXPECT_FALSE(LoadPins(run));
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_FALSE(disk.files.count(run.ReportFilePath));
+}
+
+}  // namespace
