@@ -1,6 +1,95 @@
+#include <errno.h>
+#include <iconv.h>
+
+#include <algorithm>
+
 #include "platform/encoding.h"
 
-std::string ShiftJisToUtf8(std::string_view sjis) { return std::string(sjis); }
-std::string Utf8ToShiftJis(std::string_view utf8) { return std::string(utf8); }
-std::string SystemTextToMessage(std::string_view text) { return std::string(text); }
-std::string ProfileTextToFileName(std::string_view sjis) { return std::string(sjis); }
+namespace {
+
+// Length of the well-formed UTF-8 character at the start of `text`, or 0.
+std::size_t Utf8CharacterLength(std::string_view text) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  auto is_trail = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+  unsigned char first = byte(0);
+  if (first < 0x80) return 1;
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+  if (first >= 0xC2 && first <= 0xDF) {
+    length = 2;
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    length = 3;
+    if (first == 0xE0) low = 0xA0;   // overlong
+    if (first == 0xED) high = 0x9F;  // surrogates
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    length = 4;
+    if (first == 0xF0) low = 0x90;   // overlong
+    if (first == 0xF4) high = 0x8F;  // beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!is_trail(i)) return 0;
+  }
+  return length;
+}
+
+// Converts with iconv; at each spot it cannot convert, `skip` tells how many
+// input bytes one '?' stands for.
+std::string Convert(const char* to, const char* from, std::string_view text,
+                    std::size_t (*skip)(std::string_view rest)) {
+  std::string result;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    // Without the converter only ASCII can be trusted.
+    for (char byte : text) result += static_cast<unsigned char>(byte) < 0x80 ? byte : '?';
+    return result;
+  }
+  result.resize(text.size() * 3 + 16);
+  char* in = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
+  std::size_t used = 0;
+  while (in_left > 0) {
+    char* out = result.data() + used;
+    std::size_t out_left = result.size() - used;
+    std::size_t converted = iconv(cd, &in, &in_left, &out, &out_left);
+    int error = errno;
+    used = result.size() - out_left;
+    if (converted != static_cast<std::size_t>(-1)) break;
+    if (error == E2BIG) {
+      result.resize(result.size() * 2);
+      continue;
+    }
+    // EILSEQ, or EINVAL for a character cut off at the end.
+    std::size_t bad = std::max<std::size_t>(1, std::min(in_left, skip({in, in_left})));
+    if (used == result.size()) result.resize(result.size() * 2);
+    result[used++] = '?';
+    in += bad;
+    in_left -= bad;
+  }
+  iconv_close(cd);
+  result.resize(used);
+  return result;
+}
+
+std::size_t OneByte(std::string_view) { return 1; }
+
+// A character the target lacks is one '?'; each byte of broken UTF-8 is one.
+std::size_t Utf8Unit(std::string_view rest) {
+  return std::max<std::size_t>(1, Utf8CharacterLength(rest));
+}
+
+}  // namespace
+
+std::string ShiftJisToUtf8(std::string_view sjis) {
+  return Convert("UTF-8", "CP932", sjis, OneByte);
+}
+
+std::string Utf8ToShiftJis(std::string_view utf8) {
+  return Convert("CP932", "UTF-8", utf8, Utf8Unit);
+}
+
+std::string SystemTextToMessage(std::string_view text) { return Utf8ToShiftJis(text); }
+
+std::string ProfileTextToFileName(std::string_view sjis) { return ShiftJisToUtf8(sjis); }
