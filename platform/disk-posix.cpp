@@ -1,3 +1,139 @@
-#include "platform/disk.h"
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-std::unique_ptr<Disk> MakeRealDisk() { return nullptr; }
+#include "platform/disk.h"
+#include "platform/path.h"
+
+namespace {
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = open(path, flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool SyncRetrying(int fd) {
+  int result;
+  do {
+    result = fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+class PosixReadableFile : public ReadableFile {
+ public:
+  explicit PosixReadableFile(int fd) : fd_(fd) {}
+  ~PosixReadableFile() override { close(fd_); }
+
+  std::int64_t Read(char* buffer, std::size_t size) override {
+    ssize_t count;
+    do {
+      count = read(fd_, buffer, size);
+    } while (count < 0 && errno == EINTR);
+    return count;
+  }
+
+  bool Seek(std::int64_t offset) override {
+    return offset >= 0 && lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixWritableFile : public WritableFile {
+ public:
+  explicit PosixWritableFile(int fd) : fd_(fd) {}
+  ~PosixWritableFile() override {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  bool Write(std::string_view bytes) override {
+    if (fd_ < 0) return false;
+    while (!bytes.empty()) {
+      ssize_t count = write(fd_, bytes.data(), bytes.size());
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+  }
+
+  bool Sync() override { return fd_ >= 0 && SyncRetrying(fd_); }
+
+  bool Close() override {
+    if (fd_ < 0) return false;
+    // Not retried on EINTR: Linux has released the descriptor already.
+    int result = close(fd_);
+    fd_ = -1;
+    return result == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixDisk : public Disk {
+ public:
+  std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override {
+    int fd = OpenRetrying(path.c_str(), O_RDONLY);
+    if (fd < 0) return nullptr;
+    // Linux opens a folder for reading; Windows does not, and neither do we.
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+      close(fd);
+      return nullptr;
+    }
+    return std::make_unique<PosixReadableFile>(fd);
+  }
+
+  std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) override {
+    int flags = O_WRONLY | O_CREAT | (mode == WriteMode::kAppend ? O_APPEND : O_TRUNC);
+    int fd = OpenRetrying(path.c_str(), flags, 0666);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PosixWritableFile>(fd);
+  }
+
+  bool Exists(const std::string& path) override {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+  }
+
+  bool Remove(const std::string& path) override { return unlink(path.c_str()) == 0; }
+
+  bool Replace(const std::string& from, const std::string& to) override {
+    if (rename(from.c_str(), to.c_str()) != 0) return false;
+    // The rename itself is durable only once its folder is synced. It has
+    // happened either way, so a folder that cannot be synced does not undo it.
+    std::string folder = FolderOfPath(to, PosixRules());
+    int fd = OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+      SyncRetrying(fd);
+      close(fd);
+    }
+    return true;
+  }
+
+  Sameness Compare(const std::string& a, const std::string& b) override {
+    struct stat info_a, info_b;
+    bool a_exists = stat(a.c_str(), &info_a) == 0;
+    bool b_exists = stat(b.c_str(), &info_b) == 0;
+    if (a_exists && b_exists) {
+      return info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino
+                 ? Sameness::kSame
+                 : Sameness::kDifferent;
+    }
+    if (!a_exists && !b_exists && a == b) return Sameness::kSame;
+    return Sameness::kDifferent;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Disk> MakeRealDisk() { return std::make_unique<PosixDisk>(); }
