@@ -1,0 +1,868 @@
+#!/usr/bin/env python3
+"""Writes the end-to-end case folders (format: see run_case.sh).
+
+Pin lists, profiles and expected results are written here readably and turned
+into their exact bytes: Shift-JIS, CR LF unless a case says otherwise. Every
+expected From-To list below was worked out by hand from the conversion rules;
+the helpers only format the cells.
+
+A case is written into tests/cases/NAME when that folder exists, else into
+tests/pending/NAME (cases not yet passed by the program stay out of the suite).
+Run: python3 tests/make_fixtures.py
+"""
+
+import os
+import shutil
+import stat
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+CRLF = "\r\n"
+
+
+def sjis(text):
+    return text.encode("cp932")
+
+
+def lines(*rows, eol=CRLF, final=True):
+    """Shift-JIS text of the given lines, each ended by `eol` (the last one
+    too unless final is False)."""
+    text = eol.join(rows)
+    if final:
+        text += eol
+    return sjis(text)
+
+
+def row(*values):
+    """A pin-list row as the CAD suite exports it: quoted values, tabs between."""
+    return "\t".join('"%s"' % v for v in values)
+
+
+STD_COLUMNS = ["SENBAN", "PAGE", "SUBNET", "LOC_X", "LOC_Y", "SYMHANDLE", "PINNO",
+               "IDENT", "BRANCHNO", "BRANCHINDEX", "NX_REF_CODE", "SYMBOL"]
+TITLE = row(*STD_COLUMNS)
+
+
+def pin(senban, page, subnet, x, y, handle, pinno, symbol, ident="P", code="", extra=()):
+    return row(senban, page, subnet, x, y, handle, pinno, ident, "", "", code, symbol, *extra)
+
+
+def fromto(header, rows):
+    """A From-To list: header lines as they are, then rows of cells, each cell
+    '"value"' + tab, every line ended by CR LF."""
+    out = "".join(h + CRLF for h in header)
+    for cells in rows:
+        out += "".join('"%s"\t' % c for c in cells) + CRLF
+    return sjis(out)
+
+
+def profile(work="FROMTO", report="FROMTO.LOG", header=("FROM-TO LIST",), title="1",
+            columns=STD_COLUMNS, numbered="1", first="0001", groups=("1", "2", "3", "0"),
+            group_columns=None, comment="profile for an end-to-end case"):
+    """A .kvs profile; the defaults give the shape of the default profile."""
+    if group_columns is None:
+        group_columns = {
+            "1": ["SENBAN,Wire"],
+            "2": ["SYMBOL,From", "PINNO,From pin"],
+            "3": ["SYMBOL,To", "PINNO,To pin"],
+        }
+    out = ["; " + comment, "[Files]"]
+    if work is not None:
+        out.append("WorkFile=" + work)
+    if report is not None:
+        out.append("ReportFile=" + report)
+    out.append("[Header]")
+    out += ["Line=" + h for h in header]
+    if title is not None:
+        out.append("TitleRow=" + title)
+    out.append("[Input]")
+    out += ["Column=" + c for c in columns]
+    out.append("[Output]")
+    if numbered is not None:
+        out.append("Numbered=" + numbered)
+    if first is not None:
+        out.append("FirstNumber=" + first)
+    out += ["Group=" + g for g in groups]
+    for kind, cols in group_columns.items():
+        out.append("[Columns.%s]" % kind)
+        out += ["Column=" + c for c in cols]
+    return lines(*out)
+
+
+STD = profile()
+STD_TITLE = ["No", "Wire", "From", "From pin", "To", "To pin"]
+
+# Two nets, already in the order the pins are written in: three pins of N1
+# on one sheet from left to right, two of N2.
+STD_ROWS = [
+    pin("W1", "1", "N1", "10", "50", "H1", "1", "CB1"),
+    pin("W1", "1", "N1", "30", "50", "H2", "2", "MC1"),
+    pin("W1", "1", "N1", "50", "50", "H3", "A1", "RY1"),
+    pin("W2", "2", "N2", "10", "20", "H4", "3", "TB1"),
+    pin("W2", "2", "N2", "40", "20", "H5", "4", "LP1"),
+]
+STD_PINS = lines("FROM-TO LIST", TITLE, *STD_ROWS)
+STD_WIRES = [
+    ["W1", "CB1", "1", "MC1", "2"],
+    ["W1", "MC1", "2", "RY1", "A1"],
+    ["W2", "TB1", "3", "LP1", "4"],
+]
+
+
+def numbered(wires, numbers):
+    return [[n] + w for n, w in zip(numbers, wires)]
+
+
+STD_OUT = fromto(["FROM-TO LIST"], [STD_TITLE] + numbered(STD_WIRES, ["0001", "0002", "0003"]))
+
+# Nothing to convert: only single pins, each with a wire number of its own.
+LONE_PINS = lines(
+    "FROM-TO LIST", TITLE,
+    pin("W1", "1", "N1", "10", "50", "H1", "1", "CB1"),
+    pin("W2", "1", "N2", "30", "50", "H2", "2", "MC1"),
+    pin("W3", "1", "N3", "50", "50", "H3", "A1", "RY1"),
+)
+HEADER_ONLY_OUT = fromto(["FROM-TO LIST"], [STD_TITLE])
+
+# A net that runs over two sheets, its last pin with a wire number of its own.
+SHEETS_PINS = lines(
+    "FROM-TO LIST", TITLE,
+    pin("W1", "1", "N1", "10", "50", "H1", "1", "CB1"),
+    pin("W1", "1", "N1", "30", "50", "H2", "2", "MC1"),
+    pin("W1B", "2", "N1", "5", "50", "H3", "A1", "RY1"),
+)
+
+
+def msg_box(text):
+    """What a message box shows on standard error."""
+    return "fromto: " + text
+
+
+def report(*messages):
+    """Report file bytes: the messages, each line ended by CR LF."""
+    return sjis("".join(messages).replace("\n", CRLF))
+
+
+def not_found(path):
+    return "入力パス<%s>が見つかりません。\n" % path
+
+
+def missing_column(profile_name, column):
+    return "設定ファイル<%s.kvs>に必須項目[%s]がありません！。\n" % (profile_name, column)
+
+
+NO_DATA = "有効なデータがありませんでした。\n"
+
+
+def cannot_write(path):
+    return "ファイル<%s>に書き込めません。\n" % path
+
+
+def same_as_input(path):
+    return "ファイル<%s>は入力ファイルと同じです。\n" % path
+
+
+def report_cannot_open(path):
+    return "\n <%s>ファイルがオープンできません。\n" % path
+
+
+# setup lines that put a copy of the program into bin/, beside files of the case.
+COPY_PROGRAM = 'mkdir -p bin && cp "$FROMTO" bin/fromto\n'
+PROGRAM_COPY = "@DIR@/bin/fromto\n"
+# A follow-up program that takes its time, then records what it was given.
+FOLLOW_UP = """#!/bin/sh
+sleep 0.5
+cp "$1" followup.seen
+printf '%s\\n' "$0" "$@" >followup.args
+"""
+
+CASES = {}
+
+
+def case(name, about, args=(), files=None, expected=None, absent=(), exit=0, stderr="",
+         setup=None, check=None, viewer=None, program=None):
+    assert name not in CASES, name
+    CASES[name] = dict(about=about, args=args, files=files or {}, expected=expected or {},
+                       absent=absent, exit=exit, stderr=stderr, setup=setup, check=check,
+                       viewer=viewer, program=program)
+
+
+# ---------------------------------------------------------------- whole runs
+
+TYPICAL_PINS = lines(
+    "FROM-TO LIST", TITLE,
+    pin("W10", "1", "S1", "100", "50", "H900", "1", "XREF", ident="NXFR", code="X1"),
+    pin("W10", "2", "S2", "10", "50", "H901", "1", "XREF", ident="NXTO", code="X1"),
+    pin("W10", "1", "S1", "20", "80", "H1", "1", "CB1"),
+    pin("W10", "1", "S1", "60", "80", "H2", "2", "MC1"),
+    pin("W10", "2", "S2", "40", "30", "H3", "A1", "RY1"),
+    pin("W20", "3", "S5", "10", "10", "H4", "3", "TB1"),
+    pin("W20", "4", "S7", "10", "10", "H5", "4", "TB2"),
+)
+case("run_typical",
+     "The typical run with the default profile beside the program: connector rows dropped, "
+     "one wire for the two pins of S1 that stand together (pins in file order).",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": TYPICAL_PINS},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001", "W10", "CB1", "1", "MC1", "2"]]),
+               "FROMTO.LOG": b""},
+     absent=["FROMTO.tmp", "pins.txt.cnv"])
+
+case("run_typical_all_stages",
+     "The typical run once cross-reference joining, wire-number merging and ordering are in: "
+     "S2's pin joins S1 (sheet 2 after sheet 1), S7 joins S5.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": TYPICAL_PINS},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W10", "CB1", "1", "MC1", "2"],
+         ["0002", "W10", "MC1", "2", "RY1", "A1"],
+         ["0003", "W20", "TB1", "3", "TB2", "4"]]),
+         "FROMTO.LOG": b""},
+     absent=["FROMTO.tmp", "pins.txt.cnv"])
+
+# The input's first three lines all look like pins of N1: any other skip count
+# adds or loses a wire.
+case("run_header_title_skipped",
+     "Two header lines and a title row: three input lines skipped; the profile's header "
+     "lines (one with leading blanks and a Shift-JIS 0x5C trail byte, one empty) are written.",
+     args=["-n", "-p", "./hdr", "pins.txt"],
+     files={"hdr.kvs": profile(header=("  配線表ソ", "")),
+            "pins.txt": lines(
+                pin("W9", "1", "N1", "1", "50", "H91", "9", "HD1"),
+                pin("W9", "1", "N1", "2", "50", "H92", "8", "HD2"),
+                pin("W9", "1", "N1", "3", "50", "H93", "7", "HD3"),
+                pin("W1", "1", "N1", "10", "50", "H1", "1", "CB1"),
+                pin("W1", "1", "N1", "30", "50", "H2", "2", "MC1"),
+                pin("W1", "1", "N1", "50", "50", "H3", "A1", "RY1"))},
+     expected={"pins.txt": fromto(["  配線表ソ", ""], [STD_TITLE] + numbered(STD_WIRES[:2], ["0001", "0002"])),
+               "FROMTO.LOG": b""})
+
+case("run_no_title_row",
+     "No TitleRow key: one line skipped, no title row written, the wire rows still numbered.",
+     args=["-n", "-p", "./notitle", "pins.txt"],
+     files={"notitle.kvs": profile(title=None),
+            "pins.txt": lines("FROM-TO LIST", *STD_ROWS)},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], numbered(STD_WIRES, ["0001", "0002", "0003"])),
+               "FROMTO.LOG": b""})
+
+case("run_no_wire_rows",
+     "No two pins of one net: the header part only, exit 0, the viewer not started (no -n).",
+     args=["-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": LONE_PINS},
+     expected={"pins.txt": HEADER_ONLY_OUT, "FROMTO.LOG": b""},
+     absent=["FROMTO.tmp"])
+
+case("run_lf_input",
+     "A pin list with LF line ends and no line end after its last row: CR LF output.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines("FROM-TO LIST", TITLE, *STD_ROWS, eol="\n", final=False)},
+     expected={"pins.txt": STD_OUT, "FROMTO.LOG": b""})
+
+case("run_ctrl_z",
+     "A Ctrl-Z byte ends the pin list: the rows after it are not read.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": STD_PINS + b"\x1a" + lines(
+                pin("W3", "3", "N3", "10", "20", "H6", "1", "SW1"),
+                pin("W3", "3", "N3", "40", "20", "H7", "2", "SW2"))},
+     expected={"pins.txt": STD_OUT, "FROMTO.LOG": b""})
+
+# The long line's first 2047 bytes end exactly with the closing quote of its
+# NOTE value; the rest (a tab and a whole pin row) is read as a line of its own.
+LONG_COLUMNS = STD_COLUMNS + ["NOTE"]
+_long_head = pin("W1", "1", "N1", "30", "50", "H2", "2", "MC1", extra=["@"])
+_long_head = _long_head.replace("@", "x" * (2047 - len(_long_head) + 1))
+assert len(_long_head) == 2047
+_long_line = _long_head + "\t" + pin("W1", "1", "N1", "50", "50", "H3", "A1", "RY1", extra=["tail"])
+case("run_long_line",
+     "A line longer than 2047 bytes is read as two rows: its second part, a whole pin row, "
+     "becomes the third pin of N1.",
+     args=["-n", "-p", "./long", "pins.txt"],
+     files={"long.kvs": profile(columns=LONG_COLUMNS),
+            "pins.txt": lines("FROM-TO LIST", row(*LONG_COLUMNS),
+                              pin("W1", "1", "N1", "10", "50", "H1", "1", "CB1", extra=["short"]),
+                              _long_line)},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE] + numbered(STD_WIRES[:2], ["0001", "0002"])),
+               "FROMTO.LOG": b""})
+
+case("run_sjis_5c",
+     "Shift-JIS values, titles and header whose trail byte is 0x5C or 0x7C pass through byte for byte.",
+     args=["-n", "-p", "./sjis", "pins.txt"],
+     files={"sjis.kvs": profile(header=("配線表（ソ）",), group_columns={
+         "1": ["SENBAN,線番"],
+         "2": ["SYMBOL,表示元", "PINNO,ピン"],
+         "3": ["SYMBOL,表示先", "PINNO,ピン"]}),
+         "pins.txt": lines(
+             "FROM-TO LIST", TITLE,
+             pin("線ソ1", "1", "N1", "10", "50", "H1", "1", "ソケット"),
+             pin("線ソ1", "1", "N1", "30", "50", "H2", "表", "表示灯"),
+             pin("線ソ1", "1", "N1", "50", "50", "H3", "2", "ポンプ"),
+             pin("W2", "2", "N2", "10", "20", "H4", "能", "能動"),
+             pin("W2", "2", "N2", "40", "20", "H5", "十", "ソ"))},
+     expected={"pins.txt": fromto(["配線表（ソ）"], [
+         ["No", "線番", "表示元", "ピン", "表示先", "ピン"],
+         ["0001", "線ソ1", "ソケット", "1", "表示灯", "表"],
+         ["0002", "線ソ1", "表示灯", "表", "ポンプ", "2"],
+         ["0003", "W2", "能動", "能", "ソ", "十"]]),
+         "FROMTO.LOG": b""})
+
+case("run_old_files_removed",
+     "'<pin list>.org' is deleted and a work file left from an earlier run is replaced.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": STD_PINS,
+            "pins.txt.org": b"an old copy\r\n", "FROMTO.tmp": b"left over\r\n"},
+     expected={"pins.txt": STD_OUT, "FROMTO.LOG": b""},
+     absent=["pins.txt.org", "FROMTO.tmp"])
+
+case("run_loose_rows",
+     "Which lines are pins: lines without quotes and a line of one blank are pins (with empty "
+     "values, so they form a wire), an empty line is skipped, 'nxfr' and 'NXFR ' rows are pins, "
+     "NXFRP and NXTO rows are dropped, missing values are empty.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines(
+                "FROM-TO LIST", TITLE, "x", " ", "",
+                pin("W1", "1", "N1", "10", "50", "H1", "1", "CB1", ident="nxfr"),
+                pin("W1", "1", "N1", "20", "50", "H9", "9", "XR1", ident="NXFRP"),
+                pin("W1", "1", "N1", "30", "50", "H2", "2", "MC1", ident="NXFR "),
+                pin("W1", "1", "N1", "40", "50", "H8", "8", "XR2", ident="NXTO"),
+                row("W1", "1", "N1", "50", "50", "H3", "A1", "P"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "", "", "", "", ""],
+         ["0002", "W1", "CB1", "1", "MC1", "2"],
+         ["0003", "W1", "MC1", "2", "", "A1"]]),
+         "FROMTO.LOG": b""})
+
+case("run_subfolder",
+     "Input 'sub/pins.txt': the work and report files are made in sub/.",
+     args=["-n", "-p", "./std", "sub/pins.txt"],
+     files={"std.kvs": STD, "sub/pins.txt": STD_PINS},
+     expected={"sub/pins.txt": STD_OUT, "sub/FROMTO.LOG": b""},
+     absent=["FROMTO.LOG", "FROMTO.tmp", "sub/FROMTO.tmp"])
+
+case("run_no_folder",
+     "An input path without a folder: work and report files in the current folder, not at the root.",
+     args=["-n", "-p", "./nofolder", "pins.txt"],
+     files={"nofolder.kvs": profile(work="e2e-nofolder-work", report="e2e-nofolder.log"),
+            "pins.txt": STD_PINS},
+     expected={"pins.txt": STD_OUT, "e2e-nofolder.log": b""},
+     absent=["e2e-nofolder-work.tmp"],
+     check="[ ! -e /e2e-nofolder.log ] && [ ! -e /e2e-nofolder-work.tmp ]\n")
+
+case("run_absolute_path",
+     "Absolute input and profile paths: the files are made in the input's folder.",
+     args=["-n", "-p", "@DIR@/std", "@DIR@/sub/pins.txt"],
+     files={"std.kvs": STD, "sub/pins.txt": STD_PINS},
+     expected={"sub/pins.txt": STD_OUT, "sub/FROMTO.LOG": b""},
+     absent=["FROMTO.LOG", "sub/FROMTO.tmp"])
+
+case("run_blanks_unquoted",
+     "A path with a blank given unquoted as two arguments: the whole tail names the file "
+     "('pins.txt', the last argument, is left alone); the viewer gets the whole path.",
+     args=["my", "pins.txt"],
+     files={"my pins.txt": STD_PINS, "pins.txt": LONE_PINS},
+     expected={"my pins.txt": STD_OUT, "pins.txt": LONE_PINS, "FROMTO.LOG": b""},
+     viewer="my pins.txt\n")
+
+case("run_blanks_quoted_argument",
+     "An argument holding a quoted path: the tail names nothing, the argument without its quotes is used.",
+     args=['"my pins.txt"', "-n"],
+     files={"my pins.txt": STD_PINS},
+     expected={"my pins.txt": STD_OUT, "FROMTO.LOG": b""})
+
+case("run_blanks_with_switch",
+     "A path with a blank split into arguments after a switch: the tail names nothing, so the "
+     "last argument is the input path and is not found.",
+     args=["-n", "my", "pins.txt"],
+     files={"my pins.txt": STD_PINS},
+     expected={"my pins.txt": STD_PINS},
+     absent=["FROMTO.LOG", "FROMTO.tmp"],
+     exit=1,
+     stderr=msg_box(not_found("pins.txt")))
+
+case("run_input_is_folder",
+     "An input path naming a folder passes the existence test, then cannot be read: exit 1, "
+     "nothing shown, nothing written.",
+     args=["-n", "-p", "./std", "sub"],
+     files={"std.kvs": STD, "sub/pins.txt": STD_PINS},
+     expected={"sub/pins.txt": STD_PINS},
+     absent=["FROMTO.LOG", "FROMTO.tmp", "sub.cnv"],
+     exit=1)
+
+# ---------------------------------------------------------------- numbering
+
+for name, first, numbers, about in [
+    ("numbering_empty", "", ["0", "1", "2"],
+     "An empty first number: rows numbered from 0, no zeros in front."),
+    ("numbering_12a", "12a", ["012", "013", "014"],
+     "First number 12a: from 12, three digits wide."),
+    ("numbering_width_exceeded", "98", ["98", "99", "100"],
+     "First number 98: 100 is longer than the width and written whole."),
+    ("numbering_negative", "-005", ["00-5", "00-4", "00-3"],
+     "First number -005: the zeros go in front of the whole text, sign included."),
+    ("numbering_saturates", "99999999999", ["02147483647", "02147483648", "02147483649"],
+     "A first number beyond 32 bits saturates, and the row numbers after it do not wrap."),
+]:
+    case(name, about,
+         args=["-n", "-p", "./num", "pins.txt"],
+         files={"num.kvs": profile(first=first), "pins.txt": STD_PINS},
+         expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE] + numbered(STD_WIRES, numbers)),
+                   "FROMTO.LOG": b""})
+
+case("numbering_off",
+     "Numbered=0: no No cell in the title row and no number cells.",
+     args=["-n", "-p", "./num", "pins.txt"],
+     files={"num.kvs": profile(numbered="0"), "pins.txt": STD_PINS},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE[1:]] + STD_WIRES), "FROMTO.LOG": b""})
+
+# ---------------------------------------------------------------- groups and columns
+
+case("groups_several_to",
+     "Kind 3 in two positions: both take the to-pin's values; Group spelled 03; the fourth "
+     "position without a Group key is kind 0 and takes its columns (PAGE) from the from-pin.",
+     args=["-n", "-p", "./grp", "pins.txt"],
+     files={"grp.kvs": profile(numbered="0", groups=("3", "1", "03"), group_columns={
+         "0": ["PAGE,Sheet"],
+         "1": ["SENBAN,Wire"],
+         "3": ["SYMBOL,To", "PINNO,To pin"]}),
+         "pins.txt": SHEETS_PINS},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         ["To", "To pin", "Wire", "To", "To pin", "Sheet"],
+         ["MC1", "2", "W1", "MC1", "2", "1"],
+         ["RY1", "A1", "W1", "RY1", "A1", "1"]]),
+         "FROMTO.LOG": b""})
+
+case("groups_no_to",
+     "No kind-3 group: every value from the from-pin; Group spelled 02; a kind without a "
+     "column list writes nothing; first number 1 is one digit wide.",
+     args=["-n", "-p", "./grp", "pins.txt"],
+     files={"grp.kvs": profile(first="1", groups=("1", "02", "5", "1"), group_columns={
+         "1": ["SENBAN,Wire"],
+         "2": ["SYMBOL,Part", "PINNO,Pin"],
+         "4": ["SYMBOL,Unused"]}),
+         "pins.txt": SHEETS_PINS},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         ["No", "Wire", "Part", "Pin", "Wire"],
+         ["1", "W1", "CB1", "1", "W1"],
+         ["2", "W1", "MC1", "2", "W1"]]),
+         "FROMTO.LOG": b""})
+
+LOOKUP_COLUMNS = ["senban"] + STD_COLUMNS[1:] + ["NOTE"]
+case("columns_lookup",
+     "Output columns are looked up by exact name: one not among the input columns, or differing "
+     "in case, gives empty cells; a column that is not required (NOTE) is copied; the input "
+     "column 'senban' is found case-blind for loading (no message); a title keeps its commas.",
+     args=["-n", "-p", "./look", "pins.txt"],
+     files={"look.kvs": profile(columns=LOOKUP_COLUMNS, numbered="0", groups=("1", "3"), group_columns={
+         "1": ["SENBAN,Wire", "senban", "NOTE,Note, from side"],
+         "3": ["symbol,To", "COLOR,Color", "SYMBOL"]}),
+         "pins.txt": lines(
+             "FROM-TO LIST", row(*LOOKUP_COLUMNS),
+             pin("W1", "1", "N1", "10", "50", "H1", "1", "CB1", extra=["n1"]),
+             pin("W1", "1", "N1", "30", "50", "H2", "2", "MC1", extra=["n2"]),
+             pin("W1", "1", "N1", "50", "50", "H3", "A1", "RY1", extra=["n3"]))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         ["Wire", "senban", "Note, from side", "To", "Color", "SYMBOL"],
+         ["", "W1", "n1", "", "", "MC1"],
+         ["", "W1", "n2", "", "", "RY1"]]),
+         "FROMTO.LOG": b""})
+
+# The profile calls the IDENT column IDENT_TYPE and has no PAGE or BRANCHINDEX.
+MISS_COLUMNS = ["SENBAN", "SUBNET", "LOC_X", "LOC_Y", "SYMHANDLE", "PINNO", "IDENT_TYPE",
+                "BRANCHNO", "NX_REF_CODE", "SYMBOL"]
+
+
+def miss_pin(senban, subnet, x, handle, pinno, ident, symbol):
+    return row(senban, subnet, x, "50", handle, pinno, ident, "", "", symbol)
+
+
+MISS_PINS = lines(
+    "FROM-TO LIST", row(*MISS_COLUMNS),
+    miss_pin("W1", "N1", "10", "H1", "1", "P", "CB1"),
+    miss_pin("W1", "N1", "20", "H9", "5", "NXFR", "XR1"),
+    miss_pin("W1", "N1", "30", "H2", "2", "P", "MC1"))
+MISS_MESSAGES = [missing_column("./miss", c) for c in ("PAGE", "IDENT", "BRANCHINDEX")]
+case("missing_required_columns",
+     "A profile without PAGE, IDENT and BRANCHINDEX: one message each, in that order, in the "
+     "report file and on standard error; the run goes on and, without IDENT, loads the NXFR row.",
+     args=["-n", "-p", "./miss", "pins.txt"],
+     files={"miss.kvs": profile(columns=MISS_COLUMNS), "pins.txt": MISS_PINS},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "CB1", "1", "XR1", "5"],
+         ["0002", "W1", "XR1", "5", "MC1", "2"]]),
+         "FROMTO.LOG": report(*MISS_MESSAGES)},
+     stderr="".join(msg_box(m) for m in MISS_MESSAGES))
+
+# ---------------------------------------------------------------- no valid data, report file
+
+NO_ROWS_PINS = lines(
+    "FROM-TO LIST", TITLE, "",
+    pin("W1", "1", "N1", "10", "50", "H1", "1", "XR1", ident="NXFR", code="X1"),
+    pin("W1", "1", "N1", "20", "50", "H2", "1", "XR2", ident="NXFRP", code="X1"),
+    "",
+    pin("W1", "1", "N1", "30", "50", "H3", "1", "XR3", ident="NXTO", code="X1"))
+case("no_valid_rows",
+     "Only connector rows and empty lines: the no-data message, exit 1, the pin list kept, "
+     "an old work file deleted all the same.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": NO_ROWS_PINS, "FROMTO.tmp": b"left over\r\n"},
+     expected={"pins.txt": NO_ROWS_PINS, "FROMTO.LOG": report(NO_DATA)},
+     absent=["FROMTO.tmp"],
+     exit=1,
+     stderr=msg_box(NO_DATA))
+
+case("no_valid_rows_empty_file",
+     "An empty pin list: the no-data message, exit 1.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": b""},
+     expected={"pins.txt": b"", "FROMTO.LOG": report(NO_DATA)},
+     exit=1,
+     stderr=msg_box(NO_DATA))
+
+EARLIER = report(missing_column("./std", "BRANCHNO"), NO_DATA)
+case("report_appends",
+     "The report file keeps the messages of an earlier run; this run's message goes after them.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": lines("FROM-TO LIST", TITLE), "FROMTO.LOG": EARLIER},
+     expected={"FROMTO.LOG": EARLIER + report(NO_DATA)},
+     exit=1,
+     stderr=msg_box(NO_DATA))
+
+case("report_unopenable",
+     "A folder at the report file's path: the From-To list cannot be completed; the text on "
+     "standard error without prefix, exit 1, the pin list kept, no work file left.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": STD_PINS},
+     setup="mkdir FROMTO.LOG\n",
+     expected={"pins.txt": STD_PINS},
+     absent=["FROMTO.tmp"],
+     exit=1,
+     stderr=report_cannot_open("FROMTO.LOG"))
+
+case("report_unopenable_first_message",
+     "A folder at the report file's path and three missing columns: the first report ends the "
+     "run at once, with the text on standard error only.",
+     args=["-n", "-p", "./miss", "pins.txt"],
+     files={"miss.kvs": profile(columns=MISS_COLUMNS), "pins.txt": MISS_PINS},
+     setup="mkdir FROMTO.LOG\n",
+     expected={"pins.txt": MISS_PINS},
+     absent=["FROMTO.tmp"],
+     exit=1,
+     stderr=report_cannot_open("FROMTO.LOG"))
+
+# ---------------------------------------------------------------- input path
+
+case("input_missing",
+     "An input path that names nothing: the message, exit 1, no report file.",
+     args=["-n", "-p", "./std", "nothere.txt"],
+     files={"std.kvs": STD},
+     absent=["FROMTO.LOG", "nothere.txt"],
+     exit=1,
+     stderr=msg_box(not_found("nothere.txt")))
+
+case("input_none",
+     "No arguments: the message with nothing between the angle brackets, exit 1.",
+     absent=["FROMTO.LOG"],
+     exit=1,
+     stderr=msg_box(not_found("")))
+
+case("input_missing_not_sjis",
+     "A missing path with characters Shift-JIS lacks: each shown as '?' (Japanese kept).",
+     args=["-n", "配線-é✓.txt"],
+     exit=1,
+     stderr=msg_box(not_found("配線-??.txt")))
+
+# ---------------------------------------------------------------- switches
+
+case("switch_p_last",
+     "-p as the last argument has no effect: the default profile beside the program is used.",
+     args=["-n", "pins.txt", "-p"],
+     files={"pins.txt": STD_PINS},
+     expected={"pins.txt": STD_OUT, "FROMTO.LOG": b""})
+
+case("switch_e_takes_switch",
+     "-e takes the next argument whatever it begins with: '-p' is the follow-up name, the "
+     "default profile is used.",
+     args=["-n", "-e", "-p", "pins.txt"],
+     files={"pins.txt": STD_PINS},
+     expected={"pins.txt": STD_OUT, "FROMTO.LOG": b""})
+
+case("switch_upper_p",
+     "-P is no switch that counts: the argument after it is an input path and replaces the earlier one.",
+     args=["-n", "-p", "./std", "pins.txt", "-P", "other.txt"],
+     files={"std.kvs": STD, "pins.txt": LONE_PINS, "other.txt": STD_PINS},
+     expected={"pins.txt": LONE_PINS, "other.txt": STD_OUT, "FROMTO.LOG": b""})
+
+case("switch_p_then_n",
+     "-p followed by -n: the profile is named '-n' (found beside the program) and the viewer still starts.",
+     program=PROGRAM_COPY,
+     args=["pins.txt", "-p", "-n"],
+     files={"bin/-n.kvs": profile(header=("PROFILE -n",)), "pins.txt": STD_PINS},
+     setup=COPY_PROGRAM,
+     expected={"pins.txt": fromto(["PROFILE -n"], [STD_TITLE] + numbered(STD_WIRES, ["0001", "0002", "0003"])),
+               "FROMTO.LOG": b""},
+     viewer="pins.txt\n")
+
+case("switch_long_forms",
+     "-nope counts as -n and -pxyz as -p; an unknown switch -x is ignored.",
+     args=["-nope", "-pxyz", "./std", "-x", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": STD_PINS},
+     expected={"pins.txt": STD_OUT, "FROMTO.LOG": b""})
+
+# ---------------------------------------------------------------- follow-up program and viewer
+
+case("followup_started",
+     "The follow-up program beside the program is started with the From-To list's path, after "
+     "the list is in place, and waited for.",
+     program=PROGRAM_COPY,
+     args=["-n", "-e", "after", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": STD_PINS, "bin/after": FOLLOW_UP.encode()},
+     setup=COPY_PROGRAM + "chmod +x bin/after\n",
+     expected={"pins.txt": STD_OUT, "followup.seen": STD_OUT,
+               "followup.args": b"@DIR@/bin/after\npins.txt\n"})
+
+case("followup_no_wires",
+     "No wire row written: the follow-up program is not started.",
+     program=PROGRAM_COPY,
+     args=["-n", "-e", "after", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": LONE_PINS, "bin/after": FOLLOW_UP.encode()},
+     setup=COPY_PROGRAM + "chmod +x bin/after\n",
+     expected={"pins.txt": HEADER_ONLY_OUT},
+     absent=["followup.args"])
+
+case("followup_name_with_separator",
+     "A follow-up name with a separator is refused, though './after' exists beside the program "
+     "and in the current folder.",
+     program=PROGRAM_COPY,
+     args=["-n", "-e", "./after", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": STD_PINS, "bin/after": FOLLOW_UP.encode(),
+            "after": FOLLOW_UP.encode()},
+     setup=COPY_PROGRAM + "chmod +x bin/after after\n",
+     expected={"pins.txt": STD_OUT},
+     absent=["followup.args"])
+
+case("followup_not_beside_program",
+     "A follow-up program that exists only in the current folder, not beside the program: not started.",
+     program=PROGRAM_COPY,
+     args=["-n", "-e", "after", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": STD_PINS, "after": FOLLOW_UP.encode()},
+     setup=COPY_PROGRAM + "chmod +x after\n",
+     expected={"pins.txt": STD_OUT},
+     absent=["followup.args"])
+
+case("viewer_started",
+     "Without -n the viewer is started with the From-To list's path.",
+     args=["-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": STD_PINS},
+     expected={"pins.txt": STD_OUT, "FROMTO.LOG": b""},
+     viewer="pins.txt\n")
+
+# ---------------------------------------------------------------- profile errors
+
+
+def profile_error(name, about, args, message, files=None, setup=None, program=None):
+    all_files = {"pins.txt": STD_PINS}
+    all_files.update(files or {})
+    case(name, about, args=args, files=all_files, setup=setup, program=program,
+         expected={"pins.txt": STD_PINS},
+         absent=["FROMTO.LOG", "FROMTO.tmp", "pins.txt.cnv"],
+         exit=1,
+         stderr=msg_box(message))
+
+
+profile_error("profile_absent", "A profile file that does not exist.",
+              ["-n", "-p", "./nothere", "pins.txt"],
+              "設定ファイル<./nothere.kvs>が見つかりません。\n")
+
+profile_error("profile_default_absent",
+              "No default profile beside the program nor in ../share/fromto: the first place tried is named.",
+              ["-n", "pins.txt"],
+              "設定ファイル<@DIR@/bin/DEDODERA.kvs>が見つかりません。\n",
+              setup=COPY_PROGRAM, program=PROGRAM_COPY)
+
+case("profile_share_fallback",
+     "A profile not beside the program is found in ../share/fromto, where an installation puts it.",
+     program=PROGRAM_COPY,
+     args=["-n", "pins.txt"],
+     files={"share/fromto/DEDODERA.kvs": profile(header=("SHARED PROFILE",)), "pins.txt": STD_PINS},
+     setup=COPY_PROGRAM,
+     expected={"pins.txt": fromto(["SHARED PROFILE"], [STD_TITLE] + numbered(STD_WIRES, ["0001", "0002", "0003"])),
+               "FROMTO.LOG": b""})
+
+profile_error("profile_unreadable", "A folder named like the profile file: it cannot be read.",
+              ["-n", "-p", "./x", "pins.txt"],
+              "設定ファイル<./x.kvs>を読み込めません。\n",
+              setup="mkdir x.kvs\n")
+
+profile_error("profile_bom", "A profile saved as UTF-8 with a byte-order mark.",
+              ["-n", "-p", "./bom", "pins.txt"],
+              "設定ファイル<./bom.kvs>はShift-JISで保存してください。\n",
+              files={"bom.kvs": b"\xef\xbb\xbf" + STD})
+
+profile_error("profile_bad_line",
+              "An unknown key: its line number counts comments and blank lines; its text, "
+              "Shift-JIS included, is shown without the line end.",
+              ["-n", "-p", "./bad", "pins.txt"],
+              "設定ファイル<./bad.kvs>の8行目が不正です：Lines=配線表\n",
+              files={"bad.kvs": lines("; a profile with a mistake", " \t", "[Files]", "WorkFile=FROMTO",
+                                      "ReportFile=FROMTO.LOG", "# header", "[Header]", "Lines=配線表",
+                                      "TitleRow=1", "[Input]", *["Column=" + c for c in STD_COLUMNS])})
+
+profile_error("profile_bad_work_file",
+              "A WorkFile with a separator is a bad line.",
+              ["-n", "-p", "./bad", "pins.txt"],
+              "設定ファイル<./bad.kvs>の2行目が不正です：WorkFile=sub/FROMTO\n",
+              files={"bad.kvs": lines("[Files]", "WorkFile=sub/FROMTO", "ReportFile=FROMTO.LOG",
+                                      "[Input]", *["Column=" + c for c in STD_COLUMNS])})
+
+profile_error("profile_missing_work_file", "A profile without WorkFile.",
+              ["-n", "-p", "./nowork", "pins.txt"],
+              "設定ファイル<./nowork.kvs>に[Files]のWorkFileがありません。\n",
+              files={"nowork.kvs": profile(work=None)})
+
+profile_error("profile_empty_report_file", "A profile whose ReportFile is empty.",
+              ["-n", "-p", "./noreport", "pins.txt"],
+              "設定ファイル<./noreport.kvs>に[Files]のReportFileがありません。\n",
+              files={"noreport.kvs": profile(report="")})
+
+# ---------------------------------------------------------------- files that cannot be used
+
+case("same_work_file",
+     "A pin list named like the work file: refused before anything is deleted.",
+     args=["-n", "-p", "./std", "FROMTO.tmp"],
+     files={"std.kvs": STD, "FROMTO.tmp": STD_PINS},
+     expected={"FROMTO.tmp": STD_PINS},
+     absent=["FROMTO.LOG"],
+     exit=1,
+     stderr=msg_box(same_as_input("FROMTO.tmp")))
+
+case("same_report_file",
+     "A pin list named like the report file: refused before anything is written.",
+     args=["-n", "-p", "./std", "FROMTO.LOG"],
+     files={"std.kvs": STD, "FROMTO.LOG": STD_PINS},
+     expected={"FROMTO.LOG": STD_PINS},
+     absent=["FROMTO.tmp"],
+     exit=1,
+     stderr=msg_box(same_as_input("FROMTO.LOG")))
+
+case("work_file_unwritable",
+     "A folder at the work file's path: the pin list kept, the message with the path as built "
+     "(Japanese folder name, Shift-JIS in the report file), exit 1, the folder left alone.",
+     args=["-n", "-p", "./std", "データ/pins.txt"],
+     files={"std.kvs": STD, "データ/pins.txt": STD_PINS, "データ/FROMTO.tmp/keep": b"keep\n"},
+     expected={"データ/pins.txt": STD_PINS, "データ/FROMTO.tmp/keep": b"keep\n",
+               "データ/FROMTO.LOG": report(cannot_write("データ/FROMTO.tmp"))},
+     absent=["FROMTO.LOG"],
+     exit=1,
+     stderr=msg_box(cannot_write("データ/FROMTO.tmp")))
+
+case("work_file_unwritable_absolute",
+     "A folder at the work file's path with an absolute input path: the absolute path in the message.",
+     args=["-n", "-p", "./std", "@DIR@/pins.txt"],
+     files={"std.kvs": STD, "pins.txt": STD_PINS, "FROMTO.tmp/keep": b"keep\n"},
+     expected={"pins.txt": STD_PINS, "FROMTO.tmp/keep": b"keep\n",
+               "FROMTO.LOG": report(cannot_write("@DIR@/FROMTO.tmp"))},
+     exit=1,
+     stderr=msg_box(cannot_write("@DIR@/FROMTO.tmp")))
+
+# ---------------------------------------------------------------- the bundled example
+
+# examples/pinlist.txt is written from here too. Connector rows with code X1
+# tie S2 to S1; S5 and S7 are single pins with one wire number (201).
+CB1, MC1, THR1 = "CB1 配線用遮断器", "MC1 電磁接触器", "THR1 サーマルリレー"
+TB1, TB2 = "TB1 端子台", "TB2 端子台"
+PB1, RY1, SOL1 = "PB1 押しボタン", "RY1 補助リレー", "SOL1 ソレノイドバルブ"
+EXAMPLE = lines(
+    "FROM-TO LIST", TITLE,
+    pin("101", "1", "S1", "250", "40", "H9001", "1", "X1 →2", ident="NXFR", code="X1"),
+    pin("101", "2", "S2", "20", "40", "H9002", "1", "X1 1←", ident="NXTO", code="X1"),
+    pin("101", "1", "S1", "40", "40", "H1001", "2", CB1),
+    pin("101", "1", "S1", "120", "40", "H1002", "1", MC1),
+    pin("101", "2", "S2", "80", "40", "H1003", "95", THR1),
+    pin("102", "1", "S3", "40", "100", "H1001", "4", CB1),
+    pin("102", "1", "S3", "120", "100", "H1002", "3", MC1),
+    pin("201", "3", "S5", "60", "150", "H1004", "1", TB1),
+    pin("201", "4", "S7", "60", "150", "H1005", "1", TB2),
+    pin("301", "3", "S10", "20", "80", "H1006", "1", PB1),
+    pin("301", "3", "S10", "90", "80", "H1007", "A1", RY1),
+    pin("301", "3", "S10", "160", "60", "H1008", "1", SOL1),
+    pin("401", "3", "S12", "200", "20", "H1009", "1", "LP1 表示灯"))
+EXAMPLE_TITLE = STD_TITLE
+
+case("run_example",
+     "The bundled example with the default profile, pins in file order.",
+     args=["-n", "pinlist.txt"],
+     files={"pinlist.txt": EXAMPLE},
+     expected={"pinlist.txt": fromto(["FROM-TO LIST"], [
+         EXAMPLE_TITLE,
+         ["0001", "101", CB1, "2", MC1, "1"],
+         ["0002", "102", CB1, "4", MC1, "3"],
+         ["0003", "301", PB1, "1", RY1, "A1"],
+         ["0004", "301", RY1, "A1", SOL1, "1"]]),
+         "FROMTO.LOG": b""})
+
+case("run_example_all_stages",
+     "The bundled example once joining, merging and ordering are in: THR1 (S2, joined to S1 "
+     "by X1) follows MC1; TB2 (S7) joins TB1 (S5) by wire number 201.",
+     args=["-n", "pinlist.txt"],
+     files={"pinlist.txt": EXAMPLE},
+     expected={"pinlist.txt": fromto(["FROM-TO LIST"], [
+         EXAMPLE_TITLE,
+         ["0001", "101", CB1, "2", MC1, "1"],
+         ["0002", "101", MC1, "1", THR1, "95"],
+         ["0003", "102", CB1, "4", MC1, "3"],
+         ["0004", "201", TB1, "1", TB2, "1"],
+         ["0005", "301", PB1, "1", RY1, "A1"],
+         ["0006", "301", RY1, "A1", SOL1, "1"]]),
+         "FROMTO.LOG": b""})
+
+
+# ---------------------------------------------------------------- writing
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+def main():
+    write(os.path.join(ROOT, "examples", "pinlist.txt"), EXAMPLE)
+    for name, c in CASES.items():
+        folder = os.path.join(HERE, "cases", name)
+        if not os.path.isdir(folder):
+            folder = os.path.join(HERE, "pending", name)
+        if os.path.isdir(folder):
+            shutil.rmtree(folder)
+        write(os.path.join(folder, "about"), c["about"] + "\n")
+        if c["args"]:
+            write(os.path.join(folder, "args"), "".join(a + "\n" for a in c["args"]))
+        if c["program"]:
+            write(os.path.join(folder, "program"), c["program"])
+        for rel, data in c["files"].items():
+            write(os.path.join(folder, "in", rel), data)
+            if data.startswith(b"#!"):
+                p = os.path.join(folder, "in", rel)
+                os.chmod(p, os.stat(p).st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
+        for rel, data in c["expected"].items():
+            write(os.path.join(folder, "expected", rel), data)
+        if c["absent"]:
+            write(os.path.join(folder, "absent"), "".join(a + "\n" for a in c["absent"]))
+        if c["exit"]:
+            write(os.path.join(folder, "exit"), "%d\n" % c["exit"])
+        if c["stderr"]:
+            write(os.path.join(folder, "stderr"), c["stderr"])
+        for key in ("setup", "check"):
+            if c[key]:
+                write(os.path.join(folder, key), c[key])
+        if c["viewer"]:
+            write(os.path.join(folder, "viewer"), c["viewer"])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case: bash run_case.sh FROMTO CASE_DIR
+#
+# A case folder holds (every file optional unless said otherwise):
+#   about     one line saying what the case shows (not read here)
+#   args      one program argument per line
+#   program   path of the program to run instead of FROMTO (a copy made by setup)
+#   in/       files copied into a fresh working folder, the run's current folder
+#   setup     bash script run in the working folder before the run
+#   expected/ files that must exist afterwards with exactly these bytes
+#   absent    paths, one per line, that must not exist afterwards
+#   exit      expected exit code (default 0)
+#   stderr    expected standard error (default empty)
+#   viewer    expected arguments given to xdg-open, one per line (default: not started)
+#   check     bash script run in the working folder after the run; must succeed
+# In args, program, expected files, stderr, absent and viewer, @DIR@ stands for
+# the absolute working folder. setup and check see FROMTO, WORK and CASE_DIR.
+set -euo pipefail
+
+fromto=$(realpath "$1")
+case_dir=$(realpath "$2")
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/fromto-e2e.XXXXXX")
+root=$(cd "$root" && pwd -P)
+trap 'rm -rf "$root"' EXIT
+work="$root/work"
+fakebin="$root/fakebin"
+viewer_log="$root/viewer.log"
+mkdir "$work" "$fakebin"
+
+# A stand-in viewer that only records its arguments, first on PATH.
+cat >"$fakebin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$@" >>'$viewer_log'
+EOF
+chmod +x "$fakebin/xdg-open"
+
+subst() { LC_ALL=C sed "s|@DIR@|$work|g" "$1"; }
+
+if [ -d "$case_dir/in" ]; then cp -a "$case_dir/in/." "$work/"; fi
+
+export FROMTO="$fromto" WORK="$work" CASE_DIR="$case_dir"
+if [ -f "$case_dir/setup" ]; then (cd "$work" && bash "$case_dir/setup"); fi
+
+args=()
+if [ -f "$case_dir/args" ]; then mapfile -t args < <(subst "$case_dir/args"); fi
+program="$fromto"
+if [ -f "$case_dir/program" ]; then program=$(subst "$case_dir/program"); fi
+expected_exit=0
+if [ -f "$case_dir/exit" ]; then expected_exit=$(<"$case_dir/exit"); fi
+
+set +e
+(cd "$work" && PATH="$fakebin:/usr/local/bin:/usr/bin:/bin" \
+  "$program" "${args[@]}" >"$root/stdout" 2>"$root/stderr" </dev/null)
+status=$?
+set -e
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Shift-JIS text made readable: UTF-8, tabs as '→', CR as '␍'.
+readable() { iconv -f CP932 -t UTF-8 -c "$1" | LC_ALL=C sed 's/\t/→/g; s/\r/␍/g'; }
+
+compare_file() {  # expected actual label
+  if cmp -s "$1" "$2"; then return 0; fi
+  fail "$3 differs"
+  cmp "$1" "$2" || true
+  echo "--- expected / +++ actual (Shift-JIS shown as UTF-8):"
+  diff -u <(readable "$1") <(readable "$2") || true
+  echo "bytes:"
+  diff <(od -An -tx1 -v "$1") <(od -An -tx1 -v "$2") | head -40 || true
+}
+
+[ "$status" = "$expected_exit" ] || fail "exit code $status, expected $expected_exit"
+
+if [ -f "$case_dir/stderr" ]; then subst "$case_dir/stderr" >"$root/stderr.expected"; else : >"$root/stderr.expected"; fi
+if ! cmp -s "$root/stderr.expected" "$root/stderr"; then
+  fail "standard error differs"
+  diff -u "$root/stderr.expected" "$root/stderr" | cat -A || true
+fi
+[ ! -s "$root/stdout" ] || {
+  fail "standard output not empty"
+  cat -A "$root/stdout"
+}
+
+if [ -d "$case_dir/expected" ]; then
+  while IFS= read -r -d '' rel; do
+    rel=${rel#./}
+    if [ ! -f "$work/$rel" ]; then
+      fail "missing file: $rel"
+      continue
+    fi
+    subst "$case_dir/expected/$rel" >"$root/expected.bytes"
+    compare_file "$root/expected.bytes" "$work/$rel" "$rel"
+  done < <(cd "$case_dir/expected" && find . -type f -print0 | sort -z)
+fi
+
+if [ -f "$case_dir/absent" ]; then
+  while IFS= read -r rel; do
+    [ -n "$rel" ] || continue
+    if [ -e "$work/$rel" ] || [ -L "$work/$rel" ]; then fail "should not exist: $rel"; fi
+  done < <(subst "$case_dir/absent")
+fi
+
+# The viewer is started detached, so its record may come a moment after the exit.
+if [ -f "$case_dir/viewer" ]; then
+  subst "$case_dir/viewer" >"$root/viewer.expected"
+  for _ in $(seq 100); do
+    cmp -s "$root/viewer.expected" "$viewer_log" 2>/dev/null && break
+    sleep 0.1
+  done
+  if ! cmp -s "$root/viewer.expected" "$viewer_log" 2>/dev/null; then
+    fail "viewer arguments differ"
+    diff -u "$root/viewer.expected" "$viewer_log" 2>&1 || true
+  fi
+else
+  [ "$status" != 0 ] || sleep 0.3
+  [ ! -e "$viewer_log" ] || {
+    fail "viewer started:"
+    cat "$viewer_log"
+  }
+fi
+
+if [ -f "$case_dir/check" ]; then
+  (cd "$work" && bash "$case_dir/check") || fail "check script failed"
+fi
+
+if ((failures)); then
+  echo "standard error was:"
+  cat "$root/stderr"
+  exit 1
+fi
+echo "ok"
