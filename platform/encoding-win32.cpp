@@ -1,6 +1,94 @@
-#include "platform/encoding.h"
+#include <windows.h>
 
-std::string ShiftJisToUtf8(std::string_view sjis) { return std::string(sjis); }
-std::string Utf8ToShiftJis(std::string_view utf8) { return std::string(utf8); }
+#include "platform/encoding.h"
+#include "platform/utf8.h"
+
+namespace {
+
+constexpr UINT kShiftJis = 932;
+
+int Size(std::size_t size) { return static_cast<int>(size); }
+
+std::string WideToUtf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  int size =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), Size(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), Size(wide.size()), result.data(), size, nullptr,
+                        nullptr);
+  }
+  return result;
+}
+
+// Converts `text` from `code_page` in one go; false when a byte does not convert.
+bool ToWide(UINT code_page, std::string_view text, std::wstring& wide) {
+  wide.clear();
+  if (text.empty()) return true;
+  int size = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(), Size(text.size()),
+                                 nullptr, 0);
+  if (size <= 0) return false;
+  wide.resize(static_cast<std::size_t>(size));
+  return MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(), Size(text.size()),
+                             wide.data(), size) == size;
+}
+
+// Converts to Shift-JIS in one go; false when a character has no Shift-JIS form.
+bool WideToShiftJis(const std::wstring& wide, std::string& sjis) {
+  sjis.clear();
+  if (wide.empty()) return true;
+  BOOL used_default = FALSE;
+  int size = WideCharToMultiByte(kShiftJis, 0, wide.data(), Size(wide.size()), nullptr, 0, nullptr,
+                                 &used_default);
+  if (size <= 0 || used_default) return false;
+  sjis.resize(static_cast<std::size_t>(size));
+  return WideCharToMultiByte(kShiftJis, 0, wide.data(), Size(wide.size()), sjis.data(), size,
+                             nullptr, &used_default) == size &&
+         !used_default;
+}
+
+}  // namespace
+
+std::string ShiftJisToUtf8(std::string_view sjis) {
+  std::wstring wide;
+  if (ToWide(kShiftJis, sjis, wide)) return WideToUtf8(wide);
+  // Character by character, so each byte that does not convert is one '?'.
+  std::wstring all, one;
+  for (std::size_t i = 0; i < sjis.size();) {
+    std::size_t length =
+        IsDBCSLeadByteEx(kShiftJis, static_cast<BYTE>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
+    if (ToWide(kShiftJis, sjis.substr(i, length), one)) {
+      all += one;
+      i += length;
+    } else {
+      all += L'?';
+      ++i;
+    }
+  }
+  return WideToUtf8(all);
+}
+
+std::string Utf8ToShiftJis(std::string_view utf8) {
+  std::wstring wide;
+  std::string sjis;
+  if (ToWide(CP_UTF8, utf8, wide) && WideToShiftJis(wide, sjis)) return sjis;
+  // Character by character: one '?' for a character Shift-JIS lacks, one for
+  // each byte of broken UTF-8.
+  std::string result, one;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t length = Utf8CharacterLength(utf8.substr(i));
+    if (length == 0) {
+      result += '?';
+      ++i;
+      continue;
+    }
+    bool converted = ToWide(CP_UTF8, utf8.substr(i, length), wide) && WideToShiftJis(wide, one);
+    result += converted ? one : std::string("?");
+    i += length;
+  }
+  return result;
+}
+
 std::string SystemTextToMessage(std::string_view text) { return std::string(text); }
+
 std::string ProfileTextToFileName(std::string_view sjis) { return std::string(sjis); }
