@@ -1,3 +1,71 @@
-#include "platform/host.h"
+#include <windows.h>
 
-std::unique_ptr<Host> MakeRealHost() { return nullptr; }
+#include <cstdio>
+
+#include "platform/host.h"
+#include "platform/path.h"
+
+namespace {
+
+// Starts `command_line` (no separate program name, no inherited handles);
+// false when it could not start.
+bool Start(std::string command_line, const STARTUPINFOA& startup, PROCESS_INFORMATION& process) {
+  STARTUPINFOA info = startup;
+  // CreateProcessA may write into the command line, so it gets its own copy.
+  return CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &info, &process);
+}
+
+class WinHost : public Host {
+ public:
+  void ShowMessage(std::string_view text) override {
+    std::string message(text);
+    MessageBoxA(nullptr, message.c_str(), nullptr, MB_ICONINFORMATION | MB_OK);
+  }
+
+  void WriteStandardError(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
+
+  std::string ProgramFolder() override {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+      DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (length == 0) return {};
+      // A name that fills the buffer may have been cut short.
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(path.size() * 2);
+    }
+    return FolderOfPath(path, NativeRules());
+  }
+
+  bool RunAndWait(const std::string& program, const std::string& argument) override {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!Start("\"" + program + "\" \"" + argument + "\"", startup, process)) return false;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+  }
+
+  void StartViewer(const std::string& path) override {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (!Start("notepad.exe \"" + path + "\"", startup, process)) return;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeRealHost() { return std::make_unique<WinHost>(); }
