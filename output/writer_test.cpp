@@ -1,1 +1,266 @@
+#include "output/writer.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "pins/column_map.h"
+#include "pins/pin_test_support.h"
+#include "platform/disk_fake.h"
+#include "platform/host_fake.h"
+
+namespace {
+
+const std::string kInput = "/in/pins.txt";
+const std::string kWork = "/in/FROMTO.tmp";
+const std::string kReport = "/in/FROMTO.LOG";
+
+// A pin-list line of the default input columns.
+std::string PinLine(const std::string& wire, const std::string& subnet, const std::string& symbol,
+                    const std::string& pin) {
+  std::vector<std::string> values = {wire, "1", subnet, "10", "20", "H",
+                                     pin,  "",  "",     "",   "",   symbol};
+  std::string line;
+  for (const std::string& value : values) line += "\"" + value + "\"\t";
+  line.pop_back();
+  return line + "\n";
+}
+
+class WriteFromToListTest : public ::testing::Test {
+ protected:
+  WriteFromToListTest() {
+    run.InputPath = kInput;
+    run.WorkFilePath = kWork;
+    run.ReportFilePath = kReport;
+    run.profile = MakeDefaultProfile();
+    disk.files[kInput] = "\"header\"\n";
+  }
+
+  // Appends a line to the pin list; returns its offset.
+  std::int64_t AddLine(const std::string& line) {
+    std::string& file = disk.files[kInput];
+    std::int64_t offset = static_cast<std::int64_t>(file.size());
+    file += OnDisk(line);
+    return offset;
+  }
+  void AddPin(std::int64_t offset, std::string_view subnet) {
+    PinRecord record;
+    SetValue(run.pins, record, SUBNET, subnet);
+    record.line_offset = offset;
+    run.pins.records.push_back(record);
+  }
+  void AddPin(const std::string& wire, const std::string& subnet, const std::string& symbol,
+              const std::string& pin) {
+    AddPin(AddLine(PinLine(wire, subnet, symbol, pin)), subnet);
+  }
+
+  // Maps the columns, writes the list and returns the work file as text (CR LF read back as LF).
+  std::string Write(bool expect_complete = true) {
+    EXPECT_TRUE(MapColumns(run, "DEDODERA"));
+    EXPECT_EQ(WriteFromToList(run), expect_complete);
+    std::string text = disk.files[kWork];
+    std::string lf;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+      lf += text[i];
+    }
+    EXPECT_EQ(OnDisk(lf), text);  // every line end on disk is CR LF
+    return lf;
+  }
+
+  FakeDisk disk;
+  FakeHost host;
+  ::Run run{disk, host};
+};
+
+const std::string kTitle =
+    "FROM-TO LIST\n\"No\"\t\"Wire\"\t\"From\"\t\"From pin\"\t\"To\"\t\"To pin\"\t\n";
+
+TEST_F(WriteFromToListTest, WiresJoinNeighboursOfOneNetOnly) {
+  AddPin("W1", "S1", "A", "1");  // a net of one pin
+  AddPin("W2", "S2", "B", "1");
+  AddPin("W3", "S2", "C", "2");
+  AddPin("W4", "S2", "D", "3");
+  AddPin("W5", "S3", "E", "1");
+  AddPin("W6", "S3", "F", "2");
+  EXPECT_EQ(Write(), kTitle +
+                         "\"0001\"\t\"W2\"\t\"B\"\t\"1\"\t\"C\"\t\"2\"\t\n"
+                         "\"0002\"\t\"W3\"\t\"C\"\t\"2\"\t\"D\"\t\"3\"\t\n"
+                         "\"0003\"\t\"W5\"\t\"E\"\t\"1\"\t\"F\"\t\"2\"\t\n");
+  EXPECT_TRUE(run.WiresWritten);
+  EXPECT_EQ(disk.files[kReport], "");  // created, nothing written
+}
+
+TEST_F(WriteFromToListTest, ReadsEachPinAtItsOffsetInTableOrder) {
+  std::int64_t a = AddLine(PinLine("W1", "S1", "A", "1"));
+  std::int64_t b = AddLine(PinLine("W2", "S9", "B", "1"));
+  std::int64_t c = AddLine(PinLine("W3", "S1", "C", "1"));
+  AddPin(c, "S1");
+  AddPin(a, "S1");
+  AddPin(b, "S1");  // the table's SUBNET counts, not the line's
+  EXPECT_EQ(Write(), kTitle +
+                         "\"0001\"\t\"W3\"\t\"C\"\t\"1\"\t\"A\"\t\"1\"\t\n"
+                         "\"0002\"\t\"W1\"\t\"A\"\t\"1\"\t\"B\"\t\"1\"\t\n");
+}
+
+TEST_F(WriteFromToListTest, AbsentSubnetsFormOneNet) {
+  std::int64_t a = AddLine(PinLine("W1", "", "A", "1"));
+  std::int64_t b = AddLine(PinLine("W2", "", "B", "2"));
+  AddPin(a, "");
+  AddPin(b, "");
+  AddPin("W3", "s1", "C", "3");
+  AddPin("W4", "S1", "D", "4");  // sub-nets compare with case counting
+  EXPECT_EQ(Write(), kTitle + "\"0001\"\t\"W1\"\t\"A\"\t\"1\"\t\"B\"\t\"2\"\t\n");
+}
+
+TEST_F(WriteFromToListTest, GroupsOfKindThreeTakeTheToPin) {
+  OutputSection& output = run.profile->output;
+  output.group_columns[5] = MakeColumnList({"SENBAN"}, {"W"});
+  const struct {
+    std::array<int, kGroupCount> kinds;
+    std::string expected;
+  } cases[] = {
+      {{3, 5, 3, 0}, "\"0001\"\t\"C\"\t\"2\"\t\"W1\"\t\"C\"\t\"2\"\t\n"},
+      {{2, 1, 5, 2}, "\"0001\"\t\"B\"\t\"1\"\t\"W1\"\t\"W1\"\t\"B\"\t\"1\"\t\n"},
+      {{0, 4, 99, 0}, "\"0001\"\t\n"},  // kinds without columns write nothing
+  };
+  AddPin("W1", "S1", "B", "1");
+  AddPin("W2", "S1", "C", "2");
+  run.profile->header.has_title_row = false;
+  for (const auto& c : cases) {
+    output.group_kinds = c.kinds;
+    EXPECT_EQ(Write(), "FROM-TO LIST\n" + c.expected);
+  }
+}
+
+TEST_F(WriteFromToListTest, AColumnMissingFromTheInputIsEmpty) {
+  OutputSection& output = run.profile->output;
+  output.group_columns[1] = MakeColumnList({"symbol", "NONE", "SYMBOL"});
+  output.group_kinds = {1, 0, 0, 0};
+  run.profile->header.lines.clear();
+  AddPin("W1", "S1", "B", "1");
+  AddPin("W2", "S1", "C", "2");
+  EXPECT_EQ(Write(),
+            "\"No\"\t\"symbol\"\t\"NONE\"\t\"SYMBOL\"\t\n"
+            "\"0001\"\t\"\"\t\"\"\t\"B\"\t\n");
+}
+
+TEST_F(WriteFromToListTest, HeaderAndTitleRowFollowTheProfile) {
+  const struct {
+    std::vector<std::string> lines;
+    bool title;
+    bool numbered;
+    std::string expected;
+  } cases[] = {
+      {{"L1", "", "L 3\t"},
+       true,
+       false,
+       "L1\n\nL 3\t\n\"Wire\"\t\"From\"\t\"From pin\"\t\"To\"\t\"To pin\"\t\n"
+       "\"W1\"\t\"B\"\t\"1\"\t\"C\"\t\"2\"\t\n"},
+      {{}, false, true, "\"0001\"\t\"W1\"\t\"B\"\t\"1\"\t\"C\"\t\"2\"\t\n"},
+  };
+  AddPin("W1", "S1", "B", "1");
+  AddPin("W2", "S1", "C", "2");
+  for (const auto& c : cases) {
+    run.profile->header.lines = c.lines;
+    run.profile->header.has_title_row = c.title;
+    run.profile->output.is_numbered = c.numbered;
+    EXPECT_EQ(Write(), c.expected);
+  }
+}
+
+TEST_F(WriteFromToListTest, NoWireGivesTheHeaderPartOnly) {
+  AddPin("W1", "S1", "A", "1");
+  AddPin("W2", "S2", "B", "1");
+  disk.files[kWork] = "old";
+  disk.files[kReport] = "earlier\r\n";
+  EXPECT_EQ(Write(), kTitle);
+  EXPECT_FALSE(run.WiresWritten);
+  EXPECT_EQ(disk.files[kReport], "earlier\r\n");
+}
+
+TEST_F(WriteFromToListTest, ReadBackLinesKeepTheirLineEndAndLimit) {
+  // Values cut at the 2047-byte limit end there; values beyond it are empty; an unclosed
+  // value keeps the LF that ends the line.
+  std::string long_symbol(2100, 'x');
+  std::int64_t a = AddLine(PinLine("W1", "S1", long_symbol, "1"));
+  std::int64_t b = AddLine("\"W2\"\t\"1\"\t\"S1\"\t\"\"\t\"\"\t\"\"\t\"open\n");
+  AddPin(a, "S1");
+  AddPin(b, "S1");
+  run.profile->header.lines.clear();
+  run.profile->header.has_title_row = false;
+  run.profile->output.group_kinds = {3, 2, 0, 0};
+  // The symbol is the last value; its opening quote ends the bytes in front of it.
+  std::size_t in_front = PinLine("W1", "S1", "", "1").size() - 2;
+  EXPECT_EQ(Write(),
+            "\"0001\"\t\"\"\t\"open\n\"\t\"" + std::string(2047 - in_front, 'x') + "\"\t\"1\"\t\n");
+}
+
+TEST_F(WriteFromToListTest, EveryFailureMakesTheListIncomplete) {
+  const struct {
+    DiskOp op;
+    std::string path;
+  } cases[] = {
+      {DiskOp::kOpenWrite, kWork}, {DiskOp::kOpenWrite, kReport}, {DiskOp::kOpenRead, kInput},
+      {DiskOp::kWrite, kWork},     {DiskOp::kSync, kWork},        {DiskOp::kClose, kWork},
+      {DiskOp::kSeek, kInput},     {DiskOp::kRead, kInput},
+  };
+  AddPin("W1", "S1", "A", "1");
+  AddPin("W2", "S1", "B", "2");
+  for (const auto& c : cases) {
+    disk.fail = [&](DiskOp op, const std::string& path) { return op == c.op && path == c.path; };
+    Write(/*expect_complete=*/false);
+    EXPECT_TRUE(host.messages.empty());
+  }
+  disk.fail = nullptr;
+  // A stored offset with no line behind it.
+  AddPin(static_cast<std::int64_t>(disk.files[kInput].size()) + 10, "S1");
+  Write(/*expect_complete=*/false);
+}
+
+TEST(NumberTextTest, FillsWithZerosOnlyWhenTheNumberFits) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  const struct {
+    std::int64_t first, width, counter;
+    std::string text;
+  } cases[] = {
+      {1, 4, 0, "0001"},
+      {1, 4, 9998, "9999"},
+      {1, 4, 9999, "10000"},
+      {0, 0, 0, "0"},
+      {0, 0, 12, "12"},
+      {12, 3, 0, "012"},
+      {-5, 4, 0,
+       "00-5"},  // zeros in front of the whole text, sign included         {-5, 2, 0, "-5"},
+      {-50, 2, 0, "-50"},
+      {-1, 4, 3, "0002"},
+      {kMax, 0, 1, "2147483648"},  // no wrap past the 32-bit range
+      {kMin, 12, 0, "0-2147483648"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NumberText(c.first, c.width, c.counter), c.text)
+        << c.first << " " << c.width << " " << c.counter;
+  }
+  EXPECT_EQ(NumberText(7, 5000, 0), std::string(4999, '0') + "7");
+}
+
+TEST(CellValueByNameTest, FindsTheFirstColumnOfExactlyThatName) {
+  FakeDisk disk;
+  FakeHost host;
+  ::Run run{disk, host};
+  run.InputColumnNames = {"A", "b", "B", "b"};
+  run.InputColumnCount = 4;
+  const std::string line = "\"1\"\t\"2\"\t\"3\"\t\"4\"\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"A", "1"}, {"a", ""}, {"b", "2"}, {"B", "3"}, {"C", ""}, {"", ""},
+  };
+  for (const auto& [name, value] : cases)
+    EXPECT_EQ(CellValueByName(run, line, name), value) << name;
+  EXPECT_EQ(CellValueByName(run, "\"1\"\t\"2\n", "b"), "2\n");
+  EXPECT_EQ(CellValueByName(run, "\"1\"\n", "B"), "");
+}
+
+}  // namespace
