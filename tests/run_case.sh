@@ -67,7 +67,7 @@ readable() { iconv -f CP932 -t UTF-8 -c "$1" | LC_ALL=C sed 's/\t/â†’/g; s/\r/â
 compare_file() {  # expected actual label
   if cmp -s "$1" "$2"; then return 0; fi
   fail "$3 differs"
-  cmp "$1" "$2" || true
+  cmp "$1" "$2" 2>&1 || true
   echo "--- expected / +++ actual (Shift-JIS shown as UTF-8):"
   diff -u <(readable "$1") <(readable "$2") || true
   echo "bytes:"
