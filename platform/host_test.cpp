@@ -106,7 +106,7 @@ TEST_F(HostTest, ProgramFolderHoldsTheRunningProgram) {
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.front(), '/');
   EXPECT_NE(folder.back(), '/');
-  EXPECT_TRUE(fs::exists(folder + "/fromto_unit_tests"));
+  EXPECT_EQ(fs::path(folder), fs::read_symlink("/proc/self/exe").parent_path());
 }
 
 TEST_F(HostTest, StandardErrorTextsAreUtf8) {
