@@ -770,6 +770,81 @@ case("work_file_unwritable_absolute",
      exit=1,
      stderr=msg_box(cannot_write("@DIR@/FROMTO.tmp")))
 
+# ---------------------------------------------------------------- names and bytes beyond ASCII
+
+case("profile_name_japanese",
+     "A profile named in Japanese (UTF-8 on the command line): the missing-column message "
+     "names it in Shift-JIS in the report file and in UTF-8 on standard error.",
+     args=["-n", "-p", "./設定", "pins.txt"],
+     files={"設定.kvs": profile(columns=[c if c != "BRANCHNO" else "BRANCH_NO" for c in STD_COLUMNS]),
+            "pins.txt": STD_PINS},
+     expected={"pins.txt": STD_OUT, "FROMTO.LOG": report(missing_column("./設定", "BRANCHNO"))},
+     stderr=msg_box(missing_column("./設定", "BRANCHNO")))
+
+case("file_names_shift_jis",
+     "WorkFile and ReportFile names in Shift-JIS ('表' ends in the byte 0x5C, which is no "
+     "separator) name files in UTF-8; with a folder at the work file's path the message names "
+     "it in Shift-JIS in the report file.",
+     args=["-n", "-p", "./sjisnames", "pins.txt"],
+     files={"sjisnames.kvs": profile(work="作業", report="表示.log"), "pins.txt": STD_PINS,
+            "作業.tmp/keep": b"keep\n"},
+     expected={"pins.txt": STD_PINS, "表示.log": report(cannot_write("作業.tmp"))},
+     absent=["FROMTO.LOG"],
+     exit=1,
+     stderr=msg_box(cannot_write("作業.tmp")))
+
+case("profile_format",
+     "A profile with LF line ends, indented comments, section names and keys in other cases "
+     "and with blanks, sections given twice (their keys add up), a header line whose blanks, "
+     "'=' and ';' are kept, and no TitleRow.",
+     args=["-n", "-p", "./fmt", "pins.txt"],
+     files={"fmt.kvs": lines(
+         "  ; indented comment", "# another comment", "",
+         " [ files ] ", "workfile=FROMTO",
+         "[INPUT]", *["Column=" + c for c in STD_COLUMNS[:6]],
+         "[Header]", "LINE= a=b ; c ",
+         "[Files]", "ReportFile=FROMTO.LOG",
+         "[Input]", "  Column  =PINNO", *["column=" + c for c in STD_COLUMNS[7:]],
+         "[Output]", "NUMBERED=1", "firstnumber=0001", "Group=1", "group=2", "Group=3",
+         "[columns.1]", "Column=SENBAN,Wire",
+         "[Columns.2]", "Column=SYMBOL,From", "Column=PINNO,From pin",
+         "[COLUMNS.3]", "Column=SYMBOL,To", "Column=PINNO,To pin", eol="\n"),
+         "pins.txt": lines(" a=b ; c ", *STD_ROWS)},
+     expected={"pins.txt": fromto([" a=b ; c "], numbered(STD_WIRES, ["0001", "0002", "0003"])),
+               "FROMTO.LOG": b""})
+
+case("run_no_header",
+     "A profile without a [Header] section: no line skipped, no header written.",
+     args=["-n", "-p", "./nohdr", "pins.txt"],
+     files={"nohdr.kvs": profile(header=(), title=None), "pins.txt": lines(*STD_ROWS)},
+     expected={"pins.txt": fromto([], numbered(STD_WIRES, ["0001", "0002", "0003"])),
+               "FROMTO.LOG": b""})
+
+case("run_nul_byte",
+     "A NUL byte inside a value is an ordinary byte and is copied.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines("FROM-TO LIST", TITLE,
+                              pin("W1", "1", "N1", "10", "50", "H1", "1", "CB1"),
+                              pin("W1", "1", "N1", "30", "50", "H2", "2", "A\0B"),
+                              pin("W1", "1", "N1", "50", "50", "H3", "A1", "RY1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "CB1", "1", "A\0B", "2"],
+         ["0002", "W1", "A\0B", "2", "RY1", "A1"]]),
+         "FROMTO.LOG": b""})
+
+case("followup_blanks",
+     "A follow-up program in a folder whose name has a blank, given a pin list whose name has "
+     "one: each reaches it as one argument, without a shell; its exit code does not matter.",
+     program="@DIR@/my bin/fromto\n",
+     args=["-n", "-e", "after", "-p", "./std", "my pins.txt"],
+     files={"std.kvs": STD, "my pins.txt": STD_PINS,
+            "my bin/after": b"#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" >followup.args\nexit 3\n"},
+     setup='cp "$FROMTO" "my bin/fromto"\n',
+     expected={"my pins.txt": STD_OUT, "followup.args": b"@DIR@/my bin/after\nmy pins.txt\n"})
+
+
 # ---------------------------------------------------------------- the bundled example
 
 # examples/pinlist.txt is written from here too. Connector rows with code X1
