@@ -2,9 +2,11 @@
 
 #include <new>
 
+#include "ordering/order_pins.h"
 #include "output/writer.h"
 #include "pins/column_map.h"
 #include "pins/loader.h"
+#include "pins/merge.h"
 #include "platform/encoding.h"
 #include "platform/path.h"
 #include "run/command_line.h"
@@ -29,6 +31,10 @@ int RunStages(Run& run) {
   if (!ResolveFileNames(run)) return 1;
   if (!MapColumns(run, run.ProfileName) || run.report_failed) return 1;
   if (!LoadPins(run)) return 1;
+  // The run goes on without the merge when it fails, but not without a report file.
+  MergeNetsByWireNumber(run);
+  if (run.report_failed) return 1;
+  OrderPins(run);
 
   bool complete = WriteFromToList(run);
   FreePins(run.pins);

@@ -1,0 +1,204 @@
+#include "ordering/order_pins.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ordering/coordinate.h"
+#include "pins/merge.h"
+#include "settings/natural_compare.h"
+
+namespace {
+
+// What the sort reads of one record, parsed once: the comparison then only
+// reads texts in place and never allocates, and the sort moves these small
+// keys instead of whole records.
+struct SortKey {
+  TextRef subnet;
+  TextRef branch_index;
+  TextRef page;
+  double x = 0;
+  double y = 0;
+  std::int64_t line_offset = 0;
+  std::uint32_t index = 0;
+};
+
+}  // namespace
+
+// 1. Sort.
+void SortPins(PinTable& pins) {
+  std::vector<PinRecord>& records = pins.records;
+  std::vector<SortKey> keys;
+  keys.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const PinRecord& record = records[i];
+    keys.push_back({record.values[SUBNET], record.values[BRANCHINDEX], record.values[PAGE],
+                    ParseCoordinate(Value(pins, record, LOC_X)),
+                    ParseCoordinate(Value(pins, record, LOC_Y)), record.line_offset,
+                    static_cast<std::uint32_t>(i)});
+  }
+
+  std::string_view pool = pins.pool;
+  auto text = [pool](TextRef ref) { return pool.substr(ref.begin, ref.size); };
+  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+    if (int order = CompareNetText(text(a.subnet), text(b.subnet))) return order < 0;
+    if (int order = CompareNetText(text(a.branch_index), text(b.branch_index))) return order < 0;
+    if (int order = ComparePageText(text(a.page), text(b.page))) return order < 0;
+    if (a.x != b.x) return a.x < b.x;
+    if (a.y != b.y) return a.y > b.y;
+    // Ties by line offset, so every platform's sort gives the same list.
+    if (a.line_offset != b.line_offset) return a.line_offset < b.line_offset;
+    return a.index < b.index;
+  });
+
+  std::vector<PinRecord> sorted;
+  sorted.reserve(records.size());
+  for (const SortKey& key : keys) sorted.push_back(records[key.index]);
+  records.swap(sorted);
+}
+
+namespace {
+
+bool IsBranchPin(std::string_view subnet) { return !subnet.empty() && subnet[0] == '*'; }
+
+// SYMHANDLE and PINNO of a segment's end pin; ends match on identical bytes.
+struct PinKey {
+  std::string_view symhandle;
+  std::string_view pinno;
+  bool operator==(const PinKey&) const = default;
+};
+
+struct PinKeyHash {
+  std::size_t operator()(const PinKey& key) const {
+    std::hash<std::string_view> hash;
+    return hash(key.symhandle) * 31 + hash(key.pinno);
+  }
+};
+
+constexpr std::uint32_t kNone = UINT32_MAX;
+
+// The segments whose end pin (first or last) has each key, smallest segment
+// first, with a cursor past the segments already chained. Finding the
+// smallest segment that fits a chain's end is then amortised constant time,
+// which gives the same chains as scanning the remaining segments in order.
+struct SegmentsByEnd {
+  std::vector<std::uint32_t> bucket_start;  // per key id, plus the end
+  std::vector<std::uint32_t> cursor;        // per key id
+  std::vector<std::uint32_t> segments;
+
+  SegmentsByEnd(const std::vector<std::uint32_t>& end_key, std::size_t key_count)
+      : bucket_start(key_count + 1, 0), segments(end_key.size()) {
+    for (std::uint32_t key : end_key) ++bucket_start[key + 1];
+    std::partial_sum(bucket_start.begin(), bucket_start.end(), bucket_start.begin());
+    cursor.assign(bucket_start.begin(), bucket_start.end() - 1);
+    std::vector<std::uint32_t> fill = cursor;
+    for (std::uint32_t segment = 0; segment < end_key.size(); ++segment) {
+      segments[fill[end_key[segment]]++] = segment;
+    }
+  }
+
+  std::uint32_t Smallest(std::uint32_t key, const std::vector<bool>& chained) {
+    std::uint32_t& at = cursor[key];
+    while (at < bucket_start[key + 1] && chained[segments[at]]) ++at;
+    return at < bucket_start[key + 1] ? segments[at] : kNone;
+  }
+};
+
+}  // namespace
+
+// 2.-4. Collects the branch block, chains its segments and writes it back.
+void ChainBranchSegments(PinTable& pins) {
+  std::vector<PinRecord>& records = pins.records;
+  auto subnet = [&](std::uint32_t position) { return Value(pins, records[position], SUBNET); };
+
+  std::uint32_t block_start = 0;
+  while (block_start < records.size() && !IsBranchPin(subnet(block_start))) ++block_start;
+  if (block_start == records.size()) return;
+  std::uint32_t block_end = block_start;
+  while (block_end < records.size() && IsBranchPin(subnet(block_end))) ++block_end;
+
+  // The segment map: the block's positions grouped by SUBNET in byte order
+  // (not the natural order), each group keeping its sorted order.
+  std::vector<std::uint32_t> pins_by_segment(block_end - block_start);
+  std::iota(pins_by_segment.begin(), pins_by_segment.end(), block_start);
+  std::stable_sort(
+      pins_by_segment.begin(), pins_by_segment.end(),
+      [&](std::uint32_t a, std::uint32_t b) { return CompareByteOrder(subnet(a), subnet(b)) < 0; });
+  std::vector<std::uint32_t> segment_start;  // into pins_by_segment, plus the end
+  for (std::uint32_t k = 0; k < pins_by_segment.size(); ++k) {
+    if (k == 0 || subnet(pins_by_segment[k]) != subnet(pins_by_segment[k - 1])) {
+      segment_start.push_back(k);
+    }
+  }
+  segment_start.push_back(static_cast<std::uint32_t>(pins_by_segment.size()));
+  std::uint32_t segment_count = static_cast<std::uint32_t>(segment_start.size() - 1);
+
+  // Each segment's first and last pin as a key id.
+  std::unordered_map<PinKey, std::uint32_t, PinKeyHash> key_ids;
+  auto key_id = [&](std::uint32_t position) {
+    const PinRecord& pin = records[position];
+    PinKey key{Value(pins, pin, SYMHANDLE), Value(pins, pin, PINNO)};
+    return key_ids.try_emplace(key, static_cast<std::uint32_t>(key_ids.size())).first->second;
+  };
+  std::vector<std::uint32_t> first_key(segment_count);
+  std::vector<std::uint32_t> last_key(segment_count);
+  for (std::uint32_t s = 0; s < segment_count; ++s) {
+    first_key[s] = key_id(pins_by_segment[segment_start[s]]);
+    last_key[s] = key_id(pins_by_segment[segment_start[s + 1] - 1]);
+  }
+  SegmentsByEnd by_first(first_key, key_ids.size());
+  SegmentsByEnd by_last(last_key, key_ids.size());
+
+  // 3. Chaining. Each step takes the smallest remaining segment that fits
+  // either end of the chain; a segment fitting both is appended.
+  std::vector<bool> chained(segment_count, false);
+  std::vector<std::uint32_t> laid_down;  // block positions in their new order
+  laid_down.reserve(pins_by_segment.size());
+  auto lay_down = [&](std::uint32_t s) {
+    laid_down.insert(laid_down.end(), pins_by_segment.begin() + segment_start[s],
+                     pins_by_segment.begin() + segment_start[s + 1]);
+  };
+  std::vector<std::uint32_t> in_front;  // in the order they were put in front
+  std::vector<std::uint32_t> behind;
+  for (std::uint32_t start = 0; start < segment_count; ++start) {
+    if (chained[start]) continue;
+    chained[start] = true;
+    std::uint32_t first = start;
+    std::uint32_t last = start;
+    in_front.clear();
+    behind.clear();
+    for (;;) {
+      std::uint32_t append = by_first.Smallest(last_key[last], chained);
+      std::uint32_t prepend = by_last.Smallest(first_key[first], chained);
+      if (append == kNone && prepend == kNone) break;
+      if (append <= prepend) {
+        chained[append] = true;
+        behind.push_back(append);
+        last = append;
+      } else {
+        chained[prepend] = true;
+        in_front.push_back(prepend);
+        first = prepend;
+      }
+    }
+    for (auto it = in_front.rbegin(); it != in_front.rend(); ++it) lay_down(*it);
+    lay_down(start);
+    for (std::uint32_t s : behind) lay_down(s);
+  }
+
+  // 4. Write-back: the block's records in chain order; the rest stay.
+  std::vector<PinRecord> block(records.begin() + block_start, records.begin() + block_end);
+  for (std::uint32_t k = 0; k < laid_down.size(); ++k) {
+    records[block_start + k] = block[laid_down[k] - block_start];
+  }
+}
+
+void OrderPins(Run& run) {
+  SortPins(run.pins);
+  ChainBranchSegments(run.pins);
+}

@@ -1,0 +1,16 @@
+// The order in which the From-To list is written.
+#pragma once
+
+#include "run/run_state.h"
+
+// Sorts run.pins by SUBNET, BRANCHINDEX, PAGE, x ascending and y descending
+// (records equal under all five by line offset), then chains the branch
+// segments of the first run of branch pins end pin to start pin and lays the
+// chains down in that run's rows. Throws std::bad_alloc when memory runs out.
+void OrderPins(Run& run);
+
+// The two steps of OrderPins.
+void SortPins(PinTable& pins);
+// Rearranges only the first unbroken run of records whose SUBNET begins with
+// "*"; branch pins after a record that is not one keep their places.
+void ChainBranchSegments(PinTable& pins);

@@ -1,0 +1,123 @@
+#include "pins/merge.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "run/message.h"
+#include "run/report.h"
+
+namespace {
+
+// The table of lone sub-nets, with the capacity that the messages report.
+struct LoneSubnetTable {
+  std::vector<LoneSubnet> entries;
+  int capacity = 0;
+};
+
+void ReportTableFailure(Run& run, std::string_view pattern, std::int64_t capacity) {
+  ReportError(run,
+              FillMessage(pattern, {std::to_string(capacity), std::to_string(sizeof(LoneSubnet))}));
+}
+
+// Appends an entry, first growing the table by kTableGrowth when it is full.
+// False when it cannot grow (already reported).
+bool AppendLoneSubnet(Run& run, LoneSubnetTable& table, const LoneSubnet& entry,
+                      ReserveLoneSubnets reserve) {
+  if (static_cast<int>(table.entries.size()) == table.capacity) {
+    std::int64_t grown = std::int64_t{table.capacity} + kTableGrowth;
+    try {
+      // The capacity is reported as an int; beyond that the table cannot grow.
+      if (grown > std::numeric_limits<int>::max()) throw std::bad_alloc();
+      reserve(table.entries, static_cast<std::size_t>(grown));
+    } catch (const std::bad_alloc&) {
+      ReportTableFailure(run, kReallocFailed, grown);
+      return false;
+    }
+    table.capacity = static_cast<int>(grown);
+  }
+  table.entries.push_back(entry);
+  return true;
+}
+
+}  // namespace
+
+int CompareByteOrder(std::string_view a, std::string_view b) {
+  std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    auto x = static_cast<unsigned char>(a[i]);
+    auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+void ReserveLoneSubnetsGeometrically(std::vector<LoneSubnet>& entries, std::size_t capacity) {
+  if (entries.capacity() < capacity) entries.reserve(std::max(capacity, 2 * entries.capacity()));
+}
+
+bool MergeNetsByWireNumber(Run& run, ReserveLoneSubnets reserve) {
+  PinTable& pins = run.pins;
+
+  // 1. The lone sub-net table, before the pin table is touched.
+  LoneSubnetTable lone;
+  try {
+    reserve(lone.entries, kTableGrowth);
+  } catch (const std::bad_alloc&) {
+    ReportTableFailure(run, kCallocFailed, kTableGrowth);
+    return false;
+  }
+  lone.capacity = kTableGrowth;
+
+  // 2. Pins by SUBNET in byte order. Sorted in place, so this cannot run out of
+  // memory; equal sub-nets by line offset only to keep the result reproducible.
+  std::string_view pool = pins.pool;
+  auto subnet = [&](const PinRecord& record) {
+    return pool.substr(record.values[SUBNET].begin, record.values[SUBNET].size);
+  };
+  std::sort(pins.records.begin(), pins.records.end(), [&](const PinRecord& a, const PinRecord& b) {
+    int order = CompareByteOrder(subnet(a), subnet(b));
+    if (order != 0) return order < 0;
+    return a.line_offset < b.line_offset;
+  });
+
+  // 3. One pass: runs of equal SUBNET; a run of one pin is a lone sub-net.
+  const std::vector<PinRecord>& records = pins.records;
+  std::size_t run_start = 0;
+  for (std::size_t j = 1; j <= records.size(); ++j) {
+    if (j < records.size() && subnet(records[j]) == subnet(records[run_start])) continue;
+    if (j - run_start == 1) {
+      const PinRecord& pin = records[run_start];
+      LoneSubnet entry{pin.values[SUBNET], pin.values[SENBAN],
+                       static_cast<std::int32_t>(run_start)};
+      if (!AppendLoneSubnet(run, lone, entry, reserve)) return false;
+    }
+    run_start = j;
+  }
+
+  // 4. By SENBAN, then SUBNET, both in byte order; each SUBNET occurs once.
+  auto text = [&](TextRef ref) { return pool.substr(ref.begin, ref.size); };
+  std::sort(lone.entries.begin(), lone.entries.end(),
+            [&](const LoneSubnet& a, const LoneSubnet& b) {
+              int order = CompareByteOrder(text(a.SENBAN), text(b.SENBAN));
+              if (order != 0) return order < 0;
+              return CompareByteOrder(text(a.SUBNET), text(b.SUBNET)) < 0;
+            });
+
+  // 5. Every entry after the first of its wire number takes that first one's
+  // SUBNET. The text is in the pool already, so the reference is shared.
+  TextRef run_senban;
+  TextRef run_subnet;
+  for (std::size_t k = 0; k < lone.entries.size(); ++k) {
+    const LoneSubnet& entry = lone.entries[k];
+    if (k == 0 || text(entry.SENBAN) != text(run_senban)) {
+      run_senban = entry.SENBAN;
+      run_subnet = entry.SUBNET;
+    } else {
+      pins.records[entry.pin_index].values[SUBNET] = run_subnet;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,165 @@
+#include "pins/merge.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <new>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/disk_fake.h"
+#include "platform/host_fake.h"
+#include "run/message.h"
+
+namespace {
+
+// One pin: its SUBNET and SENBAN; an empty text is stored as absent.
+struct Pin {
+  std::string subnet;
+  std::string senban;
+};
+
+class MergeTest : public testing::Test {
+ protected:
+  MergeTest() { run.ReportFilePath = "/in/FROMTO.LOG"; }
+
+  // Pin i gets line offset 100 * i, by which it is found after the merge.
+  void Load(const std::vector<Pin>& pins) {
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+      PinRecord record;
+      record.values[SUBNET] = AddText(run.pins, pins[i].subnet);
+      record.values[SENBAN] = AddText(run.pins, pins[i].senban);
+      record.values[PINNO] = AddText(run.pins, "P" + std::to_string(i));
+      record.line_offset = static_cast<std::int64_t>(100 * i);
+      run.pins.records.push_back(record);
+    }
+  }
+
+  // The SUBNET of each pin, in the order the pins were loaded.
+  std::vector<std::string> SubnetsByPin() {
+    std::map<std::int64_t, std::string> by_offset;
+    for (const PinRecord& record : run.pins.records) {
+      by_offset[record.line_offset] = std::string(Value(run.pins, record, SUBNET));
+    }
+    std::vector<std::string> subnets;
+    for (const auto& [offset, subnet] : by_offset) subnets.push_back(subnet);
+    return subnets;
+  }
+
+  std::vector<std::string> SubnetsInTableOrder() {
+    std::vector<std::string> subnets;
+    for (const PinRecord& record : run.pins.records) {
+      subnets.emplace_back(Value(run.pins, record, SUBNET));
+    }
+    return subnets;
+  }
+
+  std::string TableMessage(std::string_view pattern, int capacity) {
+    return std::string(pattern).replace(
+        pattern.find("%d x %d"), 7,
+        std::to_string(capacity) + " x " + std::to_string(sizeof(LoneSubnet)));
+  }
+
+  FakeDisk disk;
+  FakeHost host;
+  ::Run run{disk, host};
+};
+
+struct MergeCase {
+  const char* name;
+  std::vector<Pin> pins;
+  std::vector<std::string> expected;  // SUBNET of each pin afterwards
+};
+
+void PrintTo(const MergeCase& c, std::ostream* out) { *out << c.name; }
+
+class MergeCases : public MergeTest, public testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeCases, JoinsLoneSubnetsOfOneWireNumber) {
+  Load(GetParam().pins);
+  EXPECT_TRUE(MergeNetsByWireNumber(run));
+  EXPECT_EQ(SubnetsByPin(), GetParam().expected);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, MergeCases,
+    testing::Values(
+        MergeCase{"FirstInByteOrderGivesTheName", {{"N2", "101"}, {"N1", "101"}}, {"N1", "N1"}},
+        MergeCase{"NetOfTwoPinsTakesNoLoneSubnet",
+                  {{"S9", "101"}, {"S3", "101"}, {"S3", "101"}},
+                  {"S9", "S3", "S3"}},
+        MergeCase{
+            "OnlyEqualWireNumbersJoin", {{"A", "5"}, {"C", "7"}, {"B", "5"}}, {"A", "C", "A"}},
+        MergeCase{"ByteOrderNotNaturalOrder", {{"N9", "7"}, {"N10", "7"}}, {"N10", "N10"}},
+        MergeCase{"NoWireNumberJoinsOnlyEachOther",
+                  {{"L2", ""}, {"L3", "7"}, {"L1", ""}, {"L4", "7"}},
+                  {"L1", "L3", "L1", "L3"}},
+        MergeCase{
+            "CaseAndTrailingSpaceCount", {{"A", "W1"}, {"B", "w1"}, {"C", "W1 "}}, {"A", "B", "C"}},
+        MergeCase{"SinglePinChangesNothing", {{"S1", "1"}}, {"S1"}},
+        MergeCase{"OneSharedSubnetHasNoLoneOne", {{"S1", "1"}, {"S1", "2"}}, {"S1", "S1"}},
+        MergeCase{"AbsentSubnetIsTheEmptyName", {{"S5", "3"}, {"", "3"}}, {"", ""}},
+        MergeCase{"UpperCaseBeforeLowerCase", {{"n1", "4"}, {"N2", "4"}}, {"N2", "N2"}},
+        MergeCase{"ThreeJoinUnderOne",
+                  {{"S7", "8"}, {"S5", "8"}, {"S6", "8"}, {"S4", "9"}},
+                  {"S5", "S5", "S5", "S4"}}),
+    [](const testing::TestParamInfo<MergeCase>& param) { return std::string(param.param.name); });
+
+TEST_F(MergeTest, LeavesTheTableInByteOrderOfSubnet) {
+  Load({{"n1", "1"}, {"N9", "2"}, {"N10", "3"}, {"", "4"}, {"N9", "5"}});
+  EXPECT_TRUE(MergeNetsByWireNumber(run));
+  EXPECT_EQ(SubnetsInTableOrder(), (std::vector<std::string>{"", "N10", "N9", "N9", "n1"}));
+}
+
+// Records the capacities asked for; fails those at or above `fail_from`.
+std::vector<std::size_t> requested;
+std::size_t fail_from = 0;
+void RecordingReserve(std::vector<LoneSubnet>& entries, std::size_t capacity) {
+  requested.push_back(capacity);
+  if (fail_from != 0 && capacity >= fail_from) throw std::bad_alloc();
+  ReserveLoneSubnetsGeometrically(entries, capacity);
+}
+
+// 1001 lone sub-nets of one wire number, loaded in reverse name order.
+std::vector<Pin> ThousandAndOneLoneSubnets() {
+  std::vector<Pin> pins;
+  for (int i = 1000; i >= 0; --i) pins.push_back({"S" + std::to_string(10000 + i), "77"});
+  return pins;
+}
+
+TEST_F(MergeTest, TheThousandAndFirstLoneSubnetGrowsTheTable) {
+  requested.clear();
+  fail_from = 0;
+  Load(ThousandAndOneLoneSubnets());
+  EXPECT_TRUE(MergeNetsByWireNumber(run, RecordingReserve));
+  EXPECT_EQ(requested, (std::vector<std::size_t>{1000, 2000}));
+  for (const std::string& subnet : SubnetsByPin()) EXPECT_EQ(subnet, "S10000");
+}
+
+TEST_F(MergeTest, TableThatCannotBeCreatedLeavesThePinsUntouched) {
+  requested.clear();
+  fail_from = 1000;
+  Load({{"N2", "101"}, {"N1", "101"}});
+  EXPECT_FALSE(MergeNetsByWireNumber(run, RecordingReserve));
+  EXPECT_EQ(SubnetsInTableOrder(), (std::vector<std::string>{"N2", "N1"}));
+  std::string message = TableMessage(kCallocFailed, 1000);
+  EXPECT_EQ(host.messages, std::vector<std::string>{message});
+  message.insert(message.size() - 1, "\r");
+  EXPECT_EQ(disk.files[run.ReportFilePath], message);
+  EXPECT_FALSE(run.report_failed);
+}
+
+TEST_F(MergeTest, TableThatCannotGrowLeavesThePinsSortedAndUnmerged) {
+  requested.clear();
+  fail_from = 2000;
+  Load(ThousandAndOneLoneSubnets());
+  EXPECT_FALSE(MergeNetsByWireNumber(run, RecordingReserve));
+  std::vector<std::string> subnets = SubnetsInTableOrder();
+  ASSERT_EQ(subnets.size(), 1001u);
+  for (int i = 0; i <= 1000; ++i) EXPECT_EQ(subnets[i], "S" + std::to_string(10000 + i));
+  EXPECT_EQ(host.messages, std::vector<std::string>{TableMessage(kReallocFailed, 2000)});
+}
+
+}  // namespace
