@@ -11,8 +11,10 @@
 class TextWriter {
  public:
   explicit TextWriter(std::unique_ptr<WritableFile> file);
-  ~TextWriter();  // closes without syncing if Finish() was not called
+  // Writes out the buffer and closes without syncing if Finish() was not called.
+  ~TextWriter();
 
+  // Does nothing after a failure; after Finish() it is a failure itself.
   void Write(std::string_view text);
   // Writes out the buffer, syncs when asked, and closes. True only when every
   // write, the sync and the close succeeded.
