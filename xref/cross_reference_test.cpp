@@ -1,0 +1,164 @@
+#include "xref/cross_reference.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/disk_fake.h"
+#include "platform/host_fake.h"
+#include "run/message.h"
+
+namespace {
+
+TEST(FindCrossReferenceColumnsTest, FindsBothNamesIgnoringCase) {
+  struct Case {
+    std::vector<std::string> names;
+    bool found;
+    int code;
+    int subnet;
+  };
+  const Case cases[] = {
+      {{"NX_REF_CODE", "SUBNET"}, true, 0, 1},
+      {{"IDENT", "subnet", "Nx_Ref_Code"}, true, 2, 1},
+      {{"SUBNET", "IDENT"}, false, -1, 0},
+      {{"NX_REF_CODE"}, false, 0, -1},
+      {{}, false, -1, -1},
+      {{"SUBNET", "SUBNET", "NX_REF_CODE", "SUBNET"}, true, 2, 1},  // last before both seen
+      {{"SUBNET ", "NX_REF_CODE"}, false, 1, -1},
+  };
+  for (const Case& c : cases) {
+    SettingsProfile profile;
+    profile.input_columns.names = c.names;
+    profile.input_columns.titles = c.names;
+    int code = 7;
+    int subnet = 7;
+    EXPECT_EQ(FindCrossReferenceColumns(profile, code, subnet), c.found) << c.names.size();
+    EXPECT_EQ(code, c.code) << c.names.size();
+    EXPECT_EQ(subnet, c.subnet) << c.names.size();
+  }
+}
+
+struct Fixture {
+  FakeDisk disk;
+  FakeHost host;
+  ::Run run{disk, host, PosixRules()};
+
+  explicit Fixture(std::vector<std::string> columns = {"NX_REF_CODE", "SUBNET", "IDENT"}) {
+    run.profile.emplace();
+    run.profile->input_columns.names = columns;
+    run.profile->input_columns.titles = columns;
+  }
+
+  // The pre-pass on `input`; the copy's bytes, or "<none>" when none is left.
+  std::string Join(const std::string& input, bool expect_success = true) {
+    disk.files["/w/pins"] = input;
+    EXPECT_EQ(JoinCrossReferences(run, "/w/pins", "/w/pins.cnv"), expect_success);
+    EXPECT_EQ(disk.files["/w/pins"], input);
+    auto it = disk.files.find("/w/pins.cnv");
+    return it == disk.files.end() ? "<none>" : it->second;
+  }
+};
+
+std::string Row(const std::string& code, const std::string& subnet, const std::string& ident) {
+  return "\"" + code + "\"\t\"" + subnet + "\"\t\"" + ident + "\"\r\n";
+}
+
+TEST(JoinCrossReferencesTest, WorkedExampleInBothOrders) {
+  const std::string plain_rows =
+      Row("", "S1", "P") + Row("", "S2", "P") + Row("", "S3", "P") + Row("", "S4", "P");
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"X1 first",
+       Row("X1", "S1", "NXFR") + Row("X1", "S2", "NXTO") + Row("X2", "S2", "NXFR") +
+           Row("X2", "S3", "NXTO") + plain_rows,
+       Row("X1", "S1", "NXFR") + Row("X1", "S1", "NXTO") + Row("X2", "S1", "NXFR") +
+           Row("X2", "S1", "NXTO") + Row("", "S1", "P") + Row("", "S1", "P") + Row("", "S1", "P") +
+           Row("", "S4", "P")},
+      {"X2 first",
+       Row("X2", "S3", "NXTO") + Row("X2", "S2", "NXFR") + Row("X1", "S1", "NXFR") +
+           Row("X1", "S2", "NXTO") + plain_rows,
+       Row("X2", "S3", "NXTO") + Row("X2", "S3", "NXFR") + Row("X1", "S3", "NXFR") +
+           Row("X1", "S3", "NXTO") + Row("", "S1", "P") + Row("", "S3", "P") + Row("", "S3", "P") +
+           Row("", "S4", "P")},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    EXPECT_EQ(f.Join(c.input), c.expected) << c.name;
+    EXPECT_TRUE(f.host.messages.empty()) << c.name;
+  }
+}
+
+TEST(JoinCrossReferencesTest, CopiesOtherLinesAndRebuildsRows) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string expected;
+  };
+  const std::string blanks(2100, ' ');
+  const Case cases[] = {
+      {"empty file", "", ""},
+      {"lines without two tokens, line ends as CR LF",
+       "FROM-TO LIST\r\n\n\"only one\"\r\nlone CR\r\"end",
+       "FROM-TO LIST\r\n\r\n\"only one\"\r\nlone CR\r\"end"},
+      {"separator from a header line", "\"a\" ; \"b\" , \"c\"\r\n" + Row("X", "S", "R"),
+       "\"a\" ; \"b\" ; \"c\"\r\n\"X\" ; \"S\" ; \"R\"\r\n"},
+      {"no separator ever learned", "\"X\"\"S\"\"R\"\n\"\"\"S\"",
+       "\"X\"\"S\"\"R\"\r\n\"\"\"S\"\r\n"},
+      {"only quoted values kept",
+       "lead\"X\" gap \"S\"\t\"R\" tail\r\n\"\"\t\"S\"\t\"R\"\t\"unclosed\r\n",
+       "\"X\" gap \"S\" gap \"R\"\r\n\"\" gap \"S\" gap \"R\"\r\n"},
+      {"one-character code", Row("Y", "T1", "R") + Row("Y", "T2", "R") + Row("", "T2", "P"),
+       Row("Y", "T1", "R") + Row("Y", "T1", "R") + Row("", "T1", "P")},
+      {"codes differing in case keep their own values",
+       Row("X1", "S1", "R") + Row("x1", "S2", "R") + Row("X2", "S2", "R") + Row("", "S2", "P"),
+       Row("X1", "S1", "R") + Row("x1", "S2", "R") + Row("X2", "S1", "R") + Row("", "S1", "P")},
+      {"sub-nets differing in case join, but are not looked up",
+       Row("X1", "S1", "R") + Row("X1", "S2", "R") + Row("X2", "s2", "R") + Row("X2", "S3", "R") +
+           Row("", "s2", "P") + Row("", "S3", "P"),
+       Row("X1", "S1", "R") + Row("X1", "S1", "R") + Row("X2", "S1", "R") + Row("X2", "S1", "R") +
+           Row("", "s2", "P") + Row("", "s2", "P")},
+      // The first 2047 bytes, then the rest, each a row of its own.
+      {"line read in pieces", "\"X1\"\t\"S1\"\t\"R\"" + blanks + "\"X1\"\t\"S2\"\t\"R\"\r\n",
+       Row("X1", "S1", "R") + Row("X1", "S1", "R")},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    EXPECT_EQ(f.Join(c.input), c.expected) << c.name;
+  }
+}
+
+TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> columns;
+    DiskOp failing;
+    bool message;
+  };
+  const std::vector<std::string> good = {"NX_REF_CODE", "SUBNET"};
+  const Case cases[] = {
+      {"no NX_REF_CODE column", {"SUBNET", "IDENT"}, DiskOp::kOpenRead, false},
+      {"no SUBNET column", {"NX_REF_CODE", "IDENT"}, DiskOp::kOpenRead, false},
+      {"input cannot be opened", good, DiskOp::kOpenRead, false},
+      {"copy cannot be opened", good, DiskOp::kOpenWrite, false},
+      {"write fails", good, DiskOp::kWrite, true},
+      {"sync fails", good, DiskOp::kSync, true},
+      {"close fails", good, DiskOp::kClose, true},
+      {"read fails", good, DiskOp::kRead, true},
+      {"rewind fails", good, DiskOp::kSeek, true},
+  };
+  for (const Case& c : cases) {
+    Fixture f(c.columns);
+    f.disk.fail = [&c](DiskOp op, const std::string&) { return op == c.failing; };
+    EXPECT_EQ(f.Join(Row("X", "S1", "R") + Row("X", "S2", "R"), false), "<none>") << c.name;
+    std::vector<std::string> messages;
+    if (c.message) messages.push_back(FillMessage(kCannotWrite, {"/w/pins.cnv"}));
+    EXPECT_EQ(f.host.messages, messages) << c.name;
+    if (c.columns != good) {
+      EXPECT_EQ(f.disk.operations, 0) << c.name;  // no file touched
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "xref/link_table.h"
+
+#include "platform/lead_byte.h"
+#include "xref/tokenize.h"
+
+namespace {
+
+struct PrimaryAndTail {
+  std::string_view primary;
+  std::string tail;  // from the comma after the primary, one comma added
+};
+
+// False for an entry with fewer than two commas, which lists no sub-net after a primary.
+bool SplitPrimary(std::string_view entry, PrimaryAndTail& out) {
+  std::ptrdiff_t first = FindCharFrom(0, entry, ',');
+  if (first < 0) return false;
+  std::string_view rest = entry.substr(first + 1);
+  std::ptrdiff_t second = FindCharFrom(0, rest, ',');
+  if (second < 0) return false;
+  out.primary = rest.substr(0, second);
+  out.tail.assign(rest.substr(second));
+  out.tail += ',';
+  return true;
+}
+
+// A match must begin on a character boundary, as a multibyte-aware search finds it.
+bool ContainsAtCharacter(std::string_view text, std::string_view pattern) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (text.compare(pos, pattern.size(), pattern) == 0) return true;
+    pos += IsLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string_view CodePart(std::string_view entry) {
+  std::ptrdiff_t comma = FindCharFrom(0, entry, ',');
+  return comma < 0 ? std::string_view() : entry.substr(0, comma);
+}
+
+void AddLink(LinkTable& table, std::string_view code, std::string_view subnet) {
+  if (code.empty() || subnet.empty()) return;
+  for (LinkEntry& entry : table) {
+    if (EqualsIgnoringCase(CodePart(entry), code)) {
+      entry.append(subnet);
+      entry += ',';
+      return;
+    }
+  }
+  LinkEntry entry(code);
+  entry += ',';
+  entry.append(subnet);
+  entry += ',';
+  table.push_back(std::move(entry));
+}
+
+std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet) {
+  std::string pattern = ",";
+  pattern.append(subnet);
+  pattern += ',';
+  PrimaryAndTail split;
+  for (const LinkEntry& entry : table) {
+    if (!SplitPrimary(entry, split)) continue;
+    if (ContainsAtCharacter(split.tail, pattern)) return std::string(split.primary);
+  }
+  return {};
+}
+
+PrimarySubnetIndex::PrimarySubnetIndex(const LinkTable& table) : table_(table) {
+  PrimaryAndTail split;
+  for (const LinkEntry& entry : table) {
+    if (!SplitPrimary(entry, split)) continue;
+    // The tail begins with a comma; every item stands between two commas.
+    std::string_view rest = std::string_view(split.tail).substr(1);
+    for (;;) {
+      std::ptrdiff_t comma = FindCharFrom(0, rest, ',');
+      if (comma < 0) break;
+      primary_by_item_.emplace(rest.substr(0, comma), split.primary);
+      rest.remove_prefix(comma + 1);
+    }
+  }
+}
+
+std::string PrimarySubnetIndex::Find(std::string_view subnet) const {
+  // A sub-net holding a comma of its own spans several items; such rare
+  // texts, and broken characters, take the plain search.
+  if (FindCharFrom(0, subnet, ',') >= 0 || !HasWholeCharacters(subnet)) {
+    return FindPrimarySubnet(table_, subnet);
+  }
+  auto it = primary_by_item_.find(std::string(subnet));
+  return it == primary_by_item_.end() ? std::string() : it->second;
+}

@@ -1,0 +1,105 @@
+#include "xref/tokenize.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Shift-JIS characters whose second byte looks like ASCII: "ソ" ends in a
+// backslash, "ア" in 'A', "ャ" in 'a'; 0x83 before '"' or ',' makes a broken
+// character that still swallows the byte after it.
+constexpr std::string_view kSo = "\x83\x5c";
+constexpr std::string_view kA = "\x83\x41";
+constexpr std::string_view kSmallYa = "\x83\x61";
+
+std::string Cat(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) text += part;
+  return text;
+}
+
+TEST(FindCharFromTest, FindsOnlySingleByteCharacters) {
+  struct Case {
+    std::ptrdiff_t start;
+    std::string text;
+    char byte;
+    std::ptrdiff_t expected;
+  };
+  const Case cases[] = {
+      {0, "abcb", 'b', 1},
+      {2, "abcb", 'b', 3},
+      {4, "abcb", 'b', -1},  // start at the end
+      {9, "abcb", 'b', -1},  // start beyond the end
+      {0, "", 'b', -1},
+      {0, Cat({kSo, "\\"}), '\\', 2},       // the trail byte is not a backslash
+      {0, Cat({kA, "A"}), 'A', 2},          //
+      {1, Cat({kA, "xA"}), 'x', 2},         // start on a trail byte: after the character
+      {1, Cat({"x", kA, "A"}), 'A', 3},     //
+      {0, "ab\x83", '\x83', -1},            // a lead byte at the end is passed over
+      {0, "a\x83,,", ',', 3},               //
+      {0, Cat({"\"", kSo, "\""}), '"', 0},  //
+      {1, Cat({"\"\x83\"\""}), '"', 3},     // the quote after a lead byte is its trail
+      {-1, "ab", 'a', 0},                   //
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindCharFrom(c.start, c.text, c.byte), c.expected)
+        << "start " << c.start << " in '" << c.text << "'";
+  }
+}
+
+TEST(SplitQuotedTokensTest, TakesQuotedSegmentsOnly) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {" \t\n", {}},
+      {"\"\"", {"\"\""}},
+      {"\"", {}},
+      {"\"a\"\t\"b\"\t\"c\n", {"\"a\"", "\"b\""}},  // unmatched quote: no third token
+      {"\"a\" x \"b\"", {"\"a\"", "\"b\""}},
+      {"pre\"a\"\t\t  \"b\"post\n", {"\"a\"", "\"b\""}},
+      {"\"a b\t\"\n", {"\"a b\t\""}},
+      {Cat({"\"", kSo, "\"\t\"b\""}), {Cat({"\"", kSo, "\""}), "\"b\""}},
+      {"\"\x83\"\"\t\"b\"", {"\"\x83\"\"", "\"b\""}},  // a broken character eats a quote
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> tokens = {"left over"};
+    EXPECT_EQ(SplitQuotedTokens(c.line, tokens), c.expected.size()) << c.line;
+    EXPECT_EQ(tokens, c.expected) << c.line;
+  }
+}
+
+TEST(SplitCommaListTest, DropsEmptyItemsAndTrimsEnds) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {" \t\r\n", {}},
+      {"a", {"a"}},
+      {"\"X\",\"S1\",\"S2\",", {"\"X\"", "\"S1\"", "\"S2\""}},
+      {" a , b c ,,", {"a", "b c"}},
+      {",, ,a", {"a"}},
+      {"a,\x83,b", {"a", "\x83,b"}},                   // the comma is a trail byte
+      {Cat({"a,", kA, " "}), {"a", std::string(kA)}},  //
+      {"a,\x83 ", {"a", "\x83 "}},                     // a blank as trail byte is not trimmed
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> items = {"left over"};
+    EXPECT_EQ(SplitCommaList(c.text, items), c.expected.size()) << c.text;
+    EXPECT_EQ(items, c.expected) << c.text;
+  }
+}
+
+TEST(EqualsIgnoringCaseTest, FoldsSingleByteLettersOnly) {
+  EXPECT_TRUE(EqualsIgnoringCase("\"Xy1\"", "\"xY1\""));
+  EXPECT_FALSE(EqualsIgnoringCase("\"X1\"", "\"X2\""));
+  EXPECT_FALSE(EqualsIgnoringCase("\"X1\"", "\"X1 \""));
+  // "ア" and "ャ" differ only in a trail byte that looks like 'A' and 'a'.
+  EXPECT_FALSE(EqualsIgnoringCase(kA, kSmallYa));
+  EXPECT_TRUE(EqualsIgnoringCase(Cat({kA, "A"}), Cat({kA, "a"})));
+}
+
+}  // namespace
