@@ -13,6 +13,7 @@
 #include "run/message.h"
 #include "run/report.h"
 #include "settings/profile_loader.h"
+#include "xref/cross_reference.h"
 
 namespace {
 
@@ -27,6 +28,15 @@ int RunStages(Run& run) {
     return 1;
   }
   run.profile = std::move(load.profile);
+
+  const std::string joined_path = run.InputPath + ".cnv";
+  if (!JoinCrossReferences(run, run.InputPath, joined_path)) return 1;
+  // One atomic rename: the pin list is never missing, and never left un-joined.
+  if (!run.disk.Replace(joined_path, run.InputPath)) {
+    run.disk.Remove(joined_path);
+    ShowMessageBox(run, FillMessage(kCannotReplace, {MessagePath(run.InputPath)}));
+    return 1;
+  }
 
   if (!ResolveFileNames(run)) return 1;
   if (!MapColumns(run, run.ProfileName) || run.report_failed) return 1;

@@ -200,19 +200,6 @@ TYPICAL_PINS = lines(
     pin("W20", "3", "S5", "10", "10", "H4", "3", "TB1"),
     pin("W20", "4", "S7", "10", "10", "H5", "4", "TB2"),
 )
-case("run_typical",
-     "The typical run with the default profile beside the program, before cross-reference "
-     "joining: connector rows dropped, S2's pin stays alone (its own wire number W10), S7 "
-     "joins S5 (both W20).",
-     args=["-n", "pins.txt"],
-     files={"pins.txt": TYPICAL_PINS},
-     expected={"pins.txt": fromto(["FROM-TO LIST"], [
-         STD_TITLE,
-         ["0001", "W10", "CB1", "1", "MC1", "2"],
-         ["0002", "W20", "TB1", "3", "TB2", "4"]]),
-         "FROMTO.LOG": b""},
-     absent=["FROMTO.tmp", "pins.txt.cnv"])
-
 case("run_typical_all_stages",
      "The typical run once cross-reference joining, wire-number merging and ordering are in: "
      "S2's pin joins S1 (sheet 2 after sheet 1), S7 joins S5.",
@@ -872,20 +859,6 @@ EXAMPLE = lines(
     pin("301", "3", "S10", "160", "60", "H1008", "1", SOL1),
     pin("401", "3", "S12", "200", "20", "H1009", "1", "LP1 表示灯"))
 EXAMPLE_TITLE = STD_TITLE
-
-case("run_example",
-     "The bundled example with the default profile, before cross-reference joining: THR1 "
-     "(S2) stays alone, TB2 (S7) joins TB1 (S5) by wire number 201.",
-     args=["-n", "pinlist.txt"],
-     files={"pinlist.txt": EXAMPLE},
-     expected={"pinlist.txt": fromto(["FROM-TO LIST"], [
-         EXAMPLE_TITLE,
-         ["0001", "101", CB1, "2", MC1, "1"],
-         ["0002", "102", CB1, "4", MC1, "3"],
-         ["0003", "201", TB1, "1", TB2, "1"],
-         ["0004", "301", PB1, "1", RY1, "A1"],
-         ["0005", "301", RY1, "A1", SOL1, "1"]]),
-         "FROMTO.LOG": b""})
 
 case("run_example_all_stages",
      "The bundled example once joining, merging and ordering are in: THR1 (S2, joined to S1 "

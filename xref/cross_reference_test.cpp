@@ -5,6 +5,7 @@
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
 #include "run/message.h"
+#include "run/run_sequence.h"
 
 namespace {
 
@@ -158,6 +159,75 @@ TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
     if (c.columns != good) {
       EXPECT_EQ(f.disk.operations, 0) << c.name;  // no file touched
     }
+  }
+}
+
+// The pre-pass in the whole run: the copy replaces the pin list, or the run
+// stops with the pin list as it was.
+struct RunFixture {
+  FakeDisk disk;
+  FakeHost host;
+  // Different wire numbers, so only the joining puts the two pins in one net.
+  std::string pin_list =
+      "H\r\n\"X\"\t\"S1\"\t\"NXFR\"\t\"W1\"\r\n\"X\"\t\"S2\"\t\"NXTO\"\t\"W2\"\r\n"
+      "\"\"\t\"S1\"\t\"P1\"\t\"W1\"\r\n\"\"\t\"S2\"\t\"P2\"\t\"W2\"\r\n";
+
+  explicit RunFixture(const std::string& columns) {
+    disk.files["/prog/DEDODERA.kvs"] =
+        "[Files]\nWorkFile=FROMTO\nReportFile=FROMTO.LOG\n[Header]\nLine=H\n[Input]\n" + columns +
+        "[Output]\nGroup=2\nGroup=3\n[Columns.2]\nColumn=IDENT\n[Columns.3]\nColumn=IDENT\n";
+    disk.files["/w/pins"] = pin_list;
+    disk.folders.insert("/w");
+  }
+
+  int Run() {
+    ::Run run(disk, host, PosixRules());
+    return RunProgram(run, "-n /w/pins", {"-n", "/w/pins"});
+  }
+};
+
+const std::string kAllColumns =
+    "Column=NX_REF_CODE\nColumn=SUBNET\nColumn=IDENT\nColumn=SENBAN\nColumn=PAGE\n"
+    "Column=LOC_X\nColumn=LOC_Y\nColumn=SYMHANDLE\nColumn=PINNO\nColumn=BRANCHNO\n"
+    "Column=BRANCHINDEX\n";
+
+TEST(JoinCrossReferencesRunTest, JoinedPinListFeedsTheLaterStages) {
+  RunFixture f(kAllColumns);
+  EXPECT_EQ(f.Run(), 0);
+  // P2's sub-net S2 was joined to S1, so the two pins make one wire.
+  EXPECT_EQ(f.disk.files["/w/pins"], "H\r\n\"P1\"\t\"P2\"\t\r\n");
+  EXPECT_EQ(f.disk.files.count("/w/pins.cnv"), 0u);
+}
+
+TEST(JoinCrossReferencesRunTest, StopsWithThePinListUntouched) {
+  struct Case {
+    const char* name;
+    std::string columns;
+    DiskOp failing;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"no SUBNET column", "Column=NX_REF_CODE\nColumn=IDENT\n", DiskOp::kOpenRead, {}},
+      {"copy cannot be written",
+       kAllColumns,
+       DiskOp::kWrite,
+       {FillMessage(kCannotWrite, {"/w/pins.cnv"})}},
+      {"copy cannot replace the pin list",
+       kAllColumns,
+       DiskOp::kReplace,
+       {FillMessage(kCannotReplace, {"/w/pins"})}},
+  };
+  for (const Case& c : cases) {
+    RunFixture f(c.columns);
+    bool columns_missing = c.messages.empty();
+    f.disk.fail = [&](DiskOp op, const std::string& path) {
+      return !columns_missing && op == c.failing && path == "/w/pins.cnv";
+    };
+    EXPECT_EQ(f.Run(), 1) << c.name;
+    EXPECT_EQ(f.disk.files["/w/pins"], f.pin_list) << c.name;
+    EXPECT_EQ(f.disk.files.count("/w/pins.cnv"), 0u) << c.name;
+    EXPECT_EQ(f.disk.files.count("/w/FROMTO.LOG"), 0u) << c.name;
+    EXPECT_EQ(f.host.messages, c.messages) << c.name;
   }
 }
 
