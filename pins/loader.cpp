@@ -18,6 +18,12 @@ void ReportTableFailure(Run& run, std::string_view pattern, std::int64_t capacit
               FillMessage(pattern, {std::to_string(capacity), std::to_string(sizeof(PinRecord))}));
 }
 
+// The row's value of a mapped column as a text of the table; absent when empty or unmapped.
+TextRef CopyMappedValue(PinTable& table, const RowValues& values, int column_index) {
+  if (column_index < 0) return {};
+  return AddText(table, values[column_index]);
+}
+
 }  // namespace
 
 void ReserveRecordsGeometrically(std::vector<PinRecord>& records, std::size_t capacity) {
@@ -70,8 +76,7 @@ bool LoadPins(Run& run, ReserveRecords reserve) {
 
     PinRecord record;
     for (int column = 0; column < kRequiredColumnCount; ++column) {
-      int index = run.column_map[column];
-      if (index >= 0) record.values[column] = AddText(table, values[index]);
+      record.values[column] = CopyMappedValue(table, values, run.column_map[column]);
     }
     record.line_offset = offset;
     table.records.push_back(record);
