@@ -181,11 +181,12 @@ CASES = {}
 
 
 def case(name, about, args=(), files=None, expected=None, absent=(), exit=0, stderr="",
-         setup=None, check=None, viewer=None, program=None):
+         setup=None, check=None, viewer=None, program=None, path=None, extra=None):
+    """extra: further files in the case folder itself, for a check script."""
     assert name not in CASES, name
     CASES[name] = dict(about=about, args=args, files=files or {}, expected=expected or {},
                        absent=absent, exit=exit, stderr=stderr, setup=setup, check=check,
-                       viewer=viewer, program=program)
+                       viewer=viewer, program=program, path=path, extra=extra or {})
 
 
 # ---------------------------------------------------------------- whole runs
@@ -836,6 +837,50 @@ case("followup_blanks",
      expected={"my pins.txt": STD_OUT, "followup.args": b"@DIR@/my bin/after\nmy pins.txt\n"})
 
 
+# ---------------------------------------------------------------- installation, long paths, failing writes
+
+case("run_installed_layout",
+     "The program started by name through PATH from an installation: the default profile is "
+     "found in ../share/fromto beside the program's own folder.",
+     program="fromto\n",
+     path="@DIR@/inst/bin\n",
+     args=["-n", "pins.txt"],
+     files={"inst/share/fromto/DEDODERA.kvs": profile(header=("INSTALLED",)), "pins.txt": STD_PINS},
+     setup='mkdir -p inst/bin && cp "$FROMTO" inst/bin/fromto\n',
+     expected={"pins.txt": fromto(["INSTALLED"], [STD_TITLE] + numbered(STD_WIRES, ["0001", "0002", "0003"])),
+               "FROMTO.LOG": b""})
+
+# Twelve folders of 201 bytes: the paths built from it are longer than 2048 bytes.
+DEEP = "/".join(["d" + "0123456789" * 20] * 12)
+case("run_deep_path",
+     "A pin list in a folder whose path is longer than 2047 bytes: work and report files are "
+     "made there and the pin list replaced.",
+     args=["-n", "-p", "./std", DEEP + "/pins.txt"],
+     files={"std.kvs": STD, "pins.txt": STD_PINS},
+     setup='d="%s"\nmkdir -p "$d" && mv pins.txt "$d/"\n' % DEEP,
+     check='d="%s"\ncmp "$d/pins.txt" "$CASE_DIR/result" && [ -f "$d/FROMTO.LOG" ] && '
+           '[ ! -s "$d/FROMTO.LOG" ] && [ ! -e "$d/FROMTO.tmp" ]\n' % DEEP,
+     extra={"result": STD_OUT})
+
+LONG_MISSING = "/".join(["missing" + "x" * 193] * 15) + "/pins.txt"
+case("input_missing_long_path",
+     "A missing input path of about 3000 bytes is named whole in the message.",
+     args=["-n", LONG_MISSING],
+     exit=1,
+     stderr=msg_box(not_found(LONG_MISSING)))
+
+case("report_write_fails",
+     "A report file that opens but cannot be written (a link to /dev/full): the report's own "
+     "failure text on standard error, exit 1, the pin list kept.",
+     args=["-n", "-p", "./miss", "pins.txt"],
+     files={"miss.kvs": profile(columns=MISS_COLUMNS), "pins.txt": MISS_PINS},
+     setup="ln -s /dev/full FROMTO.LOG\n",
+     expected={"pins.txt": MISS_PINS},
+     absent=["FROMTO.tmp"],
+     exit=1,
+     stderr=report_cannot_open("FROMTO.LOG"))
+
+
 # ---------------------------------------------------------------- the bundled example
 
 # examples/pinlist.txt is written from here too. Connector rows with code X1
@@ -898,6 +943,10 @@ def main():
             write(os.path.join(folder, "args"), "".join(a + "\n" for a in c["args"]))
         if c["program"]:
             write(os.path.join(folder, "program"), c["program"])
+        if c["path"]:
+            write(os.path.join(folder, "path"), c["path"])
+        for rel, data in c["extra"].items():
+            write(os.path.join(folder, rel), data)
         for rel, data in c["files"].items():
             write(os.path.join(folder, "in", rel), data)
             if data.startswith(b"#!"):

@@ -5,6 +5,7 @@
 #   about     one line saying what the case shows (not read here)
 #   args      one program argument per line
 #   program   path of the program to run instead of FROMTO (a copy made by setup)
+#   path      a folder put on PATH after the stand-in viewer's (for a program run by name)
 #   in/       files copied into a fresh working folder, the run's current folder
 #   setup     bash script run in the working folder before the run
 #   expected/ files that must exist afterwards with exactly these bytes
@@ -13,7 +14,7 @@
 #   stderr    expected standard error (default empty)
 #   viewer    expected arguments given to xdg-open, one per line (default: not started)
 #   check     bash script run in the working folder after the run; must succeed
-# In args, program, expected files, stderr, absent and viewer, @DIR@ stands for
+# In args, program, path, expected files, stderr, absent and viewer, @DIR@ stands for
 # the absolute working folder. setup and check see FROMTO, WORK and CASE_DIR.
 set -euo pipefail
 
@@ -46,11 +47,13 @@ args=()
 if [ -f "$case_dir/args" ]; then mapfile -t args < <(subst "$case_dir/args"); fi
 program="$fromto"
 if [ -f "$case_dir/program" ]; then program=$(subst "$case_dir/program"); fi
+search="$fakebin"
+if [ -f "$case_dir/path" ]; then search="$search:$(subst "$case_dir/path")"; fi
 expected_exit=0
 if [ -f "$case_dir/exit" ]; then expected_exit=$(<"$case_dir/exit"); fi
 
 set +e
-(cd "$work" && PATH="$fakebin:/usr/local/bin:/usr/bin:/bin" \
+(cd "$work" && PATH="$search:/usr/local/bin:/usr/bin:/bin" \
   "$program" "${args[@]}" >"$root/stdout" 2>"$root/stderr" </dev/null)
 status=$?
 set -e
