@@ -31,7 +31,7 @@ bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
 struct Collected {
   std::string separator;
   CodeMap code_map;
-  LinkTable table;
+  LinkTable link_table;
   // Case-folded code part -> first entry with it, so a row finds its entry
   // without walking the table. Code parts never change while collecting.
   std::unordered_map<std::string, std::size_t> entry_by_code;
@@ -40,7 +40,7 @@ struct Collected {
 // The first entry whose code part equals the code ignoring letter case.
 LinkEntry* FindEntry(Collected& collected, const std::string& code) {
   auto it = collected.entry_by_code.find(FoldCase(code));
-  return it == collected.entry_by_code.end() ? nullptr : &collected.table[it->second];
+  return it == collected.entry_by_code.end() ? nullptr : &collected.link_table[it->second];
 }
 
 // AddLink, with the entry found through the index.
@@ -51,9 +51,9 @@ void AddCollectedLink(Collected& collected, const std::string& code, const std::
     *entry += ',';
     return;
   }
-  collected.table.push_back(code + ',' + subnet + ',');
-  collected.entry_by_code.emplace(FoldCase(CodePart(collected.table.back())),
-                                  collected.table.size() - 1);
+  collected.link_table.push_back(code + ',' + subnet + ',');
+  collected.entry_by_code.emplace(FoldCase(CodePart(collected.link_table.back())),
+                                  collected.link_table.size() - 1);
 }
 
 // The text between the second and third double quote, if the line has three.
@@ -106,9 +106,10 @@ bool Collect(TextReader& input, const Columns& columns, Collected& collected) {
 
 // False on a read error; a write error shows at Finish.
 bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
-             const Collected& collected, const LinkTable& collected_table) {
-  PrimarySubnetIndex collected_primaries(collected_table);
-  PrimarySubnetIndex joined_primaries(collected.table);
+             const std::string& separator, const CodeMap& code_map,
+             const LinkTable& collected_link_table, const LinkTable& link_table) {
+  PrimarySubnetIndex collected_primaries(collected_link_table);
+  PrimarySubnetIndex joined_primaries(link_table);
   std::string line;
   std::vector<std::string> tokens;
   while (input.ReadLine(line) && !output.Failed()) {
@@ -119,14 +120,14 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
     }
     std::string& subnet = tokens[columns.subnet];
     if (IsCodedRow(tokens, columns)) {
-      auto it = collected.code_map.find(tokens[columns.code]);
-      if (it != collected.code_map.end()) subnet = it->second;
+      auto it = code_map.find(tokens[columns.code]);
+      if (it != code_map.end()) subnet = it->second;
     } else if (std::string first = collected_primaries.Find(subnet); !first.empty()) {
       std::string joined = joined_primaries.Find(first);
       subnet = joined.empty() ? std::move(first) : std::move(joined);
     }
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-      if (i > 0) output.Write(collected.separator);
+      if (i > 0) output.Write(separator);
       output.Write(tokens[i]);
     }
     output.Write("\n");
@@ -134,13 +135,14 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
   return !input.Failed();
 }
 
-// Both passes and the joining; false on a read error.
+// Collecting, joining and rewriting; false on a read error.
 bool CopyJoined(TextReader& input, TextWriter& output, const Columns& columns) {
   Collected collected;
   if (!Collect(input, columns, collected) || !input.Seek(0)) return false;
-  const LinkTable collected_table = collected.table;
-  JoinLinkEntries(collected.table, collected.code_map);
-  return Rewrite(input, output, columns, collected, collected_table);
+  const LinkTable collected_link_table = collected.link_table;
+  JoinLinkEntries(collected.link_table, collected.code_map);
+  return Rewrite(input, output, columns, collected.separator, collected.code_map,
+                 collected_link_table, collected.link_table);
 }
 
 }  // namespace
