@@ -15,10 +15,14 @@ struct SplitAtByteCase {
 
 TEST(SplitAtByteTest, CutsIntoExactlyNPieces) {
   const SplitAtByteCase cases[] = {
-      {"a\"b\"c", 3, {"a", "b", "c"}}, {"a\"b\"c", 2, {"a", "b"}},  // what follows the n-th piece
-                                                                    // is left uncut
-      {"", 3, {"", "", ""}},           {"ab", 3, {"ab", "", ""}},     {"a\"", 3, {"a", "", ""}},
-      {"\"\"", 3, {"", "", ""}},       {"x\"\"y", 3, {"x", "", "y"}},
+      {"a\"b\"c", 3, {"a", "b", "c"}},
+      // What follows the n-th piece is left uncut.
+      {"a\"b\"c", 2, {"a", "b"}},
+      {"", 3, {"", "", ""}},
+      {"ab", 3, {"ab", "", ""}},
+      {"a\"", 3, {"a", "", ""}},
+      {"\"\"", 3, {"", "", ""}},
+      {"x\"\"y", 3, {"x", "", "y"}},
   };
   for (const SplitAtByteCase& c : cases) {
     std::vector<std::string_view> pieces(c.n, "unset");
