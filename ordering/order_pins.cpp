@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ordering/coordinate.h"
-#include "pins/merge.h"
+#include "settings/byte_order.h"
 #include "settings/natural_compare.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "pins/merge.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
+#include "settings/byte_order.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 #include "pins/loader.h"
 
 #include <algorithm>
-#include <limits>
-#include <new>
 #include <string>
 
 #include "pins/row_values.h"
@@ -12,12 +10,6 @@
 
 namespace {
 
-// Reports a table that could not get `capacity` records.
-void ReportTableFailure(Run& run, std::string_view pattern, std::int64_t capacity) {
-  ReportError(run,
-              FillMessage(pattern, {std::to_string(capacity), std::to_string(sizeof(PinRecord))}));
-}
-
 // The row's value of a mapped column as a text of the table; absent when empty or unmapped.
 TextRef CopyMappedValue(PinTable& table, const RowValues& values, int column_index) {
   if (column_index < 0) return {};
@@ -26,11 +18,7 @@ TextRef CopyMappedValue(PinTable& table, const RowValues& values, int column_ind
 
 }  // namespace
 
-void ReserveRecordsGeometrically(std::vector<PinRecord>& records, std::size_t capacity) {
-  if (records.capacity() < capacity) records.reserve(std::max(capacity, 2 * records.capacity()));
-}
-
-bool LoadPins(Run& run, ReserveRecords reserve) {
+bool LoadPins(Run& run, TableFault fault) {
   std::unique_ptr<TextReader> reader = OpenTextReader(run.disk, run.InputPath);
   if (!reader) return false;
 
@@ -42,14 +30,7 @@ bool LoadPins(Run& run, ReserveRecords reserve) {
 
   PinTable& table = run.pins;
   table = PinTable{};
-  try {
-    reserve(table.records, kTableGrowth);
-  } catch (const std::bad_alloc&) {
-    ReportTableFailure(run, kCallocFailed, kTableGrowth);
-    FreePins(table);
-    return false;
-  }
-  table.capacity = kTableGrowth;
+  if (!CreateTable(run, table.records, table.capacity, fault)) return false;
 
   RowValues values;
   for (;;) {
@@ -60,18 +41,9 @@ bool LoadPins(Run& run, ReserveRecords reserve) {
     SplitRowValues(row, run.InputColumnCount, values);
     if (IsConnectorRow(values, run.column_map)) continue;
 
-    if (static_cast<int>(table.records.size()) == table.capacity) {
-      std::int64_t grown = std::int64_t{table.capacity} + kTableGrowth;
-      try {
-        // The capacity is reported as an int; beyond that the table cannot grow.
-        if (grown > std::numeric_limits<int>::max()) throw std::bad_alloc();
-        reserve(table.records, static_cast<std::size_t>(grown));
-      } catch (const std::bad_alloc&) {
-        ReportTableFailure(run, kReallocFailed, grown);
-        FreePins(table);
-        return false;
-      }
-      table.capacity = static_cast<int>(grown);
+    if (!MakeRoomForOne(run, table.records, table.capacity, fault)) {
+      FreePins(table);
+      return false;
     }
 
     PinRecord record;

@@ -36,10 +36,10 @@ class LoadPinsTest : public ::testing::Test {
     run.profile->header.has_title_row = false;
     run.profile->header.lines.clear();
   }
-  bool Load(const std::string& content, ReserveRecords reserve = ReserveRecordsGeometrically) {
+  bool Load(const std::string& content, TableFault fault = nullptr) {
     disk.files[kInput] = content;
     EXPECT_TRUE(MapColumns(run, "DEDODERA"));
-    return LoadPins(run, reserve);
+    return LoadPins(run, fault);
   }
   std::string_view At(int pin, RequiredColumn column) {
     return Value(run.pins, run.pins.records.at(pin), column);
@@ -133,19 +133,13 @@ TEST_F(LoadPinsTest, GrowsByAThousandOnlyForStoredPins) {
   EXPECT_TRUE(host.messages.empty());
 }
 
-void FailAt1000(std::vector<PinRecord>& records, std::size_t capacity) {
-  if (capacity == 1000) throw std::bad_alloc();
-  records.reserve(capacity);
-}
-void FailAt3000(std::vector<PinRecord>& records, std::size_t capacity) {
-  if (capacity == 3000) throw std::bad_alloc();
-  records.reserve(capacity);
-}
+bool FailAt1000(std::int64_t capacity) { return capacity == 1000; }
+bool FailAt3000(std::int64_t capacity) { return capacity == 3000; }
 
 TEST_F(LoadPinsTest, ReportsATableThatCannotBeAllocated) {
   const std::string record_size = std::to_string(sizeof(PinRecord));
   const struct {
-    ReserveRecords reserve;
+    TableFault fault;
     int pins;
     std::string message;
   } cases[] = {
@@ -156,7 +150,7 @@ TEST_F(LoadPinsTest, ReportsATableThatCannotBeAllocated) {
   for (const auto& c : cases) {
     host.messages.clear();
     disk.files.erase(run.ReportFilePath);
-    bool loaded = Load(Pins(c.pins), c.reserve);
+    bool loaded = Load(Pins(c.pins), c.fault);
     EXPECT_EQ(loaded, c.message.empty()) << c.pins;
     if (c.message.empty()) continue;
     EXPECT_EQ(host.messages, std::vector<std::string>{c.message});

@@ -1,8 +1,6 @@
 #include "pins/merge.h"
 
 #include <algorithm>
-#include <limits>
-#include <new>
 #include <string>
 
 #include "run/message.h"
@@ -16,60 +14,22 @@ struct LoneSubnetTable {
   int capacity = 0;
 };
 
-void ReportTableFailure(Run& run, std::string_view pattern, std::int64_t capacity) {
-  ReportError(run,
-              FillMessage(pattern, {std::to_string(capacity), std::to_string(sizeof(LoneSubnet))}));
-}
-
 // Appends an entry, first growing the table by kTableGrowth when it is full.
 // False when it cannot grow (already reported).
-bool AppendLoneSubnet(Run& run, LoneSubnetTable& table, const LoneSubnet& entry,
-                      ReserveLoneSubnets reserve) {
-  if (static_cast<int>(table.entries.size()) == table.capacity) {
-    std::int64_t grown = std::int64_t{table.capacity} + kTableGrowth;
-    try {
-      // The capacity is reported as an int; beyond that the table cannot grow.
-      if (grown > std::numeric_limits<int>::max()) throw std::bad_alloc();
-      reserve(table.entries, static_cast<std::size_t>(grown));
-    } catch (const std::bad_alloc&) {
-      ReportTableFailure(run, kReallocFailed, grown);
-      return false;
-    }
-    table.capacity = static_cast<int>(grown);
-  }
+bool AppendLoneSubnet(Run& run, LoneSubnetTable& table, const LoneSubnet& entry, TableFault fault) {
+  if (!MakeRoomForOne(run, table.entries, table.capacity, fault)) return false;
   table.entries.push_back(entry);
   return true;
 }
 
 }  // namespace
 
-int CompareByteOrder(std::string_view a, std::string_view b) {
-  std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    auto x = static_cast<unsigned char>(a[i]);
-    auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-void ReserveLoneSubnetsGeometrically(std::vector<LoneSubnet>& entries, std::size_t capacity) {
-  if (entries.capacity() < capacity) entries.reserve(std::max(capacity, 2 * entries.capacity()));
-}
-
-bool MergeNetsByWireNumber(Run& run, ReserveLoneSubnets reserve) {
+bool MergeNetsByWireNumber(Run& run, TableFault fault) {
   PinTable& pins = run.pins;
 
   // 1. The lone sub-net table, before the pin table is touched.
   LoneSubnetTable lone;
-  try {
-    reserve(lone.entries, kTableGrowth);
-  } catch (const std::bad_alloc&) {
-    ReportTableFailure(run, kCallocFailed, kTableGrowth);
-    return false;
-  }
-  lone.capacity = kTableGrowth;
+  if (!CreateTable(run, lone.entries, lone.capacity, fault)) return false;
 
   // 2. Pins by SUBNET in byte order. Sorted in place, so this cannot run out of
   // memory; equal sub-nets by line offset only to keep the result reproducible.
@@ -92,7 +52,7 @@ bool MergeNetsByWireNumber(Run& run, ReserveLoneSubnets reserve) {
       const PinRecord& pin = records[run_start];
       LoneSubnet entry{pin.values[SUBNET], pin.values[SENBAN],
                        static_cast<std::int32_t>(run_start)};
-      if (!AppendLoneSubnet(run, lone, entry, reserve)) return false;
+      if (!AppendLoneSubnet(run, lone, entry, fault)) return false;
     }
     run_start = j;
   }

@@ -114,12 +114,11 @@ TEST_F(MergeTest, LeavesTheTableInByteOrderOfSubnet) {
 }
 
 // Records the capacities asked for; fails those at or above `fail_from`.
-std::vector<std::size_t> requested;
-std::size_t fail_from = 0;
-void RecordingReserve(std::vector<LoneSubnet>& entries, std::size_t capacity) {
+std::vector<std::int64_t> requested;
+std::int64_t fail_from = 0;
+bool RecordingFault(std::int64_t capacity) {
   requested.push_back(capacity);
-  if (fail_from != 0 && capacity >= fail_from) throw std::bad_alloc();
-  ReserveLoneSubnetsGeometrically(entries, capacity);
+  return fail_from != 0 && capacity >= fail_from;
 }
 
 // 1001 lone sub-nets of one wire number, loaded in reverse name order.
@@ -133,8 +132,8 @@ TEST_F(MergeTest, TheThousandAndFirstLoneSubnetGrowsTheTable) {
   requested.clear();
   fail_from = 0;
   Load(ThousandAndOneLoneSubnets());
-  EXPECT_TRUE(MergeNetsByWireNumber(run, RecordingReserve));
-  EXPECT_EQ(requested, (std::vector<std::size_t>{1000, 2000}));
+  EXPECT_TRUE(MergeNetsByWireNumber(run, RecordingFault));
+  EXPECT_EQ(requested, (std::vector<std::int64_t>{1000, 2000}));
   for (const std::string& subnet : SubnetsByPin()) EXPECT_EQ(subnet, "S10000");
 }
 
@@ -142,7 +141,7 @@ TEST_F(MergeTest, TableThatCannotBeCreatedLeavesThePinsUntouched) {
   requested.clear();
   fail_from = 1000;
   Load({{"N2", "101"}, {"N1", "101"}});
-  EXPECT_FALSE(MergeNetsByWireNumber(run, RecordingReserve));
+  EXPECT_FALSE(MergeNetsByWireNumber(run, RecordingFault));
   EXPECT_EQ(SubnetsInTableOrder(), (std::vector<std::string>{"N2", "N1"}));
   std::string message = TableMessage(kCallocFailed, 1000);
   EXPECT_EQ(host.messages, std::vector<std::string>{message});
@@ -155,7 +154,7 @@ TEST_F(MergeTest, TableThatCannotGrowLeavesThePinsSortedAndUnmerged) {
   requested.clear();
   fail_from = 2000;
   Load(ThousandAndOneLoneSubnets());
-  EXPECT_FALSE(MergeNetsByWireNumber(run, RecordingReserve));
+  EXPECT_FALSE(MergeNetsByWireNumber(run, RecordingFault));
   std::vector<std::string> subnets = SubnetsInTableOrder();
   ASSERT_EQ(subnets.size(), 1001u);
   for (int i = 0; i <= 1000; ++i) EXPECT_EQ(subnets[i], "S" + std::to_string(10000 + i));

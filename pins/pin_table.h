@@ -36,11 +36,9 @@ struct PinRecord {
   std::int64_t line_offset = 0;  // raw byte offset of the row's line in the pin list
 };
 
-inline constexpr int kTableGrowth = 1000;
-
 struct PinTable {
   std::vector<PinRecord> records;  // the pin count is records.size()
-  int capacity = 0;                // grows by kTableGrowth, as the messages report it
+  int capacity = 0;                // as the table messages report it
   std::string pool;                // the bytes of every text
 };
 

@@ -2,22 +2,13 @@
 
 #include <cstddef>
 
+#include "settings/byte_order.h"
+
 namespace {
 
 bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
 int Sign(int difference) { return (difference > 0) - (difference < 0); }
-
-int CompareBytes(std::string_view a, std::string_view b) {
-  std::size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < common; ++i) {
-    auto x = static_cast<unsigned char>(a[i]);
-    auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
 
 std::size_t DigitRunEnd(std::string_view text, std::size_t start) {
   while (start < text.size() && IsDigit(static_cast<unsigned char>(text[start]))) ++start;
@@ -47,7 +38,7 @@ int CompareNetText(std::string_view a, std::string_view b) {
       std::size_t a_length = a_end - a_value;
       std::size_t b_length = b_end - b_value;
       if (a_length != b_length) return a_length < b_length ? -1 : 1;
-      int order = CompareBytes(a.substr(a_value, a_length), b.substr(b_value, b_length));
+      int order = CompareByteOrder(a.substr(a_value, a_length), b.substr(b_value, b_length));
       if (order != 0) return order;
       i = a_end;
       j = b_end;
@@ -63,7 +54,7 @@ int CompareNetText(std::string_view a, std::string_view b) {
   if (j < b.size()) return -1;
   // Equal token by token ("A1" and "A01"): the bytes decide, so that only
   // identical texts compare equal and equal records stay together.
-  return CompareBytes(a, b);
+  return CompareByteOrder(a, b);
 }
 
 int ComparePageText(std::string_view a, std::string_view b) { return CompareNetText(a, b); }

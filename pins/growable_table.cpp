@@ -1,0 +1,10 @@
+#include "pins/growable_table.h"
+
+#include <string>
+
+#include "run/report.h"
+
+void ReportTableFailure(Run& run, std::string_view pattern, std::int64_t capacity,
+                        std::size_t entry_size) {
+  ReportError(run, FillMessage(pattern, {std::to_string(capacity), std::to_string(entry_size)}));
+}

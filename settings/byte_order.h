@@ -1,0 +1,18 @@
+// Byte order: unsigned bytes, the shorter text first where one begins the
+// other. The wire-number merging and the branch segment map sort by it; unlike
+// the natural order of CompareNetText, N10 sorts before N9 here.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+inline int CompareByteOrder(std::string_view a, std::string_view b) {
+  std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    auto x = static_cast<unsigned char>(a[i]);
+    auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
