@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
 #include "run/message.h"
@@ -146,6 +149,204 @@ TEST(RunSequenceTest, EveryFailurePointLeavesPinListWhole) {
     EXPECT_EQ(f.disk.files.count("/w/FROMTO.tmp"), 0u) << "failure point " << point;
     EXPECT_EQ(f.disk.files.count("/w/pins.txt.cnv"), 0u) << "failure point " << point;
   }
+}
+
+// The default shape without BRANCHNO among the input columns, so that a
+// complete run appends one message to the report file.
+const char kReportingProfile[] =
+    "[Files]\nWorkFile=FROMTO\nReportFile=FROMTO.LOG\n"
+    "[Header]\nLine=FT\nTitleRow=1\n"
+    "[Input]\n"
+    "Column=SENBAN\nColumn=PAGE\nColumn=SUBNET\nColumn=LOC_X\nColumn=LOC_Y\n"
+    "Column=SYMHANDLE\nColumn=PINNO\nColumn=IDENT\nColumn=BRANCHINDEX\nColumn=NX_REF_CODE\n"
+    "Column=SYMBOL\n"
+    "[Output]\nNumbered=1\nFirstNumber=0001\nGroup=2\nGroup=3\n"
+    "[Columns.2]\nColumn=SYMBOL,From\nColumn=PINNO,Pin\n"
+    "[Columns.3]\nColumn=SYMBOL,To\nColumn=PINNO,Pin\n";
+
+// A pin list and a From-To list each larger than the text writer's buffer; a
+// third of the nets continue on a second sub-net through a cross-reference
+// code, and some single-pin sub-nets share a wire number.
+std::string LargePinList() {
+  auto row = [](const std::string& senban, const std::string& subnet, int pin,
+                const std::string& ident, const std::string& code) {
+    std::string number = std::to_string(pin);
+    return "\"" + senban + "\"\t\"1\"\t\"" + subnet + "\"\t\"" + std::to_string(pin % 97) +
+           "\"\t\"5\"\t\"H" + number + "\"\t\"" + number + "\"\t\"" + ident + "\"\t\"\"\t\"" +
+           code + "\"\t\"terminal block with a long name " + number + "\"\r\n";
+  };
+  std::string list =
+      "FT\r\n\"SENBAN\"\t\"PAGE\"\t\"SUBNET\"\t\"LOC_X\"\t\"LOC_Y\"\t\"SYMHANDLE\"\t\"PINNO\"\t"
+      "\"IDENT\"\t\"BRANCHINDEX\"\t\"NX_REF_CODE\"\t\"SYMBOL\"\r\n";
+  int pin = 0;
+  for (int n = 0; n < 800; ++n) {
+    std::string wire = "W" + std::to_string(n);
+    std::string net = "N" + std::to_string(n);
+    for (int k = 0; k < 3; ++k) list += row(wire, net, ++pin, "P", "");
+    if (n % 3 == 0) {
+      std::string code = "X" + std::to_string(n);
+      std::string other = "M" + std::to_string(n);
+      list += row(wire, net, ++pin, "NXFR", code);
+      list += row(wire, other, ++pin, "NXTO", code);
+      list += row(wire, other, ++pin, "P", "");
+    }
+    if (n % 5 == 0) {
+      list += row("L" + wire, "A" + net, ++pin, "P", "");
+      list += row("L" + wire, "B" + net, ++pin, "P", "");
+    }
+  }
+  return list;
+}
+
+const std::string kPins = "/w/pins.txt";
+const std::string kJoinedCopy = "/w/pins.txt.cnv";
+const std::string kWorkFile = "/w/FROMTO.tmp";
+const std::string kReportFile = "/w/FROMTO.LOG";
+
+struct LargeRun {
+  FakeDisk disk;
+  FakeHost host;
+  int exit_code = -1;
+
+  explicit LargeRun(const std::string& pin_list) {
+    disk.files["/prog/DEDODERA.kvs"] = kReportingProfile;
+    disk.files[kPins] = pin_list;
+    disk.folders.insert("/w");
+  }
+  void Start() {
+    ::Run run(disk, host, PosixRules());
+    exit_code = RunProgram(run, "-n " + kPins, {"-n", kPins});
+  }
+};
+
+struct Outcome {
+  int exit_code;
+  std::string pins;
+  std::vector<std::string> messages;
+  std::string report;  // the report file's bytes
+  std::string standard_error;
+};
+
+bool IsWriteSide(DiskOp op) {
+  return op == DiskOp::kOpenWrite || op == DiskOp::kWrite || op == DiskOp::kSync ||
+         op == DiskOp::kClose || op == DiskOp::kRemove || op == DiskOp::kReplace;
+}
+
+const char* OpName(DiskOp op) {
+  static const char* const names[] = {"open-read", "read",  "seek",   "open-write", "write",
+                                      "sync",      "close", "remove", "replace"};
+  return names[static_cast<int>(op)];
+}
+
+// Fails every write, sync, close, removal and rename of a large run in turn
+// and checks what each failure must give: the message, the exit code, the pin
+// list whole (original, joined or converted), no partial file left.
+TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
+  const std::string original = LargePinList();
+  const std::string missing = FillMessage(kMissingRequiredColumn, {"DEDODERA", "BRANCHNO"});
+  const std::string cannot_write_work = FillMessage(kCannotWrite, {kWorkFile});
+  const std::string cannot_replace = FillMessage(kCannotReplace, {kPins});
+  const std::string cannot_report = FillMessage(kReportFileCannotOpen, {kReportFile});
+
+  LargeRun complete(original);
+  std::vector<std::pair<DiskOp, std::string>> trace;
+  complete.disk.fail = [&](DiskOp op, const std::string& path) {
+    trace.emplace_back(op, path);
+    return false;
+  };
+  complete.Start();
+  ASSERT_EQ(complete.exit_code, 0);
+  ASSERT_EQ(complete.host.messages, std::vector<std::string>{missing});
+  const std::string from_to = complete.disk.files[kPins];
+
+  // The pre-pass result alone: the first message cannot be reported.
+  LargeRun stopped(original);
+  stopped.disk.folders.insert(kReportFile);
+  stopped.Start();
+  ASSERT_EQ(stopped.exit_code, 1);
+  const std::string joined = stopped.disk.files[kPins];
+  ASSERT_NE(joined, original);
+  ASSERT_NE(joined, from_to);
+
+  // The fixture must make the writer flush several times for both copies.
+  auto count = [&](DiskOp op, const std::string& path) {
+    return std::count(trace.begin(), trace.end(), std::make_pair(op, path));
+  };
+  ASSERT_GT(count(DiskOp::kWrite, kJoinedCopy), 2);
+  ASSERT_GT(count(DiskOp::kWrite, kWorkFile), 2);
+
+  auto on_disk = [](std::vector<std::string> messages) {
+    std::string bytes;
+    for (std::string& message : messages) bytes += message.insert(message.size() - 1, "\r");
+    return bytes;
+  };
+  const Outcome converted{0, from_to, {missing}, on_disk({missing}), ""};
+
+  bool work_opened = false;
+  for (std::size_t point = 0; point < trace.size(); ++point) {
+    const auto& [op, path] = trace[point];
+    if (op == DiskOp::kOpenWrite && path == kWorkFile) work_opened = true;
+    if (!IsWriteSide(op)) continue;
+
+    Outcome expected = converted;
+    if (path == kJoinedCopy) {
+      // The pre-pass: a message box, no report file yet. A copy that cannot
+      // even be created ends the run silently.
+      expected = {1, original, {}, "", ""};
+      if (op == DiskOp::kReplace) {
+        expected.messages = {cannot_replace};
+      } else if (op != DiskOp::kOpenWrite) {
+        expected.messages = {FillMessage(kCannotWrite, {kJoinedCopy})};
+      }
+    } else if (path == kWorkFile && op != DiskOp::kRemove) {
+      // Removing a left-over work file may fail: the file is made anew anyway.
+      std::string message = op == DiskOp::kReplace ? cannot_replace : cannot_write_work;
+      expected = {1, joined, {missing, message}, on_disk({missing, message}), ""};
+    } else if (path == kReportFile && !work_opened) {
+      expected = {1, joined, {}, "", cannot_report};
+    } else if (path == kReportFile && op == DiskOp::kOpenWrite) {
+      // The writer opens the report file so that it exists.
+      expected = {
+          1, joined, {missing, cannot_write_work}, on_disk({missing, cannot_write_work}), ""};
+    }
+    // Anything else (an old file's removal, closing the writer's unwritten
+    // report handle) does not change the result.
+
+    LargeRun failing(original);
+    std::size_t seen = 0;
+    failing.disk.fail = [&](DiskOp, const std::string&) { return seen++ == point; };
+    failing.Start();
+    std::string where =
+        std::string(OpName(op)) + " " + path + " (operation " + std::to_string(point) + ")";
+    EXPECT_EQ(failing.exit_code, expected.exit_code) << where;
+    EXPECT_TRUE(failing.disk.files[kPins] == expected.pins) << where;
+    EXPECT_EQ(failing.host.messages, expected.messages) << where;
+    EXPECT_EQ(failing.host.standard_error, expected.standard_error) << where;
+    if (expected.standard_error.empty()) {
+      EXPECT_EQ(failing.disk.files[kReportFile], expected.report) << where;
+    }
+    EXPECT_EQ(failing.disk.files.count(kJoinedCopy), 0u) << where;
+    EXPECT_EQ(failing.disk.files.count(kWorkFile), 0u) << where;
+  }
+}
+
+// When the work file fails and the report file too, the run still stops
+// with the pin list as the pre-pass left it.
+TEST(RunSequenceTest, WorkFileAndReportFileBothFailing) {
+  LargeRun run(LargePinList());
+  bool work_failed = false;
+  run.disk.fail = [&](DiskOp op, const std::string& path) {
+    if (op == DiskOp::kWrite && path == kWorkFile) work_failed = true;
+    return (op == DiskOp::kWrite && path == kWorkFile) || (work_failed && path == kReportFile);
+  };
+  run.Start();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.host.standard_error, FillMessage(kReportFileCannotOpen, {kReportFile}));
+  EXPECT_EQ(run.disk.files.count(kWorkFile), 0u);
+  LargeRun stopped(LargePinList());
+  stopped.disk.folders.insert(kReportFile);
+  stopped.Start();
+  EXPECT_EQ(run.disk.files[kPins], stopped.disk.files[kPins]);
 }
 
 }  // namespace
