@@ -13,50 +13,9 @@
 #include "platform/text_reader.h"
 #include "xref/cross_reference.h"
 #include "xref/tokenize.h"
+#include "xref/xref_test_support.h"
 
 namespace {
-
-struct Links {
-  CodeMap code_map;
-  LinkTable table;
-};
-
-void CollectRow(Links& links, const std::string& code, const std::string& subnet) {
-  if (links.code_map.count(code)) {
-    for (LinkEntry& entry : links.table) {
-      if (EqualsIgnoringCase(CodePart(entry), code)) {
-        entry += subnet + ",";
-        break;
-      }
-    }
-  } else {
-    links.code_map[code] = subnet;
-    AddLink(links.table, code, subnet);
-  }
-}
-
-void PlainJoin(LinkTable& table, CodeMap& code_map) {
-  std::vector<std::string> a;
-  std::vector<std::string> b;
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (SplitCommaList(table[i], a) < 2) continue;
-    for (std::size_t j = 1; j < a.size(); ++j) {
-      for (std::size_t k = i + 1; k < table.size(); ++k) {
-        SplitCommaList(table[k], b);
-        for (std::size_t m = 1; m < b.size(); ++m) {
-          if (!EqualsIgnoringCase(a[j], b[m])) continue;
-          if (code_map.count(b[0])) {
-            code_map[b[0]] = a[1];
-            std::string text = b[0] + "," + a[1];
-            for (std::size_t n = 2; n < b.size(); ++n) text += "," + b[n];
-            table[k] = text;
-          }
-          break;
-        }
-      }
-    }
-  }
-}
 
 // Few distinct codes and sub-nets, so that they are shared often: codes and
 // sub-nets differing in case, holding a comma or blanks, double-byte ones
@@ -99,56 +58,14 @@ std::vector<Row> RandomRows(std::mt19937& random) {
 TEST(JoinLinkEntriesTest, JoinsAsThePlainJoiningOnRandomTables) {
   std::mt19937 random(11);
   for (int round = 0; round < 5000; ++round) {
-    Links links;
-    for (const Row& row : RandomRows(random)) CollectRow(links, row.code, row.subnet);
-    Links fast = links;
+    PlainLinks links;
+    for (const Row& row : RandomRows(random)) PlainCollectRow(links, row.code, row.subnet);
+    PlainLinks fast = links;
     PlainJoin(links.table, links.code_map);
     JoinLinkEntries(fast.table, fast.code_map);
     ASSERT_EQ(fast.table, links.table) << "round " << round;
     ASSERT_EQ(fast.code_map, links.code_map) << "round " << round;
   }
-}
-
-// The whole pre-pass on the lines as the text reader gives them.
-std::string PlainPrePass(const std::vector<std::string>& lines, std::size_t code_index,
-                         std::size_t subnet_index) {
-  std::string separator;
-  Links links;
-  std::vector<std::string> tokens;
-  for (const std::string& line : lines) {
-    if (separator.empty()) {
-      std::ptrdiff_t first = FindCharFrom(0, line, '"');
-      std::ptrdiff_t second = first < 0 ? -1 : FindCharFrom(first + 1, line, '"');
-      std::ptrdiff_t third = second < 0 ? -1 : FindCharFrom(second + 1, line, '"');
-      if (third >= 0) separator = line.substr(second + 1, third - second - 1);
-    }
-    SplitQuotedTokens(line, tokens);
-    if (tokens.size() <= code_index || tokens.size() <= subnet_index) continue;
-    if (tokens[code_index].size() <= 2) continue;
-    CollectRow(links, tokens[code_index], tokens[subnet_index]);
-  }
-  const LinkTable collected = links.table;
-  PlainJoin(links.table, links.code_map);
-  std::string out;
-  for (const std::string& line : lines) {
-    SplitQuotedTokens(line, tokens);
-    if (tokens.size() <= code_index || tokens.size() <= subnet_index) {
-      out += line;
-      continue;
-    }
-    std::string& subnet = tokens[subnet_index];
-    if (tokens[code_index].size() > 2) {
-      if (links.code_map.count(tokens[code_index])) subnet = links.code_map[tokens[code_index]];
-    } else if (std::string f = FindPrimarySubnet(collected, subnet); !f.empty()) {
-      std::string g = FindPrimarySubnet(links.table, f);
-      subnet = g.empty() ? f : g;
-    }
-    for (std::size_t i = 0; i < tokens.size(); ++i) out += (i ? separator : "") + tokens[i];
-    out += "\n";
-  }
-  std::string on_disk;
-  for (char byte : out) on_disk += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
-  return on_disk;
 }
 
 std::string RandomPinList(std::mt19937& random, std::size_t columns, std::size_t code_index,

@@ -1,0 +1,58 @@
+// Link lists and their joining against the plain transcription: the input's
+// lines are coded rows "code<TAB>sub-net", collected as the pre-pass does.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "xref/join.h"
+#include "xref/link_table.h"
+#include "xref/xref_test_support.h"
+
+namespace {
+
+void CheckPrimaries(const LinkTable& table, const std::vector<std::string>& questions) {
+  PrimarySubnetIndex index(table);
+  for (const std::string& subnet : questions) {
+    FUZZ_CHECK(index.Find(subnet) == FindPrimarySubnet(table, subnet));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  PlainLinks links;
+  std::vector<std::string> questions;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    std::size_t tab = line.find('\t');
+    std::string code(line.substr(0, tab));
+    std::string subnet(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
+    questions.push_back(subnet);
+    questions.push_back(code);
+    if (code.empty() || subnet.empty()) continue;
+    std::size_t entries = links.table.size();
+    PlainCollectRow(links, code, subnet);
+    FUZZ_CHECK(links.table.size() <= entries + 1);
+  }
+
+  for (const LinkEntry& entry : links.table) {
+    FUZZ_CHECK(!entry.empty() && entry.back() == ',');
+  }
+  const LinkTable collected = links.table;
+  CheckPrimaries(collected, questions);
+
+  PlainLinks fast = links;
+  PlainJoin(links.table, links.code_map);
+  JoinLinkEntries(fast.table, fast.code_map);
+  FUZZ_CHECK(fast.table == links.table);
+  FUZZ_CHECK(fast.code_map == links.code_map);
+  FUZZ_CHECK(fast.table.size() == collected.size());
+  CheckPrimaries(fast.table, questions);
+  return 0;
+}
