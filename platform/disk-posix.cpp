@@ -16,6 +16,22 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// Only regular files are opened. Linux opens a folder for reading, Windows
+// does not, and neither do we; opening a named pipe would wait for its other
+// end for ever, hence the open that does not block.
+int OpenRegularFile(const char* path, int flags, mode_t mode = 0) {
+  int fd = OpenRetrying(path, flags | O_NONBLOCK, mode);
+  if (fd < 0) return -1;
+  struct stat info;
+  int status = fcntl(fd, F_GETFL);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || status < 0 ||
+      fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 bool SyncRetrying(int fd) {
   int result;
   do {
@@ -82,20 +98,14 @@ class PosixWritableFile : public WritableFile {
 class PosixDisk : public Disk {
  public:
   std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override {
-    int fd = OpenRetrying(path.c_str(), O_RDONLY);
+    int fd = OpenRegularFile(path.c_str(), O_RDONLY);
     if (fd < 0) return nullptr;
-    // Linux opens a folder for reading; Windows does not, and neither do we.
-    struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-      close(fd);
-      return nullptr;
-    }
     return std::make_unique<PosixReadableFile>(fd);
   }
 
   std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) override {
     int flags = O_WRONLY | O_CREAT | (mode == WriteMode::kAppend ? O_APPEND : O_TRUNC);
-    int fd = OpenRetrying(path.c_str(), flags, 0666);
+    int fd = OpenRegularFile(path.c_str(), flags, 0666);
     if (fd < 0) return nullptr;
     return std::make_unique<PosixWritableFile>(fd);
   }
