@@ -66,7 +66,9 @@ class PosixHost : public Host {
 
   void StartViewer(const std::string& path) override {
     // Everything the go-between needs is made before the fork.
-    std::string program = "xdg-open", path_arg = path;
+    std::string program = "xdg-open";
+    // xdg-open would take a relative path that begins with '-' for an option.
+    std::string path_arg = path.starts_with('-') ? "./" + path : path;
     char* argv[] = {program.data(), path_arg.data(), nullptr};
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0) return;

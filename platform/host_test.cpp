@@ -95,6 +95,15 @@ TEST_F(ViewerTest, StartsXdgOpenFromPathDetached) {
   EXPECT_FALSE(fs::exists("hacked"));
 }
 
+TEST_F(ViewerTest, PathBeginningWithADashIsNoOption) {
+  MakeRecorder("xdg-open", "viewed");
+  host_->StartViewer("-x pins.txt");
+  for (int i = 0; i < 1000 && !fs::exists(folder_ + "/viewed"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(Get("viewed"), "./-x pins.txt\n");
+}
+
 TEST_F(ViewerTest, MissingViewerIsIgnored) {
   setenv("PATH", folder_.c_str(), 1);
   host_->StartViewer("/x");
