@@ -1,5 +1,6 @@
 // Link lists and their joining against the plain transcription: the input's
-// lines are coded rows "code<TAB>sub-net", collected as the pre-pass does.
+// lines are coded rows "code<TAB>sub-net", collected as the pre-pass does,
+// each value quoted as the tokens of a line are.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,15 @@
 #include "xref/xref_test_support.h"
 
 namespace {
+
+// A token as SplitQuotedTokens gives it: quotes at both ends, none inside.
+std::string Token(std::string_view value) {
+  std::string token = "\"";
+  for (char byte : value) {
+    if (byte != '"') token += byte;
+  }
+  return token + '"';
+}
 
 void CheckPrimaries(const LinkTable& table, const std::vector<std::string>& questions) {
   PrimarySubnetIndex index(table);
@@ -31,11 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     std::size_t tab = line.find('\t');
-    std::string code(line.substr(0, tab));
-    std::string subnet(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
+    std::string code = Token(line.substr(0, tab));
+    std::string subnet =
+        Token(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
     questions.push_back(subnet);
     questions.push_back(code);
-    if (code.empty() || subnet.empty()) continue;
+    // A row whose code is empty is a plain row: it is not collected.
+    if (code.size() <= 2) continue;
     std::size_t entries = links.table.size();
     PlainCollectRow(links, code, subnet);
     FUZZ_CHECK(links.table.size() <= entries + 1);
