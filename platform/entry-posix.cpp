@@ -3,9 +3,12 @@
 
 #include "platform/disk.h"
 #include "platform/host.h"
+#include "platform/out_of_memory.h"
+#include "run/message.h"
 #include "run/run_sequence.h"
 
 int main(int argc, char** argv) {
+  EndOnOutOfMemory(kOutOfMemory);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::string tail;
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -6,6 +6,8 @@
 
 #include "platform/disk.h"
 #include "platform/host.h"
+#include "platform/out_of_memory.h"
+#include "run/message.h"
 #include "run/run_sequence.h"
 
 namespace {
@@ -28,6 +30,7 @@ std::string CommandLineTail(const char* line) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  EndOnOutOfMemory(kOutOfMemory);
   std::string tail = CommandLineTail(GetCommandLineA());
   std::vector<std::string> args;
   for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);

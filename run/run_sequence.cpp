@@ -72,6 +72,8 @@ int RunProgram(Run& run, std::string_view tail, const std::vector<std::string>& 
   } catch (const std::bad_alloc&) {
     // Every replacement is atomic, so the pin list is as the last completed stage left it.
     if (!run.WorkFilePath.empty()) run.disk.Remove(run.WorkFilePath);
+    // Showing the message takes memory too.
+    FreePins(run.pins);
     ShowMessageBox(run, kOutOfMemory);
     return 1;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "platform/disk_fake.h"
@@ -203,9 +204,19 @@ const std::string kJoinedCopy = "/w/pins.txt.cnv";
 const std::string kWorkFile = "/w/FROMTO.tmp";
 const std::string kReportFile = "/w/FROMTO.LOG";
 
+// Records how many pins the table still held as each message was shown.
+struct WatchingHost : FakeHost {
+  const PinTable* pins = nullptr;
+  std::vector<std::size_t> pins_held;
+  void ShowMessage(std::string_view text) override {
+    pins_held.push_back(pins->records.size());
+    FakeHost::ShowMessage(text);
+  }
+};
+
 struct LargeRun {
   FakeDisk disk;
-  FakeHost host;
+  WatchingHost host;
   int exit_code = -1;
 
   explicit LargeRun(const std::string& pin_list) {
@@ -215,6 +226,7 @@ struct LargeRun {
   }
   void Start() {
     ::Run run(disk, host, PosixRules());
+    host.pins = &run.pins;
     exit_code = RunProgram(run, "-n " + kPins, {"-n", kPins});
   }
 };
@@ -347,6 +359,54 @@ TEST(RunSequenceTest, WorkFileAndReportFileBothFailing) {
   stopped.disk.folders.insert(kReportFile);
   stopped.Start();
   EXPECT_EQ(run.disk.files[kPins], stopped.disk.files[kPins]);
+}
+
+// Memory that runs out as each stage opens, removes or first reads a file
+// (the file layer throws as an allocation there would): the out-of-memory
+// message, exit code 1, the pin list whole, no ".cnv" or work file left,
+// and the pin table let go before the message, which needs memory itself.
+TEST(RunSequenceTest, MemoryRunningOutAtEachFileStepOfALargeRun) {
+  const std::string original = LargePinList();
+  LargeRun complete(original);
+  std::vector<std::pair<DiskOp, std::string>> trace;
+  complete.disk.fail = [&](DiskOp op, const std::string& path) {
+    trace.emplace_back(op, path);
+    return false;
+  };
+  complete.Start();
+  ASSERT_EQ(complete.exit_code, 0);
+  LargeRun stopped(original);
+  stopped.disk.folders.insert(kReportFile);
+  stopped.Start();
+  const std::string joined = stopped.disk.files[kPins];
+
+  bool joined_in_place = false;
+  bool first_read = false;
+  for (std::size_t point = 0; point < trace.size(); ++point) {
+    const auto& [op, path] = trace[point];
+    if (op == DiskOp::kReplace && path == kJoinedCopy) joined_in_place = true;
+    bool opening = op == DiskOp::kOpenRead || op == DiskOp::kOpenWrite || op == DiskOp::kRemove;
+    bool starts_reading = op == DiskOp::kRead && first_read;
+    first_read = op == DiskOp::kOpenRead;
+    if (!opening && !starts_reading) continue;
+
+    LargeRun failing(original);
+    std::size_t seen = 0;
+    failing.disk.fail = [&](DiskOp, const std::string&) {
+      if (seen++ == point) throw std::bad_alloc();
+      return false;
+    };
+    failing.Start();
+    std::string where =
+        std::string(OpName(op)) + " " + path + " (operation " + std::to_string(point) + ")";
+    EXPECT_EQ(failing.exit_code, 1) << where;
+    EXPECT_TRUE(failing.disk.files[kPins] == (joined_in_place ? joined : original)) << where;
+    ASSERT_FALSE(failing.host.messages.empty()) << where;
+    EXPECT_EQ(failing.host.messages.back(), kOutOfMemory) << where;
+    EXPECT_EQ(failing.host.pins_held.back(), 0u) << where;
+    EXPECT_EQ(failing.disk.files.count(kJoinedCopy), 0u) << where;
+    EXPECT_EQ(failing.disk.files.count(kWorkFile), 0u) << where;
+  }
 }
 
 }  // namespace

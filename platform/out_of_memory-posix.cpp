@@ -1,0 +1,43 @@
+#include <cxxabi.h>
+#include <errno.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
+#include <typeinfo>
+
+#include "platform/encoding.h"
+#include "platform/out_of_memory.h"
+
+namespace {
+
+// Converted beforehand: there may be no memory left when it is shown.
+const std::string* shown = nullptr;
+
+[[noreturn]] void EndProcess() {
+  const std::type_info* thrown = abi::__cxa_current_exception_type();
+  // No exception at all: the one being thrown could not be made.
+  if (thrown && *thrown != typeid(std::bad_alloc) && *thrown != typeid(std::bad_array_new_length)) {
+    std::abort();
+  }
+  std::string_view text = *shown;
+  while (!text.empty()) {
+    ssize_t count = write(STDERR_FILENO, text.data(), text.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.remove_prefix(static_cast<std::size_t>(count));
+  }
+  _exit(1);
+}
+
+}  // namespace
+
+void EndOnOutOfMemory(std::string_view message) {
+  static const std::string text = "fromto: " + ShiftJisToUtf8(message);
+  shown = &text;
+  std::set_terminate(EndProcess);
+}

@@ -1,0 +1,34 @@
+#include <windows.h>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
+#include <typeinfo>
+
+#include "platform/out_of_memory.h"
+
+namespace {
+
+// Copied beforehand: there may be no memory left when it is shown.
+const std::string* shown = nullptr;
+
+[[noreturn]] void EndProcess() {
+  const std::type_info* thrown = abi::__cxa_current_exception_type();
+  // No exception at all: the one being thrown could not be made.
+  if (thrown && *thrown != typeid(std::bad_alloc) && *thrown != typeid(std::bad_array_new_length)) {
+    std::abort();
+  }
+  MessageBoxA(nullptr, shown->c_str(), nullptr, MB_ICONINFORMATION | MB_OK);
+  ExitProcess(1);
+}
+
+}  // namespace
+
+void EndOnOutOfMemory(std::string_view message) {
+  static const std::string text(message);
+  shown = &text;
+  std::set_terminate(EndProcess);
+}

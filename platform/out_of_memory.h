@@ -1,0 +1,10 @@
+// Memory can run out where no stage can catch it: before or after the run,
+// or so short that not even the exception can be made, which makes the C++
+// run-time end the process at once. From this call on, such an end shows
+// `message` (Shift-JIS) as a message box does and gives exit code 1 instead
+// of an abort. Any other fault that ends the process still aborts.
+#pragma once
+
+#include <string_view>
+
+void EndOnOutOfMemory(std::string_view message);
