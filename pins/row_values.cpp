@@ -17,11 +17,18 @@ void SplitAtByte(std::string_view text, char byte, std::string_view* pieces, int
 }
 
 void SplitRowValues(std::string_view line, int column_count, RowValues& values) {
-  std::array<std::string_view, kMaxPieces> pieces;
-  SplitAtByte(line, '"', pieces.data(), kMaxPieces);
   // A row never gives more than 128 values, whatever the caller asks for.
   int count = std::clamp(column_count, 0, static_cast<int>(values.size()));
-  for (int i = 0; i < count; ++i) values[i] = pieces[2 * i + 1];
+  // The pieces of SplitAtByte at the double quote, cut only as far as the
+  // values need: value i is piece 2i+1, and piece 2i in front of it is skipped.
+  std::string_view rest = line;
+  for (int i = 0; i < count; ++i) {
+    std::size_t open = rest.find('"');
+    rest.remove_prefix(open == std::string_view::npos ? rest.size() : open + 1);
+    std::size_t close = rest.find('"');
+    values[i] = rest.substr(0, close);
+    rest.remove_prefix(close == std::string_view::npos ? rest.size() : close + 1);
+  }
   for (std::size_t i = count; i < values.size(); ++i) values[i] = {};
 }
 

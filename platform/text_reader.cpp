@@ -1,9 +1,14 @@
 #include "platform/text_reader.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr char kCtrlZ = '\x1a';
+
+// The bytes that ReadLine must look at one by one; all others are copied in runs.
+bool NeedsALook(char byte) { return byte == '\r' || byte == '\n' || byte == kCtrlZ; }
 
 }  // namespace
 
@@ -13,6 +18,13 @@ bool TextReader::ReadLine(std::string& line) {
   line.clear();
   while (line.size() < kMaxLineBytes) {
     if (begin_ == end_ && !Fill()) break;
+    const char* run = buffer_.data() + begin_;
+    std::size_t length = 0;
+    std::size_t limit = std::min(end_ - begin_, kMaxLineBytes - line.size());
+    while (length < limit && !NeedsALook(run[length])) ++length;
+    line.append(run, length);
+    begin_ += length;
+    if (length == limit) continue;
     char byte = buffer_[begin_];
     if (byte == kCtrlZ) {
       // Left unread, so Tell() points at it and every later read ends there too.
@@ -36,7 +48,7 @@ bool TextReader::ReadLine(std::string& line) {
       continue;
     }
     line += byte;
-    if (byte == '\n') return true;
+    return true;  // an LF
   }
   if (failed_) {
     line.clear();
@@ -55,12 +67,34 @@ bool TextReader::Seek(std::int64_t offset) {
     begin_ = static_cast<std::size_t>(offset - buffer_offset_);
     return true;
   }
+  // The writer jumps back about as often as forward, and mostly not far: the
+  // new block starts half a block before the offset, so short jumps back stay in it.
+  std::int64_t start =
+      std::max<std::int64_t>(0, offset - static_cast<std::int64_t>(kBufferBytes / 2));
   begin_ = end_ = 0;
-  buffer_offset_ = offset;
-  if (!file_->Seek(offset)) {
+  buffer_offset_ = start;
+  if (!file_->Seek(start)) {
     // Where the file now stands is unknown, so nothing more can be read from it.
     failed_ = true;
     return false;
+  }
+  if (buffer_.empty()) buffer_.resize(kBufferBytes);
+  const auto wanted = static_cast<std::size_t>(offset - start);
+  while (end_ < buffer_.size() && end_ <= wanted) {
+    std::int64_t count = file_->Read(buffer_.data() + end_, buffer_.size() - end_);
+    if (count < 0) {
+      failed_ = true;
+      return false;
+    }
+    if (count == 0) break;
+    end_ += static_cast<std::size_t>(count);
+  }
+  if (end_ >= wanted) {
+    begin_ = wanted;
+  } else {
+    // Past the end of the file: nothing there to read, as for a plain seek.
+    begin_ = end_ = 0;
+    buffer_offset_ = offset;
   }
   return true;
 }

@@ -23,8 +23,9 @@ class TextReader {
   // Raw byte offset in the file of the next byte a read would return.
   std::int64_t Tell() const;
   // Moves to a raw byte offset, as taken by Tell(); clears the end state.
-  // Within the buffered block nothing is read again. False after a read
-  // error, and when the file cannot be moved, which also ends reading.
+  // Within the buffered block nothing is read again; elsewhere a new block is
+  // read around the offset. False after a read error, and when the file cannot
+  // be moved or read there, which also ends reading.
   bool Seek(std::int64_t offset);
   bool Failed() const { return failed_; }
 

@@ -20,9 +20,15 @@ void TextWriter::Write(std::string_view text) {
     return;
   }
   if (failed_) return;
-  for (char byte : text) {
-    if (byte == '\n') buffer_ += '\r';
-    buffer_ += byte;
+  while (!text.empty()) {
+    std::size_t lf = text.find('\n');
+    std::size_t length = lf == std::string_view::npos ? text.size() : lf;
+    buffer_.append(text.data(), length);
+    if (lf != std::string_view::npos) {
+      buffer_ += "\r\n";
+      ++length;
+    }
+    text.remove_prefix(length);
     if (buffer_.size() >= kBufferBytes && !Flush()) return;
   }
 }
