@@ -1,0 +1,83 @@
+// Whole runs in one process with the profile taken from the input as well:
+// two bytes give the length of the profile text, the rest is the pin list.
+// Whatever the profile says, the pin list ends up as it was, as the
+// cross-reference step left it, or as a From-To list.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "platform/disk_fake.h"
+#include "platform/host_fake.h"
+#include "platform/text_reader.h"
+#include "run/run_sequence.h"
+#include "settings/kvs_reader.h"
+#include "xref/cross_reference.h"
+#include "xref/xref_test_support.h"
+
+namespace {
+
+std::vector<std::string> Lines(FakeDisk& disk, const std::string& path) {
+  std::vector<std::string> lines;
+  std::unique_ptr<TextReader> reader = OpenTextReader(disk, path);
+  for (std::string line; reader->ReadLine(line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+  std::size_t profile_size = (data[0] | std::size_t{data[1]} << 8) % (rest.size() + 1);
+  const std::string kvs(rest.substr(0, profile_size));
+  const std::string original(rest.substr(profile_size));
+
+  FakeDisk disk;
+  FakeHost host;
+  disk.folders.insert("/w");
+  disk.files["/prog/DEDODERA.kvs"] = kvs;
+  disk.files["/w/pins.txt"] = original;
+
+  SettingsProfile profile;
+  const bool valid = ParseKvs(kvs, profile).error == KvsError::kNone;
+  int code_index = -1;
+  int subnet_index = -1;
+  const bool has_columns = valid && FindCrossReferenceColumns(profile, code_index, subnet_index);
+  std::string joined = original;
+  if (has_columns) {
+    joined = PlainPrePass(Lines(disk, "/w/pins.txt"), static_cast<std::size_t>(code_index),
+                          static_cast<std::size_t>(subnet_index));
+  }
+
+  Run run(disk, host, PosixRules());
+  const std::vector<std::string> args = {"-n", "/w/pins.txt"};
+  const int exit_code = RunProgram(run, "-n /w/pins.txt", args);
+
+  const std::string& result = disk.files["/w/pins.txt"];
+  FUZZ_CHECK(exit_code == 0 || exit_code == 1);
+  FUZZ_CHECK(host.started.empty() && host.viewed.empty());
+  if (!valid) {
+    FUZZ_CHECK(exit_code == 1 && host.messages.size() == 1);
+  }
+  if (!has_columns) {
+    FUZZ_CHECK(exit_code == 1 && result == original);
+    FUZZ_CHECK(disk.files.size() == 2);  // the profile and the pin list, nothing more
+    return 0;
+  }
+  if (exit_code == 1) {
+    FUZZ_CHECK(result == joined);
+  } else {
+    std::string header;
+    for (const std::string& line : profile.header.lines) header += line + "\r\n";
+    FUZZ_CHECK(result.rfind(header, 0) == 0);
+  }
+  FUZZ_CHECK(disk.files.count("/w/pins.txt.cnv") == 0);
+  if (run.WorkFilePath != run.ReportFilePath && !run.WorkFilePath.empty()) {
+    FUZZ_CHECK(disk.files.count(run.WorkFilePath) == 0);
+  }
+  return 0;
+}
