@@ -13,7 +13,8 @@
 
 namespace {
 
-// Converted beforehand: there may be no memory left when it is shown.
+// Converted beforehand: there may be no memory left when it is shown. Null
+// when memory ran out before it could be made: then there is nothing to show.
 const std::string* shown = nullptr;
 
 [[noreturn]] void EndProcess() {
@@ -22,7 +23,7 @@ const std::string* shown = nullptr;
   if (thrown && *thrown != typeid(std::bad_alloc) && *thrown != typeid(std::bad_array_new_length)) {
     std::abort();
   }
-  std::string_view text = *shown;
+  std::string_view text = shown ? std::string_view(*shown) : std::string_view();
   while (!text.empty()) {
     ssize_t count = write(STDERR_FILENO, text.data(), text.size());
     if (count < 0) {
@@ -37,7 +38,8 @@ const std::string* shown = nullptr;
 }  // namespace
 
 void EndOnOutOfMemory(std::string_view message) {
+  // First, for the conversion itself can run out.
+  std::set_terminate(EndProcess);
   static const std::string text = "fromto: " + ShiftJisToUtf8(message);
   shown = &text;
-  std::set_terminate(EndProcess);
 }

@@ -12,7 +12,8 @@
 
 namespace {
 
-// Copied beforehand: there may be no memory left when it is shown.
+// Copied beforehand: there may be no memory left when it is shown. Null
+// when memory ran out before it could be made: then there is nothing to show.
 const std::string* shown = nullptr;
 
 [[noreturn]] void EndProcess() {
@@ -21,14 +22,15 @@ const std::string* shown = nullptr;
   if (thrown && *thrown != typeid(std::bad_alloc) && *thrown != typeid(std::bad_array_new_length)) {
     std::abort();
   }
-  MessageBoxA(nullptr, shown->c_str(), nullptr, MB_ICONINFORMATION | MB_OK);
+  if (shown) MessageBoxA(nullptr, shown->c_str(), nullptr, MB_ICONINFORMATION | MB_OK);
   ExitProcess(1);
 }
 
 }  // namespace
 
 void EndOnOutOfMemory(std::string_view message) {
+  // First, for the copy itself can run out.
+  std::set_terminate(EndProcess);
   static const std::string text(message);
   shown = &text;
-  std::set_terminate(EndProcess);
 }

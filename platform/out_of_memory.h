@@ -2,7 +2,8 @@
 // or so short that not even the exception can be made, which makes the C++
 // run-time end the process at once. From this call on, such an end shows
 // `message` (Shift-JIS) as a message box does and gives exit code 1 instead
-// of an abort. Any other fault that ends the process still aborts.
+// of an abort (without the message when memory ran out before this call could
+// prepare it). Any other fault that ends the process still aborts.
 #pragma once
 
 #include <string_view>

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Writes a large pin list for the default profile to standard output.
 
-Usage: make_pinlist.py ROWS [SEED] [--wide]
+Usage: make_pinlist.py ROWS [SEED [SHAPE]]
 
 The rows hold what a real export holds, in random order: nets of several pins
 over several sheets, connector pairs whose cross-reference codes tie sub-nets
 together (some codes chained through a shared sub-net), single-pin sub-nets
 that share a wire number, and branch segments that chain end pin to start
-pin. Symbols are Shift-JIS. The same ROWS and SEED give the same bytes.
+pin. Symbols are Shift-JIS. The same arguments give the same bytes.
+
+SHAPE "mixed" (default) mixes them all; "branches" gives only branch
+segments, each with end pins of its own, and "lone" only single-pin sub-nets:
+lists where chaining or merging needs the most memory. Those two have exactly
+ROWS rows, so that a table can be filled to its last entry.
 """
 
 import random
@@ -27,7 +32,7 @@ def pin(rng, senban, page, subnet, handle, pinno, ident="P", branch="", code="")
             ident, "", branch, code, rng.choice(SYMBOLS)]
 
 
-def generate(target, rng):
+def generate(target, rng, shape):
     rows = []
     net = 0
     code = 0
@@ -40,7 +45,7 @@ def generate(target, rng):
         return "H%06d" % handle
 
     while len(rows) < target:
-        kind = rng.random()
+        kind = {"mixed": rng.random(), "lone": 0.85, "branches": 0.95}[shape]
         page = rng.randint(1, 400)
         if kind < 0.55:  # an ordinary net of 2 to 6 pins
             net += 1
@@ -70,22 +75,23 @@ def generate(target, rng):
         else:  # branch segments, each ending on the pin the next one starts on
             wire += 1
             start = (next_handle(), 1)
-            for index in range(rng.randint(2, 4)):
+            for index in range(rng.randint(2, 4) if shape == "mixed" else 1):
                 net += 1
                 end = (next_handle(), 2)
                 for h, p in (start, end):
                     rows.append(pin(rng, wire, page, "*B%d" % net, h, p, branch=index + 1))
                 start = end
     rng.shuffle(rows)
-    return rows
+    return rows if shape == "mixed" else rows[:target]
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    args = sys.argv[1:]
     target = int(args[0])
     seed = int(args[1]) if len(args) > 1 else 1
+    shape = args[2] if len(args) > 2 else "mixed"
     rng = random.Random(seed)
-    lines = ["FROM-TO LIST", row(COLUMNS)] + [row(r) for r in generate(target, rng)]
+    lines = ["FROM-TO LIST", row(COLUMNS)] + [row(r) for r in generate(target, rng, shape)]
     sys.stdout.buffer.write(("\r\n".join(lines) + "\r\n").encode("cp932"))
 
 
