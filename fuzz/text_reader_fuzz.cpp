@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/disk.h"
+#include "platform/disk_fake.h"
 #include "platform/text_reader.h"
 
 namespace {
@@ -95,6 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     before += lines[i].size();
     if (i + 1 < lines.size()) FUZZ_CHECK(offsets[i] < offsets[i + 1]);
   }
+  // Whole blocks from the in-memory disk give the same lines.
+  FakeDisk disk;
+  disk.files["/pins"] = std::string(raw);
+  std::unique_ptr<TextReader> whole = OpenTextReader(disk, "/pins");
+  for (const std::string& expected : lines) {
+    FUZZ_CHECK(whole->ReadLine(line) && line == expected);
+  }
+  FUZZ_CHECK(!whole->ReadLine(line) && !whole->Failed());
+
   // Reading again at a noted offset, last line first, gives the same line.
   for (std::size_t i = lines.size(); i-- > 0;) {
     FUZZ_CHECK(reader.Seek(offsets[i]));
