@@ -14,3 +14,11 @@ bool IsLeadByte(unsigned char byte) {
   return IsShiftJisLeadByte(byte);
 #endif
 }
+
+LeadByteTable MakeLeadByteTable() {
+  LeadByteTable table{};
+  for (std::size_t byte = 0; byte < table.size(); ++byte) {
+    table[byte] = IsLeadByte(static_cast<unsigned char>(byte));
+  }
+  return table;
+}

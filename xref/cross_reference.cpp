@@ -67,29 +67,30 @@ std::string SeparatorOf(std::string_view line) {
   return std::string(line.substr(second + 1, third - second - 1));
 }
 
+// The tokens of one line: views into it, so that a row costs no allocation.
+using Tokens = std::vector<std::string_view>;
+
 struct Columns {
   std::size_t code;
   std::size_t subnet;
   // Pass-through lines lack a token at one of the two indexes.
-  bool IsRow(const std::vector<std::string>& tokens) const {
-    return tokens.size() > code && tokens.size() > subnet;
-  }
+  bool IsRow(const Tokens& tokens) const { return tokens.size() > code && tokens.size() > subnet; }
 };
 
-bool IsCodedRow(const std::vector<std::string>& tokens, const Columns& columns) {
+bool IsCodedRow(const Tokens& tokens, const Columns& columns) {
   return tokens[columns.code].size() > 2;  // the quotes hold a code
 }
 
 // False on a read error.
 bool Collect(TextReader& input, const Columns& columns, Collected& collected) {
   std::string line;
-  std::vector<std::string> tokens;
+  Tokens tokens;
   while (input.ReadLine(line)) {
     if (collected.separator.empty()) collected.separator = SeparatorOf(line);
     SplitQuotedTokens(line, tokens);
     if (!columns.IsRow(tokens) || !IsCodedRow(tokens, columns)) continue;
-    const std::string& code = tokens[columns.code];
-    const std::string& subnet = tokens[columns.subnet];
+    const std::string code(tokens[columns.code]);
+    const std::string subnet(tokens[columns.subnet]);
     if (collected.code_map.count(code)) {
       // A code holding a comma has no entry of its own: nothing is added.
       if (LinkEntry* entry = FindEntry(collected, code)) {
@@ -111,26 +112,32 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
   PrimarySubnetIndex collected_primaries(collected_link_table);
   PrimarySubnetIndex joined_primaries(link_table);
   std::string line;
-  std::vector<std::string> tokens;
+  Tokens tokens;
+  std::string code;
+  std::string row;
   while (input.ReadLine(line) && !output.Failed()) {
     SplitQuotedTokens(line, tokens);
     if (!columns.IsRow(tokens)) {
       output.Write(line);
       continue;
     }
-    std::string& subnet = tokens[columns.subnet];
+    // The new sub-net is a view into the map or a link table, which outlive the row.
+    std::string_view& subnet = tokens[columns.subnet];
     if (IsCodedRow(tokens, columns)) {
-      auto it = code_map.find(tokens[columns.code]);
+      code.assign(tokens[columns.code]);
+      auto it = code_map.find(code);
       if (it != code_map.end()) subnet = it->second;
-    } else if (std::string first = collected_primaries.Find(subnet); !first.empty()) {
-      std::string joined = joined_primaries.Find(first);
-      subnet = joined.empty() ? std::move(first) : std::move(joined);
+    } else if (std::string_view first = collected_primaries.Find(subnet); !first.empty()) {
+      std::string_view joined = joined_primaries.Find(first);
+      subnet = joined.empty() ? first : joined;
     }
+    row.clear();
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-      if (i > 0) output.Write(separator);
-      output.Write(tokens[i]);
+      if (i > 0) row += separator;
+      row += tokens[i];
     }
-    output.Write("\n");
+    row += '\n';
+    output.Write(row);
   }
   return !input.Failed();
 }

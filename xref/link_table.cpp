@@ -28,7 +28,7 @@ bool ContainsAtCharacter(std::string_view text, std::string_view pattern) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (text.compare(pos, pattern.size(), pattern) == 0) return true;
-    pos += IsLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1;
+    pos += LeadBytes()[static_cast<unsigned char>(text[pos])] ? 2 : 1;
   }
   return false;
 }
@@ -56,39 +56,51 @@ void AddLink(LinkTable& table, std::string_view code, std::string_view subnet) {
   table.push_back(std::move(entry));
 }
 
-std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet) {
+namespace {
+
+// FindPrimarySubnet's answer as a view into the table's entry.
+std::string_view PrimaryOfFirstListing(const LinkTable& table, std::string_view subnet) {
   std::string pattern = ",";
   pattern.append(subnet);
   pattern += ',';
   PrimaryAndTail split;
   for (const LinkEntry& entry : table) {
     if (!SplitPrimary(entry, split)) continue;
-    if (ContainsAtCharacter(split.tail, pattern)) return std::string(split.primary);
+    if (ContainsAtCharacter(split.tail, pattern)) return split.primary;
   }
   return {};
+}
+
+}  // namespace
+
+std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet) {
+  return std::string(PrimaryOfFirstListing(table, subnet));
 }
 
 PrimarySubnetIndex::PrimarySubnetIndex(const LinkTable& table) : table_(table) {
   PrimaryAndTail split;
   for (const LinkEntry& entry : table) {
     if (!SplitPrimary(entry, split)) continue;
-    // The tail begins with a comma; every item stands between two commas.
-    std::string_view rest = std::string_view(split.tail).substr(1);
+    // Every item of the tail stands between two commas; the tail is the
+    // entry's text after the primary with one comma added, so its items are
+    // the entry's pieces between commas from there on, the last piece included.
+    std::string_view rest = std::string_view(entry).substr(
+        static_cast<std::size_t>(split.primary.data() - entry.data()) + split.primary.size() + 1);
     for (;;) {
       std::ptrdiff_t comma = FindCharFrom(0, rest, ',');
+      primary_by_item_.emplace(rest.substr(0, comma < 0 ? rest.size() : comma), split.primary);
       if (comma < 0) break;
-      primary_by_item_.emplace(rest.substr(0, comma), split.primary);
       rest.remove_prefix(comma + 1);
     }
   }
 }
 
-std::string PrimarySubnetIndex::Find(std::string_view subnet) const {
+std::string_view PrimarySubnetIndex::Find(std::string_view subnet) const {
   // A sub-net holding a comma of its own spans several items; such rare
   // texts, and broken characters, take the plain search.
   if (FindCharFrom(0, subnet, ',') >= 0 || !HasWholeCharacters(subnet)) {
-    return FindPrimarySubnet(table_, subnet);
+    return PrimaryOfFirstListing(table_, subnet);
   }
-  auto it = primary_by_item_.find(std::string(subnet));
-  return it == primary_by_item_.end() ? std::string() : it->second;
+  auto it = primary_by_item_.find(subnet);
+  return it == primary_by_item_.end() ? std::string_view() : it->second;
 }

@@ -27,15 +27,16 @@ void AddLink(LinkTable& table, std::string_view code, std::string_view subnet);
 std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet);
 
 // The same answers as FindPrimarySubnet, from a table that no longer changes,
-// without walking the whole table for every question.
+// without walking the whole table for every question. Answers are views into
+// the table, valid while it lives unchanged.
 class PrimarySubnetIndex {
  public:
   explicit PrimarySubnetIndex(const LinkTable& table);
-  std::string Find(std::string_view subnet) const;
+  std::string_view Find(std::string_view subnet) const;
 
  private:
   const LinkTable& table_;
   // Each text that stands between two commas after an entry's primary ->
-  // that entry's primary, for the first such entry.
-  std::unordered_map<std::string, std::string> primary_by_item_;
+  // that entry's primary, for the first such entry; views into the table.
+  std::unordered_map<std::string_view, std::string_view> primary_by_item_;
 };

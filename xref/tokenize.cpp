@@ -7,7 +7,7 @@
 namespace {
 
 std::size_t CharLength(std::string_view text, std::size_t pos) {
-  return IsLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1;
+  return LeadBytes()[static_cast<unsigned char>(text[pos])] ? 2 : 1;
 }
 
 }  // namespace
@@ -27,20 +27,35 @@ std::ptrdiff_t FindCharFrom(std::ptrdiff_t start, std::string_view text, char by
   return -1;
 }
 
-std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string>& tokens) {
+std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens) {
   tokens.clear();
-  // Each search starts on a character boundary, so it can begin there instead
-  // of walking again from the start of the line.
+  // One walk over the line, character by character, pairing the quotes.
+  const LeadByteTable& lead = LeadBytes();
+  std::size_t open = std::string_view::npos;
   std::size_t pos = 0;
-  for (;;) {
-    std::ptrdiff_t open = FindCharFrom(0, line.substr(pos), '"');
-    if (open < 0) break;
-    std::size_t begin = pos + static_cast<std::size_t>(open);
-    std::ptrdiff_t close = FindCharFrom(0, line.substr(begin + 1), '"');
-    if (close < 0) break;
-    pos = begin + 1 + static_cast<std::size_t>(close) + 1;
-    tokens.emplace_back(line.substr(begin, pos - begin));
+  while (pos < line.size()) {
+    auto byte = static_cast<unsigned char>(line[pos]);
+    if (lead[byte]) {
+      pos += 2;
+      continue;
+    }
+    if (byte == '"') {
+      if (open == std::string_view::npos) {
+        open = pos;
+      } else {
+        tokens.push_back(line.substr(open, pos + 1 - open));
+        open = std::string_view::npos;
+      }
+    }
+    ++pos;
   }
+  return tokens.size();
+}
+
+std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string>& tokens) {
+  std::vector<std::string_view> views;
+  SplitQuotedTokens(line, views);
+  tokens.assign(views.begin(), views.end());
   return tokens.size();
 }
 
