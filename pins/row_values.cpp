@@ -20,14 +20,17 @@ void SplitRowValues(std::string_view line, int column_count, RowValues& values) 
   // A row never gives more than 128 values, whatever the caller asks for.
   int count = std::clamp(column_count, 0, static_cast<int>(values.size()));
   // The pieces of SplitAtByte at the double quote, cut only as far as the
-  // values need: value i is piece 2i+1, and piece 2i in front of it is skipped.
-  std::string_view rest = line;
+  // values need: value i is piece 2i+1, and piece 2i in front of it is
+  // skipped. Values are short, so a plain scan beats a library search.
+  const char* at = line.data();
+  const char* end = at + line.size();
   for (int i = 0; i < count; ++i) {
-    std::size_t open = rest.find('"');
-    rest.remove_prefix(open == std::string_view::npos ? rest.size() : open + 1);
-    std::size_t close = rest.find('"');
-    values[i] = rest.substr(0, close);
-    rest.remove_prefix(close == std::string_view::npos ? rest.size() : close + 1);
+    while (at < end && *at != '"') ++at;
+    if (at < end) ++at;
+    const char* value = at;
+    while (at < end && *at != '"') ++at;
+    values[i] = std::string_view(value, static_cast<std::size_t>(at - value));
+    if (at < end) ++at;
   }
   for (std::size_t i = count; i < values.size(); ++i) values[i] = {};
 }
