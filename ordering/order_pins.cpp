@@ -15,16 +15,16 @@
 
 namespace {
 
-// What the sort reads of one record, parsed once: the comparison then only
-// reads texts in place and never allocates, and the sort moves these small
+// What the sort reads of one record, worked out once (texts as their ranks,
+// coordinates as numbers), so the sort compares numbers and moves these small
 // keys instead of whole records.
 struct SortKey {
-  TextRef subnet;
-  TextRef branch_index;
-  TextRef page;
   double x = 0;
   double y = 0;
   std::int64_t line_offset = 0;
+  std::uint32_t subnet = 0;
+  std::uint32_t branch_index = 0;
+  std::uint32_t page = 0;
   std::uint32_t index = 0;
 };
 
@@ -33,22 +33,27 @@ struct SortKey {
 // 1. Sort.
 void SortPins(PinTable& pins) {
   std::vector<PinRecord>& records = pins.records;
-  std::vector<SortKey> keys;
-  keys.reserve(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const PinRecord& record = records[i];
-    keys.push_back({record.values[SUBNET], record.values[BRANCHINDEX], record.values[PAGE],
-                    ParseCoordinate(Value(pins, record, LOC_X)),
-                    ParseCoordinate(Value(pins, record, LOC_Y)), record.line_offset,
-                    static_cast<std::uint32_t>(i)});
+  std::vector<SortKey> keys(records.size());
+  {
+    std::vector<std::uint32_t> subnets = TextRanks(pins, SUBNET, CompareNetText);
+    std::vector<std::uint32_t> branch_indexes = TextRanks(pins, BRANCHINDEX, CompareNetText);
+    std::vector<std::uint32_t> pages = TextRanks(pins, PAGE, ComparePageText);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const PinRecord& record = records[i];
+      keys[i] = {ParseCoordinate(Value(pins, record, LOC_X)),
+                 ParseCoordinate(Value(pins, record, LOC_Y)),
+                 record.line_offset,
+                 subnets[i],
+                 branch_indexes[i],
+                 pages[i],
+                 static_cast<std::uint32_t>(i)};
+    }
   }
 
-  std::string_view pool = pins.pool;
-  auto text = [pool](TextRef ref) { return pool.substr(ref.begin, ref.size); };
-  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
-    if (int order = CompareNetText(text(a.subnet), text(b.subnet))) return order < 0;
-    if (int order = CompareNetText(text(a.branch_index), text(b.branch_index))) return order < 0;
-    if (int order = ComparePageText(text(a.page), text(b.page))) return order < 0;
+  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.subnet != b.subnet) return a.subnet < b.subnet;
+    if (a.branch_index != b.branch_index) return a.branch_index < b.branch_index;
+    if (a.page != b.page) return a.page < b.page;
     if (a.x != b.x) return a.x < b.x;
     if (a.y != b.y) return a.y > b.y;
     // Ties by line offset, so every platform's sort gives the same list.
@@ -56,10 +61,10 @@ void SortPins(PinTable& pins) {
     return a.index < b.index;
   });
 
-  std::vector<PinRecord> sorted;
-  sorted.reserve(records.size());
-  for (const SortKey& key : keys) sorted.push_back(records[key.index]);
-  records.swap(sorted);
+  std::vector<std::uint32_t> from(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) from[k] = keys[k].index;
+  keys = {};
+  PermuteRecords(records, from);
 }
 
 namespace {

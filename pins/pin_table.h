@@ -58,3 +58,15 @@ void SetValue(PinTable& table, PinRecord& record, RequiredColumn column, std::st
 
 // Releases the table.
 void FreePins(PinTable& table);
+
+// A text order: negative when a sorts first, 0 only for identical texts.
+using TextOrder = int (*)(std::string_view a, std::string_view b);
+
+// Each record's place among the distinct texts of a column in `order`: one
+// rank per distinct text, so records compare by rank exactly as by text, and
+// the text comparison runs on the distinct texts only.
+std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn column, TextOrder order);
+
+// Puts the record `from[k]` at place k for every k, cycle by cycle, without a
+// second table. Leaves `from` as the identity.
+void PermuteRecords(std::vector<PinRecord>& records, std::vector<std::uint32_t>& from);
