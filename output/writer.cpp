@@ -74,12 +74,21 @@ std::vector<OutputCell> WireRowCells(const Run& run) {
 
 void WriteWireRow(const Run& run, TextWriter& out, const std::vector<OutputCell>& cells,
                   const RowValues& from_values, const RowValues& to_values, std::int64_t counter) {
-  if (run.RowNumbering) WriteNumberCell(run, out, counter);
+  // The row is put together first and written at once: one call per row, not three per cell.
+  std::string row;
+  row.reserve(256);
+  auto add_cell = [&row](std::string_view value) {
+    row += '"';
+    row += value;
+    row += "\"\t";
+  };
+  if (run.RowNumbering) add_cell(NumberText(run.FirstRowNumber, run.RowNumberWidth, counter));
   for (const OutputCell& cell : cells) {
     const RowValues& values = cell.to_pin ? to_values : from_values;
-    WriteCell(out, cell.input_index >= 0 ? values[cell.input_index] : std::string_view());
+    add_cell(cell.input_index >= 0 ? values[cell.input_index] : std::string_view());
   }
-  out.Write("\n");
+  row += '\n';
+  out.Write(row);
 }
 
 bool WriteFromToList(Run& run) {
