@@ -1,14 +1,23 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr char kCtrlZ = '\x1a';
 
-// The bytes that ReadLine must look at one by one; all others are copied in runs.
-bool NeedsALook(char byte) { return byte == '\r' || byte == '\n' || byte == kCtrlZ; }
+// Length of the run of bytes from `bytes` that ReadLine copies as they are:
+// up to the first CR, LF or Ctrl-Z, or all `size` bytes.
+std::size_t PlainRun(const char* bytes, std::size_t size) {
+  for (char look : {'\n', '\r', kCtrlZ}) {
+    if (const void* found = std::memchr(bytes, look, size)) {
+      size = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+    }
+  }
+  return size;
+}
 
 }  // namespace
 
@@ -18,11 +27,9 @@ bool TextReader::ReadLine(std::string& line) {
   line.clear();
   while (line.size() < kMaxLineBytes) {
     if (begin_ == end_ && !Fill()) break;
-    const char* run = buffer_.data() + begin_;
-    std::size_t length = 0;
     std::size_t limit = std::min(end_ - begin_, kMaxLineBytes - line.size());
-    while (length < limit && !NeedsALook(run[length])) ++length;
-    line.append(run, length);
+    std::size_t length = PlainRun(buffer_.data() + begin_, limit);
+    line.append(buffer_.data() + begin_, length);
     begin_ += length;
     if (length == limit) continue;
     char byte = buffer_[begin_];
