@@ -32,7 +32,6 @@ void SplitRowValues(std::string_view line, int column_count, RowValues& values) 
     values[i] = std::string_view(value, static_cast<std::size_t>(at - value));
     if (at < end) ++at;
   }
-  for (std::size_t i = count; i < values.size(); ++i) values[i] = {};
 }
 
 std::string_view StripLineEnd(std::string_view line) {

@@ -16,7 +16,8 @@ using RowValues = std::array<std::string_view, kMaxPieces / 2>;
 void SplitAtByte(std::string_view text, char byte, std::string_view* pieces, int n);
 
 // Value i is the text between the (2i+1)-th and (2i+2)-th double quote, for i
-// below `column_count`.
+// below `column_count`. Later slots are left as they are: callers read only
+// the columns they split for, and rows are split by the million.
 void SplitRowValues(std::string_view line, int column_count, RowValues& values);
 
 // The line without its final LF and a CR directly before it.
