@@ -1,5 +1,6 @@
 #include "xref/cross_reference.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -87,7 +88,8 @@ bool Collect(TextReader& input, const Columns& columns, Collected& collected) {
   Tokens tokens;
   while (input.ReadLine(line)) {
     if (collected.separator.empty()) collected.separator = SeparatorOf(line);
-    SplitQuotedTokens(line, tokens);
+    // Collecting reads no token past the code and the sub-net.
+    SplitQuotedTokens(line, tokens, std::max(columns.code, columns.subnet) + 1);
     if (!columns.IsRow(tokens) || !IsCodedRow(tokens, columns)) continue;
     const std::string code(tokens[columns.code]);
     const std::string subnet(tokens[columns.subnet]);
@@ -103,6 +105,32 @@ bool Collect(TextReader& input, const Columns& columns, Collected& collected) {
     }
   }
   return !input.Failed();
+}
+
+// The tokens in order, the separator between each two, an LF after the last.
+// Most rows already read so: where the next token follows in the line after
+// exactly the separator, the line's bytes are copied as one stretch. Token
+// `outside` is not in the line.
+void RebuildRow(const Tokens& tokens, std::string_view separator, std::size_t outside,
+                std::string& row) {
+  row.clear();
+  std::size_t i = 0;
+  while (i < tokens.size()) {
+    if (i > 0) row += separator;
+    std::size_t last = i;
+    while (last + 1 < tokens.size() && last != outside && last + 1 != outside) {
+      const char* end = tokens[last].data() + tokens[last].size();
+      if (static_cast<std::size_t>(tokens[last + 1].data() - end) != separator.size() ||
+          std::string_view(end, separator.size()) != separator) {
+        break;
+      }
+      ++last;
+    }
+    const char* begin = tokens[i].data();
+    row.append(begin, tokens[last].data() + tokens[last].size());
+    i = last + 1;
+  }
+  row += '\n';
 }
 
 // False on a read error; a write error shows at Finish.
@@ -123,6 +151,7 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
     }
     // The new sub-net is a view into the map or a link table, which outlive the row.
     std::string_view& subnet = tokens[columns.subnet];
+    const std::string_view read = subnet;
     if (IsCodedRow(tokens, columns)) {
       code.assign(tokens[columns.code]);
       auto it = code_map.find(code);
@@ -131,12 +160,8 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
       std::string_view joined = joined_primaries.Find(first);
       subnet = joined.empty() ? first : joined;
     }
-    row.clear();
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-      if (i > 0) row += separator;
-      row += tokens[i];
-    }
-    row += '\n';
+    const bool replaced = subnet.data() != read.data();
+    RebuildRow(tokens, separator, replaced ? columns.subnet : tokens.size(), row);
     output.Write(row);
   }
   return !input.Failed();

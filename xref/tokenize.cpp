@@ -27,7 +27,8 @@ std::ptrdiff_t FindCharFrom(std::ptrdiff_t start, std::string_view text, char by
   return -1;
 }
 
-std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens) {
+std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens,
+                              std::size_t limit) {
   tokens.clear();
   // One walk over the line, character by character, pairing the quotes.
   const LeadByteTable& lead = LeadBytes();
@@ -35,17 +36,16 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
   std::size_t pos = 0;
   while (pos < line.size()) {
     auto byte = static_cast<unsigned char>(line[pos]);
-    if (lead[byte]) {
-      pos += 2;
+    if (byte != '"') {
+      pos += lead[byte] ? 2 : 1;
       continue;
     }
-    if (byte == '"') {
-      if (open == std::string_view::npos) {
-        open = pos;
-      } else {
-        tokens.push_back(line.substr(open, pos + 1 - open));
-        open = std::string_view::npos;
-      }
+    if (open == std::string_view::npos) {
+      open = pos;
+    } else {
+      tokens.push_back(line.substr(open, pos + 1 - open));
+      if (tokens.size() == limit) break;
+      open = std::string_view::npos;
     }
     ++pos;
   }

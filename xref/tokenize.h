@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,10 @@ bool IsWhiteSpace(unsigned char byte);
 std::ptrdiff_t FindCharFrom(std::ptrdiff_t start, std::string_view text, char byte);
 
 // The double-quoted segments of a line, quotes included, left to right. An
-// opening quote without a closing one gives no token. The views point into `line`.
-std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens);
+// opening quote without a closing one gives no token. The views point into
+// `line`; splitting stops once there are `limit` tokens.
+std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens,
+                              std::size_t limit = SIZE_MAX);
 std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string>& tokens);
 
 // The comma-separated items of a text, white space trimmed from both ends of
