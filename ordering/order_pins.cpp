@@ -21,7 +21,6 @@ namespace {
 struct SortKey {
   double x = 0;
   double y = 0;
-  std::int64_t line_offset = 0;
   std::uint32_t subnet = 0;
   std::uint32_t branch_index = 0;
   std::uint32_t page = 0;
@@ -34,30 +33,34 @@ struct SortKey {
 void SortPins(PinTable& pins) {
   std::vector<PinRecord>& records = pins.records;
   std::vector<SortKey> keys(records.size());
-  {
-    std::vector<std::uint32_t> subnets = TextRanks(pins, SUBNET, CompareNetText);
-    std::vector<std::uint32_t> branch_indexes = TextRanks(pins, BRANCHINDEX, CompareNetText);
-    std::vector<std::uint32_t> pages = TextRanks(pins, PAGE, ComparePageText);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      const PinRecord& record = records[i];
-      keys[i] = {ParseCoordinate(Value(pins, record, LOC_X)),
-                 ParseCoordinate(Value(pins, record, LOC_Y)),
-                 record.line_offset,
-                 subnets[i],
-                 branch_indexes[i],
-                 pages[i],
-                 static_cast<std::uint32_t>(i)};
-    }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    keys[i].x = ParseCoordinate(Value(pins, records[i], LOC_X));
+    keys[i].y = ParseCoordinate(Value(pins, records[i], LOC_Y));
+    keys[i].index = static_cast<std::uint32_t>(i);
+  }
+  // One column's ranks at a time, so only one rank table is held.
+  const struct {
+    RequiredColumn column;
+    TextOrder order;
+    std::uint32_t SortKey::*rank;
+  } ranked[] = {{SUBNET, CompareNetText, &SortKey::subnet},
+                {BRANCHINDEX, CompareNetText, &SortKey::branch_index},
+                {PAGE, ComparePageText, &SortKey::page}};
+  for (const auto& column : ranked) {
+    std::vector<std::uint32_t> ranks = TextRanks(pins, column.column, column.order);
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i].*column.rank = ranks[i];
   }
 
-  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+  std::sort(keys.begin(), keys.end(), [&records](const SortKey& a, const SortKey& b) {
     if (a.subnet != b.subnet) return a.subnet < b.subnet;
     if (a.branch_index != b.branch_index) return a.branch_index < b.branch_index;
     if (a.page != b.page) return a.page < b.page;
     if (a.x != b.x) return a.x < b.x;
     if (a.y != b.y) return a.y > b.y;
     // Ties by line offset, so every platform's sort gives the same list.
-    if (a.line_offset != b.line_offset) return a.line_offset < b.line_offset;
+    std::int64_t a_offset = records[a.index].line_offset;
+    std::int64_t b_offset = records[b.index].line_offset;
+    if (a_offset != b_offset) return a_offset < b_offset;
     return a.index < b.index;
   });
 

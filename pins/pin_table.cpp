@@ -37,6 +37,11 @@ std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn colum
     std::unordered_map<std::string_view, std::uint32_t> ids;
     for (std::size_t i = 0; i < records.size(); ++i) {
       std::string_view text = Value(table, records[i], column);
+      // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
+      if (i > 0 && text == texts[ranks[i - 1]]) {
+        ranks[i] = ranks[i - 1];
+        continue;
+      }
       auto [it, added] = ids.try_emplace(text, static_cast<std::uint32_t>(texts.size()));
       if (added) texts.push_back(text);
       ranks[i] = it->second;
