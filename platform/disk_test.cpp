@@ -1,11 +1,11 @@
 #include "platform/disk.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace {
 
@@ -14,9 +14,14 @@ using namespace std::string_literals;
 class DiskTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fromto-disk-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    // A fresh folder, made the same way on every system.
+    std::random_device random;
+    for (int i = 0; folder_.empty() && i < 100; ++i) {
+      std::filesystem::path candidate =
+          std::filesystem::temp_directory_path() / ("fromto-disk-" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) folder_ = candidate.string();
+    }
+    ASSERT_FALSE(folder_.empty());
     disk_ = MakeRealDisk();
     ASSERT_TRUE(disk_);
   }

@@ -9,6 +9,18 @@ constexpr UINT kShiftJis = 932;
 
 int Size(std::size_t size) { return static_cast<int>(size); }
 
+// Windows gives the single bytes 0x80, 0xA0 and 0xFD-0xFF characters (U+0080
+// and four of private use) that Shift-JIS does not have; they are refused both
+// ways, as iconv refuses them on POSIX.
+bool IsNonShiftJisByte(unsigned char byte) { return byte == 0x80 || byte == 0xA0 || byte >= 0xFD; }
+bool IsNonShiftJisCharacter(wchar_t c) { return c == 0x80 || (c >= 0xF8F0 && c <= 0xF8F3); }
+bool HasNonShiftJisCharacter(const std::wstring& wide) {
+  for (wchar_t c : wide) {
+    if (IsNonShiftJisCharacter(c)) return true;
+  }
+  return false;
+}
+
 std::string WideToUtf8(const std::wstring& wide) {
   if (wide.empty()) return {};
   int size =
@@ -33,17 +45,19 @@ bool ToWide(UINT code_page, std::string_view text, std::wstring& wide) {
                              wide.data(), size) == size;
 }
 
-// Converts to Shift-JIS in one go; false when a character has no Shift-JIS form.
+// Converts to Shift-JIS in one go; false when a character has no Shift-JIS
+// form. No best fit: 'é' must not turn into 'e'.
 bool WideToShiftJis(const std::wstring& wide, std::string& sjis) {
   sjis.clear();
   if (wide.empty()) return true;
+  if (HasNonShiftJisCharacter(wide)) return false;
   BOOL used_default = FALSE;
-  int size = WideCharToMultiByte(kShiftJis, 0, wide.data(), Size(wide.size()), nullptr, 0, nullptr,
-                                 &used_default);
+  int size = WideCharToMultiByte(kShiftJis, WC_NO_BEST_FIT_CHARS, wide.data(), Size(wide.size()),
+                                 nullptr, 0, nullptr, &used_default);
   if (size <= 0 || used_default) return false;
   sjis.resize(static_cast<std::size_t>(size));
-  return WideCharToMultiByte(kShiftJis, 0, wide.data(), Size(wide.size()), sjis.data(), size,
-                             nullptr, &used_default) == size &&
+  return WideCharToMultiByte(kShiftJis, WC_NO_BEST_FIT_CHARS, wide.data(), Size(wide.size()),
+                             sjis.data(), size, nullptr, &used_default) == size &&
          !used_default;
 }
 
@@ -51,13 +65,14 @@ bool WideToShiftJis(const std::wstring& wide, std::string& sjis) {
 
 std::string ShiftJisToUtf8(std::string_view sjis) {
   std::wstring wide;
-  if (ToWide(kShiftJis, sjis, wide)) return WideToUtf8(wide);
+  if (ToWide(kShiftJis, sjis, wide) && !HasNonShiftJisCharacter(wide)) return WideToUtf8(wide);
   // Character by character, so each byte that does not convert is one '?'.
   std::wstring all, one;
   for (std::size_t i = 0; i < sjis.size();) {
     std::size_t length =
         IsDBCSLeadByteEx(kShiftJis, static_cast<BYTE>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
-    if (ToWide(kShiftJis, sjis.substr(i, length), one)) {
+    if (!(length == 1 && IsNonShiftJisByte(static_cast<unsigned char>(sjis[i]))) &&
+        ToWide(kShiftJis, sjis.substr(i, length), one)) {
       all += one;
       i += length;
     } else {

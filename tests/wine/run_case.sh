@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case on fromto.exe under wine:
+#   bash run_case.sh FROMTO_EXE RECORDER_EXE LAUNCHER_EXE CASE_DIR
+# with WINEPREFIX (an initialised prefix) and CASES_TMPDIR (a folder in the
+# build tree for the cases' files) set. Cases have the format that ../run_case.sh reads, run the Windows
+# way:
+# - The drive T: is mapped to a fresh folder that holds prog\ (a copy of
+#   fromto.exe with the default profile, and the stand-in viewer notepad.exe)
+#   and work\ (the run's current folder, filled from in/). Nothing may appear
+#   at T:\ itself, where a file without a folder would wrongly go.
+# - A shared case (from tests/cases) has its switches written '/' instead of
+#   '-', and @DIR@ in args stands for T:\work; its setup, program and check
+#   see Linux paths as there. Its viewer file becomes the record expected of
+#   the stand-in viewer.
+# - Messages are in message boxes, so standard error is not compared; the
+#   report file, the other files and the exit code are.
+# Files only Windows cases have:
+#   cmdline   the exact command line (bytes) that starts the run, given to
+#             CreateProcessA by the launcher instead of args; @PROG@ stands for
+#             T:\prog. The run's current folder is T:\work.
+#   hold      paths (from the run's current folder), one a line, that the
+#             launcher holds open during a cmdline run, shared for reading only
+#   at_root   in/ is copied to T:\ itself, the run's current folder.
+# setup and check also see PROG (the Linux path of prog\) and RECORDER (the
+# stand-in program, to be copied where a case needs one). The stand-in writes
+# NAME.args (its command line, then its arguments one a line) and NAME.seen
+# (a copy of the file its first argument names) into its current folder.
+set -euo pipefail
+
+fromto=$(realpath "$1")
+recorder=$(realpath "$2")
+launcher=$(realpath "$3")
+case_dir=$(realpath "$4")
+: "${WINEPREFIX:?}" "${CASES_TMPDIR:?}"
+here=$(cd "$(dirname "$0")" && pwd)
+
+mkdir -p "$CASES_TMPDIR"
+base=$(mktemp -d "$CASES_TMPDIR/case.XXXXXX")
+drive="$base/drive"
+prog="$drive/prog"
+work="$drive/work"
+link="$WINEPREFIX/dosdevices/t:"
+trap 'rm -f "$link"; rm -rf "$base"' EXIT
+mkdir -p "$prog" "$work"
+ln -sfn "$drive" "$link"
+
+cp "$fromto" "$prog/fromto.exe"
+cp "$(dirname "$fromto")/DEDODERA.kvs" "$prog/"
+cp "$recorder" "$prog/notepad.exe"
+
+shared=0
+[[ "$case_dir" == */tests/cases/* ]] && shared=1
+if [ -f "$case_dir/at_root" ]; then
+  rmdir "$work"
+  work="$drive"
+fi
+wine_work='T:\work'
+
+# subst FOLDER FILE: the file with @DIR@ as FOLDER and @PROG@ as T:\prog.
+subst() {
+  local folder=${1//\\/\\\\}
+  folder=${folder//|/\\|}
+  folder=${folder//&/\\&}
+  LC_ALL=C sed "s|@DIR@|$folder|g; s|@PROG@|T:\\\\prog|g" "$2"
+}
+
+if [ -d "$case_dir/in" ]; then cp -a "$case_dir/in/." "$work/"; fi
+before=$(ls -A "$drive")
+
+export FROMTO="$prog/fromto.exe" WORK="$work" CASE_DIR="$case_dir" PROG="$prog" RECORDER="$recorder"
+if [ -f "$case_dir/setup" ]; then (cd "$work" && bash "$case_dir/setup"); fi
+
+args=()
+if [ -f "$case_dir/args" ]; then
+  mapfile -t args < <(subst "$wine_work" "$case_dir/args")
+  if ((shared)); then
+    for i in "${!args[@]}"; do
+      [[ "${args[$i]}" == -* ]] && args[$i]="/${args[$i]#-}"
+    done
+  fi
+fi
+program="$prog/fromto.exe"
+if [ -f "$case_dir/program" ]; then program=$(subst "$work" "$case_dir/program"); fi
+expected_exit=0
+if [ -f "$case_dir/exit" ]; then expected_exit=$(<"$case_dir/exit"); fi
+
+set +e
+if [ -f "$case_dir/cmdline" ]; then
+  subst "$wine_work" "$case_dir/cmdline" >"$base/cmdline"
+  held=()
+  if [ -f "$case_dir/hold" ]; then mapfile -t held <"$case_dir/hold"; fi
+  (cd "$work" && bash "$here/wine.sh" wine "$launcher" "Z:${base//\//\\}\\cmdline" "${held[@]}" \
+    >"$base/stdout" 2>"$base/stderr" </dev/null)
+else
+  (cd "$work" && bash "$here/wine.sh" wine "$program" "${args[@]}" \
+    >"$base/stdout" 2>"$base/stderr" </dev/null)
+fi
+status=$?
+set -e
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+readable() { iconv -f CP932 -t UTF-8 -c "$1" | LC_ALL=C sed 's/\t/→/g; s/\r/␍/g'; }
+
+compare_file() { # expected actual label
+  if cmp -s "$1" "$2"; then return 0; fi
+  fail "$3 differs"
+  echo "--- expected / +++ actual (Shift-JIS shown as UTF-8):"
+  diff -u <(readable "$1") <(readable "$2") || true
+  echo "bytes:"
+  diff <(od -An -tx1 -v "$1") <(od -An -tx1 -v "$2") | head -40 || true
+}
+
+[ "$status" = "$expected_exit" ] || fail "exit code $status, expected $expected_exit"
+
+# The stand-in viewer's record, as a shared case's viewer file describes it.
+if ((shared)) && [ -f "$case_dir/viewer" ]; then
+  mkdir -p "$base/expected"
+  while IFS= read -r arg; do
+    printf 'notepad.exe "%s"\n%s\n' "$arg" "$arg"
+  done < <(subst "$wine_work" "$case_dir/viewer") >"$base/expected/notepad.args"
+elif [ -f "$case_dir/expected/notepad.args" ]; then
+  mkdir -p "$base/expected"
+  subst "$wine_work" "$case_dir/expected/notepad.args" >"$base/expected/notepad.args"
+fi
+# The viewer is not waited for: its record may come after the exit.
+if [ -f "$base/expected/notepad.args" ]; then
+  for _ in $(seq 100); do
+    [ -e "$work/notepad.args" ] && break
+    sleep 0.1
+  done
+  compare_file "$base/expected/notepad.args" "$work/notepad.args" "viewer record"
+elif [ "$status" = 0 ]; then
+  # A stand-in viewer started by mistake still runs in the case's folder (the
+  # process exists once fromto has started it), or it has left its record.
+  sleep 0.1
+  for pid in $(pgrep -f '^notepad\.exe' || true); do
+    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" != "$work" ] || fail "viewer started"
+  done
+  [ ! -e "$work/notepad.args" ] || {
+    fail "viewer started:"
+    cat "$work/notepad.args"
+  }
+fi
+
+if [ -d "$case_dir/expected" ]; then
+  while IFS= read -r -d '' rel; do
+    rel=${rel#./}
+    [ "$rel" != notepad.args ] || continue
+    if [ ! -f "$work/$rel" ]; then
+      fail "missing file: $rel"
+      continue
+    fi
+    subst "$wine_work" "$case_dir/expected/$rel" >"$base/expected.bytes"
+    compare_file "$base/expected.bytes" "$work/$rel" "$rel"
+  done < <(cd "$case_dir/expected" && find . -type f -print0 | sort -z)
+fi
+
+if [ -f "$case_dir/absent" ]; then
+  while IFS= read -r rel; do
+    [ -n "$rel" ] || continue
+    if [ -e "$work/$rel" ] || [ -L "$work/$rel" ]; then fail "should not exist: $rel"; fi
+  done < <(subst "$work" "$case_dir/absent")
+fi
+
+if [ ! -f "$case_dir/at_root" ] && [ "$(ls -A "$drive")" != "$before" ]; then
+  fail "files made at the drive root T:\\:"
+  ls -A "$drive"
+fi
+
+if [ -f "$case_dir/check" ]; then
+  (cd "$work" && bash "$case_dir/check") || fail "check script failed"
+fi
+
+if ((failures)); then
+  echo "standard output and error were:"
+  cat "$base/stdout" "$base/stderr"
+  exit 1
+fi
+echo "ok"
