@@ -1,6 +1,9 @@
 #include "pins/loader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <new>
 #include <string>
 
 #include "pins/row_values.h"
@@ -16,6 +19,26 @@ TextRef CopyMappedValue(PinTable& table, const RowValues& values, int column_ind
   return AddText(table, values[column_index]);
 }
 
+// Once the first table is full, the rows read so far tell about how many the
+// rest of the file holds: room for them all, and for their texts, is taken at
+// once, so a million rows are not copied and paged in again at every doubling.
+// Only a hint: when the room cannot be had, the tables grow as they would.
+void ReserveForTheRest(PinTable& table, const TextReader& reader, std::int64_t rows_start) {
+  const std::int64_t size = reader.FileSize();
+  const std::int64_t read = reader.Tell() - rows_start;
+  if (size <= rows_start || read <= 0 || table.records.empty()) return;
+  const double rows_read = static_cast<double>(table.records.size());
+  double rows = rows_read / static_cast<double>(read) * static_cast<double>(size - rows_start);
+  rows = std::min(rows * 1.1 + kTableGrowth, double{std::numeric_limits<int>::max()});
+  double text = static_cast<double>(table.pool.size()) / rows_read * rows;
+  text = std::min(text, double{std::numeric_limits<std::uint32_t>::max()});
+  try {
+    table.records.reserve(static_cast<std::size_t>(rows));
+    table.pool.reserve(static_cast<std::size_t>(text));
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 }  // namespace
 
 bool LoadPins(Run& run, TableFault fault) {
@@ -27,20 +50,24 @@ bool LoadPins(Run& run, TableFault fault) {
     if (!reader->ReadLine(line)) break;
   }
   if (reader->Failed()) return false;
+  const std::int64_t rows_start = reader->Tell();
 
   PinTable& table = run.pins;
   table = PinTable{};
   if (!CreateTable(run, table.records, table.capacity, fault)) return false;
 
+  // Columns after the last required one are never read here.
+  const int needed = 1 + *std::max_element(run.column_map.begin(), run.column_map.end());
   RowValues values;
   for (;;) {
     std::int64_t offset = reader->Tell();
     if (!reader->ReadLine(line)) break;
     std::string_view row = StripLineEnd(line);
     if (row.empty()) continue;
-    SplitRowValues(row, run.InputColumnCount, values);
+    SplitRowValues(row, needed, values);
     if (IsConnectorRow(values, run.column_map)) continue;
 
+    if (table.records.size() == kTableGrowth) ReserveForTheRest(table, *reader, rows_start);
     if (!MakeRoomForOne(run, table.records, table.capacity, fault)) {
       FreePins(table);
       return false;

@@ -57,6 +57,11 @@ class PosixReadableFile : public ReadableFile {
     return offset >= 0 && lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
   }
 
+  std::int64_t Size() override {
+    struct stat info;
+    return fstat(fd_, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
+  }
+
  private:
   int fd_;
 };

@@ -14,6 +14,9 @@ class ReadableFile {
   // Reads up to `size` bytes. Returns the count, 0 at the end, -1 on error.
   virtual std::int64_t Read(char* buffer, std::size_t size) = 0;
   virtual bool Seek(std::int64_t offset) = 0;
+  // The file's size in bytes, or -1 when it cannot be told; only a hint for
+  // sizing tables, never a limit on reading.
+  virtual std::int64_t Size() { return -1; }
 };
 
 // An open file being written. Every call reports failure; after a failure the

@@ -23,6 +23,8 @@ class FakeReadableFile : public ReadableFile {
     return true;
   }
 
+  std::int64_t Size() override { return static_cast<std::int64_t>(content_.size()); }
+
  private:
   FakeDisk& disk_;
   std::string path_;

@@ -28,6 +28,8 @@ class TextReader {
   // be moved or read there, which also ends reading.
   bool Seek(std::int64_t offset);
   bool Failed() const { return failed_; }
+  // The file's size in bytes, or -1 when the system cannot tell.
+  std::int64_t FileSize() const { return file_->Size(); }
 
  private:
   bool Fill();
