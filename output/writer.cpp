@@ -1,5 +1,6 @@
 #include "output/writer.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -104,6 +105,9 @@ bool WriteFromToList(Run& run) {
 
   WriteListHeader(run, *work);
   std::vector<OutputCell> cells = WireRowCells(run);
+  // Lines are cut only as far as the last column that a cell shows.
+  int needed = 0;
+  for (const OutputCell& cell : cells) needed = std::max(needed, cell.input_index + 1);
 
   // Two line buffers taking turns: the to-line of one wire is the from-line of the next,
   // and each line is cut into its values once, not once per cell.
@@ -122,7 +126,7 @@ bool WriteFromToList(Run& run) {
       read_back = false;
       break;
     }
-    SplitRowValues(lines[target], run.InputColumnCount, values[target]);
+    SplitRowValues(lines[target], needed, values[target]);
     if (wire) {
       run.WiresWritten = true;
       WriteWireRow(run, *work, cells, values[from], values[target], counter);
