@@ -12,8 +12,11 @@
 #   '-', and @DIR@ in args stands for T:\work; its setup, program and check
 #   see Linux paths as there. Its viewer file becomes the record expected of
 #   the stand-in viewer.
-# - Messages are in message boxes, so standard error is not compared; the
-#   report file, the other files and the exit code are.
+# - Messages are in message boxes, which wine without a display closes at
+#   once; so of a shared case's stderr file only the lines that do not begin
+#   with "fromto: " (what the run itself writes to standard error) are
+#   expected, in Shift-JIS with CR LF as Windows text mode writes them. A
+#   Windows case's stderr file holds the exact bytes.
 # Files only Windows cases have:
 #   cmdline   the exact command line (bytes) that starts the run, given to
 #             CreateProcessA by the launcher instead of args; @PROG@ stands for
@@ -117,6 +120,15 @@ compare_file() { # expected actual label
 
 [ "$status" = "$expected_exit" ] || fail "exit code $status, expected $expected_exit"
 
+: >"$base/stderr.expected"
+if [ -f "$case_dir/stderr" ] && ((shared)); then
+  subst "$wine_work" "$case_dir/stderr" | { LC_ALL=C grep -av '^fromto: ' || true; } |
+    iconv -f UTF-8 -t CP932 | LC_ALL=C sed 's/$/\r/' >"$base/stderr.expected"
+elif [ -f "$case_dir/stderr" ]; then
+  subst "$wine_work" "$case_dir/stderr" >"$base/stderr.expected"
+fi
+compare_file "$base/stderr.expected" "$base/stderr" "standard error"
+
 # The stand-in viewer's record, as a shared case's viewer file describes it.
 if ((shared)) && [ -f "$case_dir/viewer" ]; then
   mkdir -p "$base/expected"
@@ -177,8 +189,8 @@ if [ -f "$case_dir/check" ]; then
 fi
 
 if ((failures)); then
-  echo "standard output and error were:"
-  cat "$base/stdout" "$base/stderr"
+  echo "standard output was:"
+  cat "$base/stdout"
   exit 1
 fi
 echo "ok"
