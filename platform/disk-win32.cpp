@@ -27,6 +27,11 @@ class WinReadableFile : public ReadableFile {
     return offset >= 0 && SetFilePointerEx(handle_, distance, nullptr, FILE_BEGIN);
   }
 
+  std::int64_t Size() override {
+    LARGE_INTEGER size;
+    return GetFileSizeEx(handle_, &size) ? static_cast<std::int64_t>(size.QuadPart) : -1;
+  }
+
  private:
   HANDLE handle_;
 };

@@ -67,6 +67,7 @@ TEST_F(DiskTest, WritesAndReadsBytesUnchanged) {
   EXPECT_EQ(Get("f"), content);
   std::unique_ptr<ReadableFile> file = disk_->OpenForReading(PathOf("f"));
   ASSERT_TRUE(file);
+  EXPECT_EQ(file->Size(), static_cast<std::int64_t>(content.size()));
   EXPECT_EQ(ReadAll(*file), content);
   ASSERT_TRUE(file->Seek(4));
   EXPECT_EQ(ReadAll(*file), content.substr(4));
