@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
 from make_fixtures import (HEADER_ONLY_OUT, LONE_PINS, STD, STD_OUT, STD_PINS,  # noqa: E402
-                           cannot_write, report, sjis)
+                           cannot_write, report, same_as_input, sjis)
 
 CASES = {}
 
@@ -23,11 +23,16 @@ AFTER_BESIDE_PROGRAM = 'cp "$RECORDER" "$PROG/after.exe"\n'
 
 
 def case(name, about, args=(), cmdline=None, hold=(), files=None, expected=None, absent=(),
-         exit=0, setup=None, program=None, at_root=False):
+         exit=0, setup=None, program=None, at_root=False, boxes=()):
+    """boxes: the texts the message boxes show, in order."""
     assert name not in CASES, name
     CASES[name] = dict(about=about, args=args, cmdline=cmdline, hold=hold, files=files or {},
                        expected=expected or {}, absent=absent, exit=exit, setup=setup,
-                       program=program, at_root=at_root)
+                       program=program, at_root=at_root, boxes=boxes)
+
+
+def cannot_replace(path):
+    return "ファイル<%s>を置き換えられません。\n" % path
 
 
 def record(command_line, *args):
@@ -91,7 +96,8 @@ case("path_drive_root_work_file_unwritable",
      files={"std.kvs": STD, "pins.txt": STD_PINS, "FROMTO.tmp/keep": b"keep\n"},
      expected={"pins.txt": STD_PINS, "FROMTO.tmp/keep": b"keep\n",
                "FROMTO.LOG": report(cannot_write("T:\\\\FROMTO.tmp"))},
-     absent=["pins.txt.cnv"])
+     absent=["pins.txt.cnv"],
+     boxes=[cannot_write("T:\\\\FROMTO.tmp")])
 
 # ソ and 表 end in the byte 0x5C: read byte by byte, the path would split inside them.
 case("path_sjis_5c",
@@ -109,7 +115,8 @@ case("work_file_unwritable",
      files={"std.kvs": STD, "表ソ/pins.txt": STD_PINS, "表ソ/FROMTO.tmp/keep": b"keep\n"},
      expected={"表ソ/pins.txt": STD_PINS, "表ソ/FROMTO.tmp/keep": b"keep\n",
                "表ソ/FROMTO.LOG": report(cannot_write("表ソ\\FROMTO.tmp"))},
-     absent=["FROMTO.LOG", "表ソ/pins.txt.cnv"])
+     absent=["FROMTO.LOG", "表ソ/pins.txt.cnv"],
+     boxes=[cannot_write("表ソ\\FROMTO.tmp")])
 
 case("work_file_unwritable_absolute",
      "A folder at the work file's path with an absolute input path: the absolute path in the "
@@ -117,7 +124,8 @@ case("work_file_unwritable_absolute",
      args=["/n", "/p", ".\\std", "T:\\work\\pins.txt"], exit=1,
      files={"std.kvs": STD, "pins.txt": STD_PINS, "FROMTO.tmp/keep": b"keep\n"},
      expected={"pins.txt": STD_PINS, "FROMTO.tmp/keep": b"keep\n",
-               "FROMTO.LOG": report(cannot_write("T:\\work\\FROMTO.tmp"))})
+               "FROMTO.LOG": report(cannot_write("T:\\work\\FROMTO.tmp"))},
+     boxes=[cannot_write("T:\\work\\FROMTO.tmp")])
 
 # Windows names files without regard to case: fromto.tmp is the work file FROMTO.tmp.
 case("same_work_file_other_case",
@@ -126,7 +134,8 @@ case("same_work_file_other_case",
      args=["/n", "/p", ".\\std", "fromto.tmp"], exit=1,
      files={"std.kvs": STD, "fromto.tmp": STD_PINS},
      expected={"fromto.tmp": STD_PINS},
-     absent=["FROMTO.LOG"])
+     absent=["FROMTO.LOG"],
+     boxes=[same_as_input("FROMTO.tmp")])
 
 # ---------------------------------------------------------------- replacing
 
@@ -137,7 +146,8 @@ case("replace_refused_while_held",
      cmdline='"@PROG@\\fromto.exe" /n /p .\\std pins.txt', hold=["pins.txt"], exit=1,
      files={"std.kvs": STD, "pins.txt": STD_PINS},
      expected={"pins.txt": STD_PINS},
-     absent=["pins.txt.cnv", "FROMTO.tmp", "FROMTO.LOG"])
+     absent=["pins.txt.cnv", "FROMTO.tmp", "FROMTO.LOG"],
+     boxes=[cannot_replace("pins.txt")])
 
 # ---------------------------------------------------------------- follow-up program
 
@@ -221,6 +231,8 @@ def main():
             write(os.path.join(folder, "program"), c["program"] + "\n")
         if c["at_root"]:
             write(os.path.join(folder, "at_root"), "")
+        if c["boxes"]:
+            write(os.path.join(folder, "boxes"), sjis("".join(c["boxes"])))
         for rel, data in c["files"].items():
             write(os.path.join(folder, "in", rel), data)
         for rel, data in c["expected"].items():

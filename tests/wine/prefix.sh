@@ -9,6 +9,8 @@ wine() { bash "$here/wine.sh" "$@"; }
 case ${1:-} in
   start)
     wine wineboot --init
+    # Traced calls show what a message box would show (see run_case.sh).
+    wine wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d user32.MessageBoxA /f >/dev/null
     wine wineserver -w
     # It ends by itself a minute after the last program, should stop never come.
     wine wineserver -p60 </dev/null >/dev/null 2>&1

@@ -13,14 +13,18 @@
 #   see Linux paths as there. Its viewer file becomes the record expected of
 #   the stand-in viewer.
 # - Messages are in message boxes, which wine without a display closes at
-#   once; so of a shared case's stderr file only the lines that do not begin
-#   with "fromto: " (what the run itself writes to standard error) are
-#   expected, in Shift-JIS with CR LF as Windows text mode writes them. A
-#   Windows case's stderr file holds the exact bytes.
+#   once. Wine traces each call of MessageBoxA with its text, so the lines of
+#   a shared case's stderr file that begin with "fromto: " are the texts the
+#   message boxes must show, in Shift-JIS; the other lines (what the run
+#   itself writes to standard error) are expected on standard error, in
+#   Shift-JIS with CR LF as Windows text mode writes them. A Windows case has
+#   its boxes file (texts of the message boxes, Shift-JIS, one a line) and its
+#   stderr file (exact bytes) instead.
 # Files only Windows cases have:
 #   cmdline   the exact command line (bytes) that starts the run, given to
 #             CreateProcessA by the launcher instead of args; @PROG@ stands for
 #             T:\prog. The run's current folder is T:\work.
+#   boxes     the texts the message boxes show, in order (default none)
 #   hold      paths (from the run's current folder), one a line, that the
 #             launcher holds open during a cmdline run, shared for reading only
 #   at_root   in/ is copied to T:\ itself, the run's current folder.
@@ -92,11 +96,11 @@ if [ -f "$case_dir/cmdline" ]; then
   subst "$wine_work" "$case_dir/cmdline" >"$base/cmdline"
   held=()
   if [ -f "$case_dir/hold" ]; then mapfile -t held <"$case_dir/hold"; fi
-  (cd "$work" && bash "$here/wine.sh" wine "$launcher" "Z:${base//\//\\}\\cmdline" "${held[@]}" \
-    >"$base/stdout" 2>"$base/stderr" </dev/null)
+  (cd "$work" && WINEDEBUG=-all,+relay bash "$here/wine.sh" wine "$launcher" \
+    "Z:${base//\//\\}\\cmdline" "${held[@]}" >"$base/stdout" 2>"$base/trace" </dev/null)
 else
-  (cd "$work" && bash "$here/wine.sh" wine "$program" "${args[@]}" \
-    >"$base/stdout" 2>"$base/stderr" </dev/null)
+  (cd "$work" && WINEDEBUG=-all,+relay bash "$here/wine.sh" wine "$program" "${args[@]}" \
+    >"$base/stdout" 2>"$base/trace" </dev/null)
 fi
 status=$?
 set -e
@@ -120,14 +124,36 @@ compare_file() { # expected actual label
 
 [ "$status" = "$expected_exit" ] || fail "exit code $status, expected $expected_exit"
 
+# The traced calls, "NNNN:Call user32.MessageBoxA(0,TEXT_ADDRESS "TEXT",0,40) ret=...",
+# and the rest of the trace (lines that begin with a thread number) apart from
+# what the run wrote to standard error. TEXT is escaped as C does (\xHH for
+# bytes beyond ASCII) and ends in "..." when wine cut it short.
+LC_ALL=C grep -Eav '^[0-9a-f]{4}:' "$base/trace" >"$base/stderr" || true
+LC_ALL=C grep -Ea '^[0-9a-f]{4}:Call user32\.MessageBoxA\(' "$base/trace" |
+  perl -ne 'm/^[^"]*"(.*)"(\.\.\.)?,[0-9a-f]+,[0-9a-f]+\) ret=[0-9a-f]+$/ or next;
+    my ($text, $cut) = ($1, $2);
+    $text =~ s/\\(x([0-9a-f]{2})|(.))/defined $2 ? chr(hex $2) : ($3 eq "n" ? "\n" : $3 eq "r" ? "\r" : $3 eq "t" ? "\t" : $3)/ge;
+    print $cut ? "$text...CUT\n" : $text' >"$base/boxes" || true
+
 : >"$base/stderr.expected"
+: >"$base/boxes.expected"
 if [ -f "$case_dir/stderr" ] && ((shared)); then
   subst "$wine_work" "$case_dir/stderr" | { LC_ALL=C grep -av '^fromto: ' || true; } |
     iconv -f UTF-8 -t CP932 | LC_ALL=C sed 's/$/\r/' >"$base/stderr.expected"
-elif [ -f "$case_dir/stderr" ]; then
-  subst "$wine_work" "$case_dir/stderr" >"$base/stderr.expected"
+  subst "$wine_work" "$case_dir/stderr" | { LC_ALL=C grep -a '^fromto: ' || true; } |
+    LC_ALL=C sed 's/^fromto: //' | iconv -f UTF-8 -t CP932 >"$base/boxes.expected"
+else
+  if [ -f "$case_dir/stderr" ]; then subst "$wine_work" "$case_dir/stderr" >"$base/stderr.expected"; fi
+  if [ -f "$case_dir/boxes" ]; then subst "$wine_work" "$case_dir/boxes" >"$base/boxes.expected"; fi
 fi
 compare_file "$base/stderr.expected" "$base/stderr" "standard error"
+# A text that wine cut short only has to begin the expected one.
+if LC_ALL=C grep -aq '\.\.\.CUT$' "$base/boxes"; then
+  prefix=$(LC_ALL=C sed -n 's/\.\.\.CUT$//p' "$base/boxes")
+  LC_ALL=C grep -aqF -- "$prefix" "$base/boxes.expected" || fail "message box text cut short differs"
+else
+  compare_file "$base/boxes.expected" "$base/boxes" "message boxes"
+fi
 
 # The stand-in viewer's record, as a shared case's viewer file describes it.
 if ((shared)) && [ -f "$case_dir/viewer" ]; then
