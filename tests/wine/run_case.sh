@@ -2,8 +2,8 @@
 # Runs one end-to-end case on fromto.exe under wine:
 #   bash run_case.sh FROMTO_EXE RECORDER_EXE LAUNCHER_EXE CASE_DIR
 # with WINEPREFIX (an initialised prefix) and CASES_TMPDIR (a folder in the
-# build tree for the cases' files) set. Cases have the format that ../run_case.sh reads, run the Windows
-# way:
+# build tree for the cases' files) set. Cases have the format that
+# ../run_case.sh reads, run the Windows way:
 # - The drive T: is mapped to a fresh folder that holds prog\ (a copy of
 #   fromto.exe with the default profile, and the stand-in viewer notepad.exe)
 #   and work\ (the run's current folder, filled from in/). Nothing may appear
@@ -25,6 +25,7 @@
 #             CreateProcessA by the launcher instead of args; @PROG@ stands for
 #             T:\prog. The run's current folder is T:\work.
 #   boxes     the texts the message boxes show, in order (default none)
+#   stderr    what the run writes to standard error (default nothing)
 #   hold      paths (from the run's current folder), one a line, that the
 #             launcher holds open during a cmdline run, shared for reading only
 #   at_root   in/ is copied to T:\ itself, the run's current folder.
