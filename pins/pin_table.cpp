@@ -1,10 +1,10 @@
 #include "pins/pin_table.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <new>
 #include <numeric>
-#include <unordered_map>
 
 const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames = {
     "SENBAN",    "PAGE",  "SUBNET", "LOC_X",    "LOC_Y",
@@ -28,24 +28,71 @@ void SetValue(PinTable& table, PinRecord& record, RequiredColumn column, std::st
 
 void FreePins(PinTable& table) { table = PinTable{}; }
 
+namespace {
+
+// The distinct texts of a column, each with an id in order of first
+// appearance. Open addressing over one flat array: a million lookups then
+// cost no allocation each, and most probes compare a stored hash, not text.
+class DistinctTexts {
+ public:
+  std::uint32_t Id(std::string_view text) {
+    if (2 * (texts_.size() + 1) > slots_.size()) Grow();
+    const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.id == kFree) {
+        slot = {static_cast<std::uint32_t>(texts_.size()), hash};
+        texts_.push_back(text);
+        return slot.id;
+      }
+      if (slot.hash == hash && texts_[slot.id] == text) return slot.id;
+    }
+  }
+  const std::vector<std::string_view>& texts() const { return texts_; }
+
+ private:
+  static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
+  struct Slot {
+    std::uint32_t id = kFree;
+    std::uint32_t hash = 0;
+  };
+
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.id == kFree) continue;
+      std::size_t at = slot.hash & mask;
+      while (slots_[at].id != kFree) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> texts_;
+};
+
+}  // namespace
+
 std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn column,
                                      TextOrder order) {
   const std::vector<PinRecord>& records = table.records;
   std::vector<std::uint32_t> ranks(records.size());
   std::vector<std::string_view> texts;  // the distinct texts, by first appearance
   {
-    std::unordered_map<std::string_view, std::uint32_t> ids;
+    DistinctTexts distinct;
     for (std::size_t i = 0; i < records.size(); ++i) {
       std::string_view text = Value(table, records[i], column);
       // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
-      if (i > 0 && text == texts[ranks[i - 1]]) {
+      if (i > 0 && text == Value(table, records[i - 1], column)) {
         ranks[i] = ranks[i - 1];
         continue;
       }
-      auto [it, added] = ids.try_emplace(text, static_cast<std::uint32_t>(texts.size()));
-      if (added) texts.push_back(text);
-      ranks[i] = it->second;
+      ranks[i] = distinct.Id(text);
     }
+    texts = distinct.texts();
   }
   std::vector<std::uint32_t> sorted(texts.size());
   std::iota(sorted.begin(), sorted.end(), 0);
