@@ -100,7 +100,7 @@ class Joiner {
   }
 
   int InternKey(const std::string& item) {
-    auto [it, added] = key_ids_.emplace(FoldCase(item), static_cast<int>(groups_.size()));
+    auto [it, added] = key_ids_.try_emplace(FoldCase(item), static_cast<int>(groups_.size()));
     if (added) groups_.emplace_back();
     return it->second;
   }
@@ -111,7 +111,7 @@ class Joiner {
   }
 
   int ValueId(const std::string& primary) {
-    return value_ids_.emplace(primary, static_cast<int>(value_ids_.size())).first->second;
+    return value_ids_.try_emplace(primary, static_cast<int>(value_ids_.size())).first->second;
   }
 
   void Join(int key, int state, int k) {

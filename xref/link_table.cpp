@@ -10,15 +10,24 @@ struct PrimaryAndTail {
   std::string tail;  // from the comma after the primary, one comma added
 };
 
-// False for an entry with fewer than two commas, which lists no sub-net after a primary.
-bool SplitPrimary(std::string_view entry, PrimaryAndTail& out) {
+// The primary and the text from the comma that follows it, as views into the
+// entry. False for an entry with fewer than two commas, which lists no sub-net
+// after a primary.
+bool FindPrimary(std::string_view entry, std::string_view& primary, std::string_view& from_comma) {
   std::ptrdiff_t first = FindCharFrom(0, entry, ',');
   if (first < 0) return false;
   std::string_view rest = entry.substr(first + 1);
   std::ptrdiff_t second = FindCharFrom(0, rest, ',');
   if (second < 0) return false;
-  out.primary = rest.substr(0, second);
-  out.tail.assign(rest.substr(second));
+  primary = rest.substr(0, second);
+  from_comma = rest.substr(second);
+  return true;
+}
+
+bool SplitPrimary(std::string_view entry, PrimaryAndTail& out) {
+  std::string_view from_comma;
+  if (!FindPrimary(entry, out.primary, from_comma)) return false;
+  out.tail.assign(from_comma);
   out.tail += ',';
   return true;
 }
@@ -78,17 +87,18 @@ std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet) {
 }
 
 PrimarySubnetIndex::PrimarySubnetIndex(const LinkTable& table) : table_(table) {
-  PrimaryAndTail split;
+  primary_by_item_.reserve(2 * table.size());
+  std::string_view primary;
+  std::string_view rest;
   for (const LinkEntry& entry : table) {
-    if (!SplitPrimary(entry, split)) continue;
-    // Every item of the tail stands between two commas; the tail is the
-    // entry's text after the primary with one comma added, so its items are
-    // the entry's pieces between commas from there on, the last piece included.
-    std::string_view rest = std::string_view(entry).substr(
-        static_cast<std::size_t>(split.primary.data() - entry.data()) + split.primary.size() + 1);
+    if (!FindPrimary(entry, primary, rest)) continue;
+    rest.remove_prefix(1);
+    // FindPrimarySubnet searches the text after the primary with one comma
+    // added, so its items are the pieces between commas there, the last
+    // piece included.
     for (;;) {
       std::ptrdiff_t comma = FindCharFrom(0, rest, ',');
-      primary_by_item_.emplace(rest.substr(0, comma < 0 ? rest.size() : comma), split.primary);
+      primary_by_item_.emplace(rest.substr(0, comma < 0 ? rest.size() : comma), primary);
       if (comma < 0) break;
       rest.remove_prefix(comma + 1);
     }
