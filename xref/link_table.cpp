@@ -1,5 +1,7 @@
 #include "xref/link_table.h"
 
+#include <functional>
+
 #include "platform/lead_byte.h"
 #include "xref/tokenize.h"
 
@@ -87,7 +89,7 @@ std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet) {
 }
 
 PrimarySubnetIndex::PrimarySubnetIndex(const LinkTable& table) : table_(table) {
-  primary_by_item_.reserve(2 * table.size());
+  std::vector<std::pair<std::string_view, std::string_view>> listed;
   std::string_view primary;
   std::string_view rest;
   for (const LinkEntry& entry : table) {
@@ -98,10 +100,23 @@ PrimarySubnetIndex::PrimarySubnetIndex(const LinkTable& table) : table_(table) {
     // piece included.
     for (;;) {
       std::ptrdiff_t comma = FindCharFrom(0, rest, ',');
-      primary_by_item_.emplace(rest.substr(0, comma < 0 ? rest.size() : comma), primary);
+      listed.emplace_back(rest.substr(0, comma < 0 ? rest.size() : comma), primary);
       if (comma < 0) break;
       rest.remove_prefix(comma + 1);
     }
+  }
+  std::size_t size = 16;
+  while (size < 2 * listed.size()) size *= 2;
+  slots_.resize(size);
+  for (const auto& [item, item_primary] : listed) {
+    const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(item));
+    std::size_t at = hash & (size - 1);
+    for (; slots_[at].item != 0; at = (at + 1) & (size - 1)) {
+      if (slots_[at].hash == hash && items_[slots_[at].item - 1].first == item) break;
+    }
+    if (slots_[at].item != 0) continue;  // the first entry that lists it counts
+    items_.emplace_back(item, item_primary);
+    slots_[at] = {hash, static_cast<std::uint32_t>(items_.size())};
   }
 }
 
@@ -111,6 +126,11 @@ std::string_view PrimarySubnetIndex::Find(std::string_view subnet) const {
   if (FindCharFrom(0, subnet, ',') >= 0 || !HasWholeCharacters(subnet)) {
     return PrimaryOfFirstListing(table_, subnet);
   }
-  auto it = primary_by_item_.find(subnet);
-  return it == primary_by_item_.end() ? std::string_view() : it->second;
+  const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(subnet));
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask; slots_[at].item != 0; at = (at + 1) & mask) {
+    const auto& [item, primary] = items_[slots_[at].item - 1];
+    if (slots_[at].hash == hash && item == subnet) return primary;
+  }
+  return {};
 }

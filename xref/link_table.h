@@ -1,9 +1,11 @@
 // Link lists: for each cross-reference code, the sub-nets it ties together.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The code and its sub-nets as comma-separated tokens, quotes kept:
@@ -35,8 +37,15 @@ class PrimarySubnetIndex {
   std::string_view Find(std::string_view subnet) const;
 
  private:
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t item = 0;  // index into items_ plus one; 0 for a free slot
+  };
   const LinkTable& table_;
-  // Each text that stands between two commas after an entry's primary ->
-  // that entry's primary, for the first such entry; views into the table.
-  std::unordered_map<std::string_view, std::string_view> primary_by_item_;
+  // Each text that stands between two commas after an entry's primary, with
+  // that entry's primary, for the first such entry; views into the table. An
+  // open-addressing table of their hashes finds them: the pre-pass asks once
+  // for every row, and a node per item would miss the cache on large lists.
+  std::vector<std::pair<std::string_view, std::string_view>> items_;
+  std::vector<Slot> slots_;
 };
