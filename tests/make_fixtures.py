@@ -930,6 +930,27 @@ def write(path, data):
         f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
 
 
+def write_case(folder, c):
+    """The files that the Linux and the wine runner read alike; each generator
+    writes the rest itself."""
+    write(os.path.join(folder, "about"), c["about"] + "\n")
+    if c["args"]:
+        write(os.path.join(folder, "args"), "".join(a + "\n" for a in c["args"]))
+    for rel, data in c["files"].items():
+        write(os.path.join(folder, "in", rel), data)
+        if data.startswith(b"#!"):
+            p = os.path.join(folder, "in", rel)
+            os.chmod(p, os.stat(p).st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
+    for rel, data in c["expected"].items():
+        write(os.path.join(folder, "expected", rel), data)
+    if c["absent"]:
+        write(os.path.join(folder, "absent"), "".join(a + "\n" for a in c["absent"]))
+    if c["exit"]:
+        write(os.path.join(folder, "exit"), "%d\n" % c["exit"])
+    if c["setup"]:
+        write(os.path.join(folder, "setup"), c["setup"])
+
+
 def main():
     write(os.path.join(ROOT, "examples", "pinlist.txt"), EXAMPLE)
     for name, c in CASES.items():
@@ -938,31 +959,17 @@ def main():
             folder = os.path.join(HERE, "pending", name)
         if os.path.isdir(folder):
             shutil.rmtree(folder)
-        write(os.path.join(folder, "about"), c["about"] + "\n")
-        if c["args"]:
-            write(os.path.join(folder, "args"), "".join(a + "\n" for a in c["args"]))
+        write_case(folder, c)
         if c["program"]:
             write(os.path.join(folder, "program"), c["program"])
         if c["path"]:
             write(os.path.join(folder, "path"), c["path"])
         for rel, data in c["extra"].items():
             write(os.path.join(folder, rel), data)
-        for rel, data in c["files"].items():
-            write(os.path.join(folder, "in", rel), data)
-            if data.startswith(b"#!"):
-                p = os.path.join(folder, "in", rel)
-                os.chmod(p, os.stat(p).st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
-        for rel, data in c["expected"].items():
-            write(os.path.join(folder, "expected", rel), data)
-        if c["absent"]:
-            write(os.path.join(folder, "absent"), "".join(a + "\n" for a in c["absent"]))
-        if c["exit"]:
-            write(os.path.join(folder, "exit"), "%d\n" % c["exit"])
         if c["stderr"]:
             write(os.path.join(folder, "stderr"), c["stderr"])
-        for key in ("setup", "check"):
-            if c[key]:
-                write(os.path.join(folder, key), c[key])
+        if c["check"]:
+            write(os.path.join(folder, "check"), c["check"])
         if c["viewer"]:
             write(os.path.join(folder, "viewer"), c["viewer"])
 

@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
 from make_fixtures import (HEADER_ONLY_OUT, LONE_PINS, STD, STD_OUT, STD_PINS,  # noqa: E402
-                           cannot_write, report, same_as_input, sjis)
+                           cannot_write, report, same_as_input, sjis, write, write_case)
 
 CASES = {}
 
@@ -208,21 +208,13 @@ for name, about, follow_up, pins, out in [
 # ---------------------------------------------------------------- writing
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
-
-
 def main():
     root = os.path.join(HERE, "cases")
     if os.path.isdir(root):
         shutil.rmtree(root)
     for name, c in CASES.items():
         folder = os.path.join(root, name)
-        write(os.path.join(folder, "about"), c["about"] + "\n")
-        if c["args"]:
-            write(os.path.join(folder, "args"), "".join(a + "\n" for a in c["args"]))
+        write_case(folder, c)
         if c["cmdline"]:
             write(os.path.join(folder, "cmdline"), sjis(c["cmdline"] + "\n"))
         if c["hold"]:
@@ -233,16 +225,6 @@ def main():
             write(os.path.join(folder, "at_root"), "")
         if c["boxes"]:
             write(os.path.join(folder, "boxes"), sjis("".join(c["boxes"])))
-        for rel, data in c["files"].items():
-            write(os.path.join(folder, "in", rel), data)
-        for rel, data in c["expected"].items():
-            write(os.path.join(folder, "expected", rel), data)
-        if c["absent"]:
-            write(os.path.join(folder, "absent"), "".join(a + "\n" for a in c["absent"]))
-        if c["exit"]:
-            write(os.path.join(folder, "exit"), "%d\n" % c["exit"])
-        if c["setup"]:
-            write(os.path.join(folder, "setup"), c["setup"])
 
 
 if __name__ == "__main__":
