@@ -21,6 +21,7 @@ namespace {
 struct SortKey {
   double x = 0;
   double y = 0;
+  std::int64_t line_offset = 0;
   std::uint32_t subnet = 0;
   std::uint32_t branch_index = 0;
   std::uint32_t page = 0;
@@ -36,6 +37,7 @@ void SortPins(PinTable& pins) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     keys[i].x = ParseCoordinate(Value(pins, records[i], LOC_X));
     keys[i].y = ParseCoordinate(Value(pins, records[i], LOC_Y));
+    keys[i].line_offset = records[i].line_offset;
     keys[i].index = static_cast<std::uint32_t>(i);
   }
   // One column's ranks at a time, so only one rank table is held.
@@ -51,16 +53,14 @@ void SortPins(PinTable& pins) {
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i].*column.rank = ranks[i];
   }
 
-  std::sort(keys.begin(), keys.end(), [&records](const SortKey& a, const SortKey& b) {
+  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
     if (a.subnet != b.subnet) return a.subnet < b.subnet;
     if (a.branch_index != b.branch_index) return a.branch_index < b.branch_index;
     if (a.page != b.page) return a.page < b.page;
     if (a.x != b.x) return a.x < b.x;
     if (a.y != b.y) return a.y > b.y;
     // Ties by line offset, so every platform's sort gives the same list.
-    std::int64_t a_offset = records[a.index].line_offset;
-    std::int64_t b_offset = records[b.index].line_offset;
-    if (a_offset != b_offset) return a_offset < b_offset;
+    if (a.line_offset != b.line_offset) return a.line_offset < b.line_offset;
     return a.index < b.index;
   });
 

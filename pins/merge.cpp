@@ -31,48 +31,21 @@ bool MergeNetsByWireNumber(Run& run, TableFault fault) {
   LoneSubnetTable lone;
   if (!CreateTable(run, lone.entries, lone.capacity, fault)) return false;
 
-  // 2. Pins by SUBNET in byte order; equal sub-nets by line offset only to
-  // keep the result reproducible. Sorted as small keys of ranks, then the
-  // records are moved once.
-  std::vector<std::uint32_t> subnet_ranks = TextRanks(pins, SUBNET, CompareByteOrder);
+  // 2.-3. A SUBNET that occurs once is a lone sub-net. Counting each distinct
+  // SUBNET finds them without sorting or moving the pins; the table keeps its
+  // order, which the ordering's ties by line offset make immaterial.
   {
-    struct Key {
-      std::int64_t line_offset;
-      std::uint32_t subnet;
-      std::uint32_t index;
-    };
-    std::vector<Key> keys(pins.records.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      keys[i] = {pins.records[i].line_offset, subnet_ranks[i], static_cast<std::uint32_t>(i)};
-    }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-      if (a.subnet != b.subnet) return a.subnet < b.subnet;
-      if (a.line_offset != b.line_offset) return a.line_offset < b.line_offset;
-      return a.index < b.index;
-    });
-    std::vector<std::uint32_t> from(keys.size());
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      from[k] = keys[k].index;
-      subnet_ranks[k] = keys[k].subnet;
-    }
-    keys = {};
-    PermuteRecords(pins.records, from);
-  }
-
-  // 3. One pass: runs of equal SUBNET; a run of one pin is a lone sub-net.
-  const std::vector<PinRecord>& records = pins.records;
-  std::size_t run_start = 0;
-  for (std::size_t j = 1; j <= records.size(); ++j) {
-    if (j < records.size() && subnet_ranks[j] == subnet_ranks[run_start]) continue;
-    if (j - run_start == 1) {
-      const PinRecord& pin = records[run_start];
-      LoneSubnet entry{pin.values[SUBNET], pin.values[SENBAN],
-                       static_cast<std::int32_t>(run_start)};
+    std::vector<std::string_view> subnets;
+    std::vector<std::uint32_t> subnet_ids = TextIds(pins, SUBNET, subnets);
+    std::vector<std::uint32_t> occurrences(subnets.size(), 0);
+    for (std::uint32_t id : subnet_ids) ++occurrences[id];
+    for (std::size_t i = 0; i < subnet_ids.size(); ++i) {
+      if (occurrences[subnet_ids[i]] != 1) continue;
+      const PinRecord& pin = pins.records[i];
+      LoneSubnet entry{pin.values[SUBNET], pin.values[SENBAN], static_cast<std::int32_t>(i)};
       if (!AppendLoneSubnet(run, lone, entry, fault)) return false;
     }
-    run_start = j;
   }
-  subnet_ranks = {};
 
   // 4. By SENBAN, then SUBNET, both in byte order; each SUBNET occurs once.
   std::string_view pool = pins.pool;

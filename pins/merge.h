@@ -15,12 +15,12 @@
 struct LoneSubnet {
   TextRef SUBNET;
   TextRef SENBAN;
-  std::int32_t pin_index = 0;  // in the table as sorted by SUBNET
+  std::int32_t pin_index = 0;  // in the pin table
 };
 
 // Gives every lone sub-net the SUBNET of the lone sub-net that comes first in
-// byte order among those with the same wire number. Leaves run.pins sorted by
-// SUBNET in byte order. False when the lone sub-net table could not be
+// byte order among those with the same wire number. The pins keep their
+// places. False when the lone sub-net table could not be
 // obtained or grown (reported; the run goes on without the merge) or the
 // report could not be written (run.report_failed is then set).
 bool MergeNetsByWireNumber(Run& run, TableFault fault = nullptr);

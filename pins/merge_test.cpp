@@ -107,10 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"S5", "S5", "S5", "S4"}}),
     [](const testing::TestParamInfo<MergeCase>& param) { return std::string(param.param.name); });
 
-TEST_F(MergeTest, LeavesTheTableInByteOrderOfSubnet) {
+TEST_F(MergeTest, LeavesThePinsInTheirPlaces) {
   Load({{"n1", "1"}, {"N9", "2"}, {"N10", "3"}, {"", "4"}, {"N9", "5"}});
   EXPECT_TRUE(MergeNetsByWireNumber(run));
-  EXPECT_EQ(SubnetsInTableOrder(), (std::vector<std::string>{"", "N10", "N9", "N9", "n1"}));
+  EXPECT_EQ(SubnetsInTableOrder(), (std::vector<std::string>{"n1", "N9", "N10", "", "N9"}));
 }
 
 // Records the capacities asked for; fails those at or above `fail_from`.
@@ -150,14 +150,14 @@ TEST_F(MergeTest, TableThatCannotBeCreatedLeavesThePinsUntouched) {
   EXPECT_FALSE(run.report_failed);
 }
 
-TEST_F(MergeTest, TableThatCannotGrowLeavesThePinsSortedAndUnmerged) {
+TEST_F(MergeTest, TableThatCannotGrowLeavesThePinsUnmerged) {
   requested.clear();
   fail_from = 2000;
   Load(ThousandAndOneLoneSubnets());
   EXPECT_FALSE(MergeNetsByWireNumber(run, RecordingFault));
   std::vector<std::string> subnets = SubnetsInTableOrder();
   ASSERT_EQ(subnets.size(), 1001u);
-  for (int i = 0; i <= 1000; ++i) EXPECT_EQ(subnets[i], "S" + std::to_string(10000 + i));
+  for (int i = 0; i <= 1000; ++i) EXPECT_EQ(subnets[i], "S" + std::to_string(11000 - i));
   EXPECT_EQ(host.messages, std::vector<std::string>{TableMessage(kReallocFailed, 2000)});
 }
 

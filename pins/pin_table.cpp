@@ -49,7 +49,7 @@ class DistinctTexts {
       if (slot.hash == hash && texts_[slot.id] == text) return slot.id;
     }
   }
-  const std::vector<std::string_view>& texts() const { return texts_; }
+  std::vector<std::string_view> TakeTexts() { return std::move(texts_); }
 
  private:
   static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
@@ -76,24 +76,28 @@ class DistinctTexts {
 
 }  // namespace
 
+std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
+                                   std::vector<std::string_view>& texts) {
+  const std::vector<PinRecord>& records = table.records;
+  std::vector<std::uint32_t> ids(records.size());
+  DistinctTexts distinct;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::string_view text = Value(table, records[i], column);
+    // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
+    if (i > 0 && text == Value(table, records[i - 1], column)) {
+      ids[i] = ids[i - 1];
+      continue;
+    }
+    ids[i] = distinct.Id(text);
+  }
+  texts = distinct.TakeTexts();
+  return ids;
+}
+
 std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn column,
                                      TextOrder order) {
-  const std::vector<PinRecord>& records = table.records;
-  std::vector<std::uint32_t> ranks(records.size());
-  std::vector<std::string_view> texts;  // the distinct texts, by first appearance
-  {
-    DistinctTexts distinct;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      std::string_view text = Value(table, records[i], column);
-      // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
-      if (i > 0 && text == Value(table, records[i - 1], column)) {
-        ranks[i] = ranks[i - 1];
-        continue;
-      }
-      ranks[i] = distinct.Id(text);
-    }
-    texts = distinct.texts();
-  }
+  std::vector<std::string_view> texts;
+  std::vector<std::uint32_t> ranks = TextIds(table, column, texts);
   std::vector<std::uint32_t> sorted(texts.size());
   std::iota(sorted.begin(), sorted.end(), 0);
   std::sort(sorted.begin(), sorted.end(),

@@ -62,6 +62,11 @@ void FreePins(PinTable& table);
 // A text order: negative when a sorts first, 0 only for identical texts.
 using TextOrder = int (*)(std::string_view a, std::string_view b);
 
+// Each record's id among the distinct texts of a column, ids numbering the
+// texts in order of first appearance; `texts` gets the distinct texts.
+std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
+                                   std::vector<std::string_view>& texts);
+
 // Each record's place among the distinct texts of a column in `order`: one
 // rank per distinct text, so records compare by rank exactly as by text, and
 // the text comparison runs on the distinct texts only.
