@@ -214,6 +214,8 @@ struct WatchingHost : FakeHost {
   }
 };
 
+using Trace = std::vector<std::pair<DiskOp, std::string>>;
+
 struct LargeRun {
   FakeDisk disk;
   WatchingHost host;
@@ -229,7 +231,28 @@ struct LargeRun {
     host.pins = &run.pins;
     exit_code = RunProgram(run, "-n " + kPins, {"-n", kPins});
   }
+  // Every disk operation, in order: the points at which a failing run may be stopped.
+  Trace StartTracing() {
+    Trace trace;
+    disk.fail = [&trace](DiskOp op, const std::string& path) {
+      trace.emplace_back(op, path);
+      return false;
+    };
+    Start();
+    disk.fail = nullptr;
+    return trace;
+  }
 };
+
+// The pin list as the pre-pass leaves it: a report file that cannot be opened
+// stops the run right after.
+std::string JoinedOnly(const std::string& pin_list) {
+  LargeRun stopped(pin_list);
+  stopped.disk.folders.insert(kReportFile);
+  stopped.Start();
+  EXPECT_EQ(stopped.exit_code, 1);
+  return stopped.disk.files[kPins];
+}
 
 struct Outcome {
   int exit_code;
@@ -261,22 +284,12 @@ TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
   const std::string cannot_report = FillMessage(kReportFileCannotOpen, {kReportFile});
 
   LargeRun complete(original);
-  std::vector<std::pair<DiskOp, std::string>> trace;
-  complete.disk.fail = [&](DiskOp op, const std::string& path) {
-    trace.emplace_back(op, path);
-    return false;
-  };
-  complete.Start();
+  const Trace trace = complete.StartTracing();
   ASSERT_EQ(complete.exit_code, 0);
   ASSERT_EQ(complete.host.messages, std::vector<std::string>{missing});
   const std::string from_to = complete.disk.files[kPins];
 
-  // The pre-pass result alone: the first message cannot be reported.
-  LargeRun stopped(original);
-  stopped.disk.folders.insert(kReportFile);
-  stopped.Start();
-  ASSERT_EQ(stopped.exit_code, 1);
-  const std::string joined = stopped.disk.files[kPins];
+  const std::string joined = JoinedOnly(original);
   ASSERT_NE(joined, original);
   ASSERT_NE(joined, from_to);
 
@@ -355,10 +368,7 @@ TEST(RunSequenceTest, WorkFileAndReportFileBothFailing) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.host.standard_error, FillMessage(kReportFileCannotOpen, {kReportFile}));
   EXPECT_EQ(run.disk.files.count(kWorkFile), 0u);
-  LargeRun stopped(LargePinList());
-  stopped.disk.folders.insert(kReportFile);
-  stopped.Start();
-  EXPECT_EQ(run.disk.files[kPins], stopped.disk.files[kPins]);
+  EXPECT_EQ(run.disk.files[kPins], JoinedOnly(LargePinList()));
 }
 
 // Memory that runs out as each stage opens, removes or first reads a file
@@ -368,17 +378,9 @@ TEST(RunSequenceTest, WorkFileAndReportFileBothFailing) {
 TEST(RunSequenceTest, MemoryRunningOutAtEachFileStepOfALargeRun) {
   const std::string original = LargePinList();
   LargeRun complete(original);
-  std::vector<std::pair<DiskOp, std::string>> trace;
-  complete.disk.fail = [&](DiskOp op, const std::string& path) {
-    trace.emplace_back(op, path);
-    return false;
-  };
-  complete.Start();
+  const Trace trace = complete.StartTracing();
   ASSERT_EQ(complete.exit_code, 0);
-  LargeRun stopped(original);
-  stopped.disk.folders.insert(kReportFile);
-  stopped.Start();
-  const std::string joined = stopped.disk.files[kPins];
+  const std::string joined = JoinedOnly(original);
 
   bool joined_in_place = false;
   bool first_read = false;
