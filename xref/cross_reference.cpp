@@ -82,14 +82,61 @@ bool IsCodedRow(const Tokens& tokens, const Columns& columns) {
   return tokens[columns.code].size() > 2;  // the quotes hold a code
 }
 
-// False on a read error.
-bool Collect(TextReader& input, const Columns& columns, Collected& collected) {
+// What collecting learns of a line, so that rewriting it needs no second
+// split. A plain row is its tokens with one and the same text between each
+// two and an LF after the last: rebuilt with that text as the separator, it
+// comes out as it went in. Positions fit: a line holds at most 2047 bytes.
+struct LineShape {
+  enum Kind : std::uint8_t { kPassThrough, kPlainRow, kOtherRow };
+  Kind kind = kOtherRow;
+  std::uint16_t size =
+      0;  // of the whole line; a line read otherwise the second time is split again
+  std::uint16_t gap_begin = 0;
+  std::uint16_t gap_size = 0;
+  std::uint16_t code_begin = 0;
+  std::uint16_t code_size = 0;
+  std::uint16_t subnet_begin = 0;
+  std::uint16_t subnet_size = 0;
+};
+
+LineShape ShapeOf(std::string_view line, const Tokens& tokens, const Columns& columns) {
+  LineShape shape;
+  shape.size = static_cast<std::uint16_t>(line.size());
+  if (!columns.IsRow(tokens)) {
+    shape.kind = LineShape::kPassThrough;
+    return shape;
+  }
+  auto offset = [&line](const char* at) { return static_cast<std::uint16_t>(at - line.data()); };
+  const std::string_view last = tokens.back();
+  const char* last_end = last.data() + last.size();
+  bool plain = tokens.front().data() == line.data() && last_end + 1 == line.data() + line.size() &&
+               *last_end == '\n';
+  std::string_view gap;
+  for (std::size_t i = 1; plain && i < tokens.size(); ++i) {
+    const char* end = tokens[i - 1].data() + tokens[i - 1].size();
+    std::string_view between(end, static_cast<std::size_t>(tokens[i].data() - end));
+    if (i == 1) gap = between;
+    plain = between == gap;
+  }
+  shape.kind = plain ? LineShape::kPlainRow : LineShape::kOtherRow;
+  shape.gap_begin = offset(gap.data() ? gap.data() : line.data());
+  shape.gap_size = static_cast<std::uint16_t>(gap.size());
+  shape.code_begin = offset(tokens[columns.code].data());
+  shape.code_size = static_cast<std::uint16_t>(tokens[columns.code].size());
+  shape.subnet_begin = offset(tokens[columns.subnet].data());
+  shape.subnet_size = static_cast<std::uint16_t>(tokens[columns.subnet].size());
+  return shape;
+}
+
+// False on a read error. `shapes` gets one entry per line read.
+bool Collect(TextReader& input, const Columns& columns, Collected& collected,
+             std::vector<LineShape>& shapes) {
   std::string line;
   Tokens tokens;
   while (input.ReadLine(line)) {
     if (collected.separator.empty()) collected.separator = SeparatorOf(line);
-    // Collecting reads no token past the code and the sub-net.
-    SplitQuotedTokens(line, tokens, std::max(columns.code, columns.subnet) + 1);
+    SplitQuotedTokens(line, tokens);
+    shapes.push_back(ShapeOf(line, tokens, columns));
     if (!columns.IsRow(tokens) || !IsCodedRow(tokens, columns)) continue;
     const std::string code(tokens[columns.code]);
     const std::string subnet(tokens[columns.subnet]);
@@ -133,33 +180,77 @@ void RebuildRow(const Tokens& tokens, std::string_view separator, std::size_t ou
   row += '\n';
 }
 
+// The joined SUBNET of a row, or `subnet` itself when the row keeps its own.
+// The result is a view into the map or a link table, which outlive the row.
+class NewSubnets {
+ public:
+  NewSubnets(const CodeMap& code_map, const LinkTable& collected_link_table,
+             const LinkTable& link_table)
+      : code_map_(code_map),
+        collected_primaries_(collected_link_table),
+        joined_primaries_(link_table) {}
+
+  std::string_view For(std::string_view code, std::string_view subnet) {
+    if (code.size() > 2) {  // the quotes hold a code
+      code_.assign(code);
+      auto it = code_map_.find(code_);
+      return it == code_map_.end() ? subnet : std::string_view(it->second);
+    }
+    std::string_view first = collected_primaries_.Find(subnet);
+    if (first.empty()) return subnet;
+    std::string_view joined = joined_primaries_.Find(first);
+    return joined.empty() ? first : joined;
+  }
+
+ private:
+  const CodeMap& code_map_;
+  PrimarySubnetIndex collected_primaries_;
+  PrimarySubnetIndex joined_primaries_;
+  std::string code_;
+};
+
+// A plain row rebuilt is the row itself, but for its new sub-net.
+bool IsRebuiltAsRead(const LineShape& shape, std::string_view line, std::string_view separator) {
+  return shape.kind == LineShape::kPlainRow && shape.size == line.size() &&
+         line.substr(shape.gap_begin, shape.gap_size) == separator;
+}
+
 // False on a read error; a write error shows at Finish.
 bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
-             const std::string& separator, const CodeMap& code_map,
-             const LinkTable& collected_link_table, const LinkTable& link_table) {
-  PrimarySubnetIndex collected_primaries(collected_link_table);
-  PrimarySubnetIndex joined_primaries(link_table);
+             const std::string& separator, NewSubnets& new_subnets,
+             const std::vector<LineShape>& shapes) {
   std::string line;
   Tokens tokens;
-  std::string code;
   std::string row;
-  while (input.ReadLine(line) && !output.Failed()) {
+  for (std::size_t n = 0; input.ReadLine(line) && !output.Failed(); ++n) {
+    const LineShape* shape = n < shapes.size() ? &shapes[n] : nullptr;
+    if (shape && shape->kind == LineShape::kPassThrough && shape->size == line.size()) {
+      output.Write(line);
+      continue;
+    }
+    if (shape && IsRebuiltAsRead(*shape, line, separator)) {
+      const std::string_view read =
+          std::string_view(line).substr(shape->subnet_begin, shape->subnet_size);
+      const std::string_view code =
+          std::string_view(line).substr(shape->code_begin, shape->code_size);
+      const std::string_view subnet = new_subnets.For(code, read);
+      if (subnet.data() == read.data()) {
+        output.Write(line);
+      } else {
+        output.Write(std::string_view(line).substr(0, shape->subnet_begin));
+        output.Write(subnet);
+        output.Write(std::string_view(line).substr(shape->subnet_begin + shape->subnet_size));
+      }
+      continue;
+    }
     SplitQuotedTokens(line, tokens);
     if (!columns.IsRow(tokens)) {
       output.Write(line);
       continue;
     }
-    // The new sub-net is a view into the map or a link table, which outlive the row.
     std::string_view& subnet = tokens[columns.subnet];
     const std::string_view read = subnet;
-    if (IsCodedRow(tokens, columns)) {
-      code.assign(tokens[columns.code]);
-      auto it = code_map.find(code);
-      if (it != code_map.end()) subnet = it->second;
-    } else if (std::string_view first = collected_primaries.Find(subnet); !first.empty()) {
-      std::string_view joined = joined_primaries.Find(first);
-      subnet = joined.empty() ? first : joined;
-    }
+    subnet = new_subnets.For(tokens[columns.code], read);
     const bool replaced = subnet.data() != read.data();
     RebuildRow(tokens, separator, replaced ? columns.subnet : tokens.size(), row);
     output.Write(row);
@@ -170,11 +261,12 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
 // Collecting, joining and rewriting; false on a read error.
 bool CopyJoined(TextReader& input, TextWriter& output, const Columns& columns) {
   Collected collected;
-  if (!Collect(input, columns, collected) || !input.Seek(0)) return false;
+  std::vector<LineShape> shapes;
+  if (!Collect(input, columns, collected, shapes) || !input.Seek(0)) return false;
   const LinkTable collected_link_table = collected.link_table;
   JoinLinkEntries(collected.link_table, collected.code_map);
-  return Rewrite(input, output, columns, collected.separator, collected.code_map,
-                 collected_link_table, collected.link_table);
+  NewSubnets new_subnets(collected.code_map, collected_link_table, collected.link_table);
+  return Rewrite(input, output, columns, collected.separator, new_subnets, shapes);
 }
 
 }  // namespace
