@@ -1,5 +1,6 @@
 #include "settings/natural_compare.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "settings/byte_order.h"
@@ -25,8 +26,14 @@ std::size_t SkipZeros(std::string_view text, std::size_t start, std::size_t end)
 // Works on views in place: the sort calls this n log n times on large tables,
 // so it must not allocate.
 int CompareNetText(std::string_view a, std::string_view b) {
-  std::size_t i = 0;
-  std::size_t j = 0;
+  // Up to the first differing byte both texts read alike, so the walk starts
+  // there, or where the digit run that reaches it begins.
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t start = static_cast<std::size_t>(
+      std::mismatch(a.begin(), a.begin() + common, b.begin()).first - a.begin());
+  while (start > 0 && IsDigit(static_cast<unsigned char>(a[start - 1]))) --start;
+  std::size_t i = start;
+  std::size_t j = start;
   while (i < a.size() && j < b.size()) {
     auto x = static_cast<unsigned char>(a[i]);
     auto y = static_cast<unsigned char>(b[j]);

@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase{"N 1", "N1"},
                     // value, not length, of a zero-padded run
                     OrderCase{"0009", "10"}, OrderCase{"a9b", "a0010"},
+                    // texts that part inside a digit run compare the whole run
+                    OrderCase{"N19", "N100"}, OrderCase{"7 12", "7 100"},
                     // same length after the zeros: byte order of the digits
                     OrderCase{"123", "124"}, OrderCase{"S0123x", "S124"},
                     // runs longer than any integer type

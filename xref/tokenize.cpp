@@ -1,6 +1,9 @@
 #include "xref/tokenize.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/lead_byte.h"
 
@@ -8,6 +11,18 @@ namespace {
 
 std::size_t CharLength(std::string_view text, std::size_t pos) {
   return LeadBytes()[static_cast<unsigned char>(text[pos])] ? 2 : 1;
+}
+
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// The high bit of each byte of `word` (no byte above 0x7F) that is a quote.
+std::uint64_t QuoteBytes(std::uint64_t word) {
+  constexpr std::uint64_t kQuotes = 0x2222222222222222;
+  constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
+  std::uint64_t zero_where_quote = word ^ kQuotes;
+  // Exact per byte: the sum never carries into the next byte.
+  return ~(((zero_where_quote & kLowBits) + kLowBits) | zero_where_quote) & kHighBits;
 }
 
 }  // namespace
@@ -32,22 +47,43 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
   tokens.clear();
   // One walk over the line, character by character, pairing the quotes.
   const LeadByteTable& lead = LeadBytes();
+  static const bool ascii_is_single_byte =
+      std::none_of(lead.begin(), lead.begin() + 0x80, [](bool is_lead) { return is_lead; });
   std::size_t open = std::string_view::npos;
+  // True once the limit is reached.
+  auto quote = [&](std::size_t at) {
+    if (open == std::string_view::npos) {
+      open = at;
+      return false;
+    }
+    tokens.push_back(line.substr(open, at + 1 - open));
+    open = std::string_view::npos;
+    return tokens.size() == limit;
+  };
   std::size_t pos = 0;
   while (pos < line.size()) {
+    // Eight bytes below 0x80 are eight single-byte characters: their quotes
+    // are found at once instead of byte by byte.
+    if (kLittleEndian && ascii_is_single_byte && line.size() - pos >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, line.data() + pos, sizeof word);
+      if ((word & kHighBits) == 0) {
+        for (std::uint64_t quotes = QuoteBytes(word); quotes != 0; quotes &= quotes - 1) {
+          if (quote(pos + static_cast<std::size_t>(std::countr_zero(quotes)) / 8)) {
+            return tokens.size();
+          }
+        }
+        pos += 8;
+        continue;
+      }
+    }
     auto byte = static_cast<unsigned char>(line[pos]);
-    if (byte != '"') {
-      pos += lead[byte] ? 2 : 1;
-      continue;
-    }
-    if (open == std::string_view::npos) {
-      open = pos;
+    if (byte == '"') {
+      if (quote(pos)) break;
+      ++pos;
     } else {
-      tokens.push_back(line.substr(open, pos + 1 - open));
-      if (tokens.size() == limit) break;
-      open = std::string_view::npos;
+      pos += lead[byte] ? 2 : 1;
     }
-    ++pos;
   }
   return tokens.size();
 }

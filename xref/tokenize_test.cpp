@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/lead_byte.h"
+
 namespace {
 
 // Shift-JIS characters whose second byte looks like ASCII: "ソ" ends in a
@@ -67,6 +74,43 @@ TEST(SplitQuotedTokensTest, TakesQuotedSegmentsOnly) {
     std::vector<std::string> tokens = {"left over"};
     EXPECT_EQ(SplitQuotedTokens(c.line, tokens), c.expected.size()) << c.line;
     EXPECT_EQ(tokens, c.expected) << c.line;
+  }
+}
+
+// The quotes pair as a walk of one character at a time pairs them, however
+// the line's single- and double-byte characters fall on eight-byte words.
+TEST(SplitQuotedTokensTest, PairsQuotesAsACharacterWalkDoes) {
+  auto walk = [](std::string_view line) {
+    std::vector<std::string> tokens;
+    std::size_t open = std::string_view::npos;
+    for (std::size_t pos = 0; pos < line.size();) {
+      auto byte = static_cast<unsigned char>(line[pos]);
+      if (byte != '"') {
+        pos += IsShiftJisLeadByte(byte) ? 2 : 1;
+        continue;
+      }
+      if (open == std::string_view::npos) {
+        open = pos;
+      } else {
+        tokens.emplace_back(line.substr(open, pos + 1 - open));
+        open = std::string_view::npos;
+      }
+      ++pos;
+    }
+    return tokens;
+  };
+  const std::string_view pieces[] = {"\"",   "\"",     "\t", "a",   "1234567",
+                                     "\x83", "\x83\"", kSo,  "\xe0"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 5000; ++round) {
+    std::string line;
+    int count = std::uniform_int_distribution<int>(0, 30)(random);
+    for (int k = 0; k < count; ++k) {
+      line += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+    }
+    std::vector<std::string> tokens;
+    SplitQuotedTokens(line, tokens);
+    ASSERT_EQ(tokens, walk(line)) << line;
   }
 }
 
