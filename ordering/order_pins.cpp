@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ordering/coordinate.h"
+#include "platform/large_pages.h"
 #include "settings/byte_order.h"
 #include "settings/natural_compare.h"
 
@@ -33,7 +34,9 @@ struct SortKey {
 // 1. Sort.
 void SortPins(PinTable& pins) {
   std::vector<PinRecord>& records = pins.records;
-  std::vector<SortKey> keys(records.size());
+  std::vector<SortKey> keys;
+  ReserveLarge(keys, records.size());
+  keys.resize(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     keys[i].x = ParseCoordinate(Value(pins, records[i], LOC_X));
     keys[i].y = ParseCoordinate(Value(pins, records[i], LOC_Y));

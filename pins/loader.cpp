@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pins/row_values.h"
+#include "platform/large_pages.h"
 #include "platform/text_reader.h"
 #include "run/message.h"
 #include "run/report.h"
@@ -24,17 +25,16 @@ TextRef CopyMappedValue(PinTable& table, const RowValues& values, int column_ind
 // once, so a million rows are not copied and paged in again at every doubling.
 // Only a hint: when the room cannot be had, the tables grow as they would.
 void ReserveForTheRest(PinTable& table, const TextReader& reader, std::int64_t rows_start) {
-  const std::int64_t size = reader.FileSize();
-  const std::int64_t read = reader.Tell() - rows_start;
-  if (size <= rows_start || read <= 0 || table.records.empty()) return;
   const double rows_read = static_cast<double>(table.records.size());
-  double rows = rows_read / static_cast<double>(read) * static_cast<double>(size - rows_start);
+  double rows = static_cast<double>(ExpectedLineCount(reader, table.records.size(), rows_start));
+  if (rows == 0) return;
   rows = std::min(rows * 1.1 + kTableGrowth, double{std::numeric_limits<int>::max()});
   double text = static_cast<double>(table.pool.size()) / rows_read * rows;
   text = std::min(text, double{std::numeric_limits<std::uint32_t>::max()});
   try {
-    table.records.reserve(static_cast<std::size_t>(rows));
+    ReserveLarge(table.records, static_cast<std::size_t>(rows));
     table.pool.reserve(static_cast<std::size_t>(text));
+    PreferLargePages(table.pool.data(), table.pool.capacity());
   } catch (const std::bad_alloc&) {
   }
 }

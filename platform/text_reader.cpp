@@ -124,6 +124,15 @@ bool TextReader::Fill() {
   return true;
 }
 
+std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start) {
+  const std::int64_t size = reader.FileSize();
+  const std::int64_t read = reader.Tell() - start;
+  if (size <= start || read <= 0 || lines == 0) return 0;
+  const double expected =
+      static_cast<double>(lines) / static_cast<double>(read) * static_cast<double>(size - start);
+  return static_cast<std::size_t>(std::min(expected, 1e12));
+}
+
 std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path) {
   std::unique_ptr<ReadableFile> file = disk.OpenForReading(path);
   if (!file) return nullptr;

@@ -42,5 +42,10 @@ class TextReader {
   bool failed_ = false;
 };
 
+// About how many lines the reader's file holds from raw offset `start` on,
+// judged by the `lines` read since then; 0 when it cannot tell. A hint for
+// sizing tables, never a limit.
+std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start);
+
 // Opens `path` for text reading; null when it cannot be opened.
 std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "platform/large_pages.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
 #include "run/message.h"
@@ -136,6 +137,8 @@ bool Collect(TextReader& input, const Columns& columns, Collected& collected,
   while (input.ReadLine(line)) {
     if (collected.separator.empty()) collected.separator = SeparatorOf(line);
     SplitQuotedTokens(line, tokens);
+    // The first thousand lines tell how many shapes the whole file needs.
+    if (shapes.size() == 1000) TryReserveLarge(shapes, ExpectedLineCount(input, 1000, 0) * 11 / 10);
     shapes.push_back(ShapeOf(line, tokens, columns));
     if (!columns.IsRow(tokens) || !IsCodedRow(tokens, columns)) continue;
     const std::string code(tokens[columns.code]);

@@ -1,0 +1,34 @@
+// Fresh memory is mapped on first touch, one fault per small page. For blocks
+// of tens of megabytes, such as the pin table, those faults can cost more than
+// the work done on the memory, so such blocks ask for large pages.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+// Asks the system to map the untouched block at `data` in large pages. A hint:
+// does nothing where the system cannot, and never fails.
+void PreferLargePages(const void* data, std::size_t bytes);
+
+// entries.reserve(count), the new storage mapped in large pages where it can be.
+template <typename Entry>
+void ReserveLarge(std::vector<Entry>& entries, std::size_t count) {
+  if (entries.capacity() >= count) return;
+  entries.reserve(count);
+  PreferLargePages(entries.data(), entries.capacity() * sizeof(Entry));
+}
+
+// ReserveLarge as a hint for sizing: false, and nothing changed, when the room
+// cannot be had.
+template <typename Entry>
+bool TryReserveLarge(std::vector<Entry>& entries, std::size_t count) noexcept {
+  try {
+    ReserveLarge(entries, count);
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return false;
+}
