@@ -17,6 +17,8 @@
 # In args, program, path, expected files, stderr, absent and viewer, @DIR@ stands for
 # the absolute working folder. setup and check see FROMTO, WORK and CASE_DIR.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=case_checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/case_checks.sh"
 
 fromto=$(realpath "$1")
 case_dir=$(realpath "$2")
@@ -36,7 +38,7 @@ printf '%s\n' "\$@" >>'$viewer_log'
 EOF
 chmod +x "$fakebin/xdg-open"
 
-subst() { LC_ALL=C sed "s|@DIR@|$work|g" "$1"; }
+subst() { LC_ALL=C sed "s|@DIR@|$1|g" "$2"; }
 
 if [ -d "$case_dir/in" ]; then cp -a "$case_dir/in/." "$work/"; fi
 
@@ -44,11 +46,11 @@ export FROMTO="$fromto" WORK="$work" CASE_DIR="$case_dir"
 if [ -f "$case_dir/setup" ]; then (cd "$work" && bash "$case_dir/setup"); fi
 
 args=()
-if [ -f "$case_dir/args" ]; then mapfile -t args < <(subst "$case_dir/args"); fi
+if [ -f "$case_dir/args" ]; then mapfile -t args < <(subst "$work" "$case_dir/args"); fi
 program="$fromto"
-if [ -f "$case_dir/program" ]; then program=$(subst "$case_dir/program"); fi
+if [ -f "$case_dir/program" ]; then program=$(subst "$work" "$case_dir/program"); fi
 search="$fakebin"
-if [ -f "$case_dir/path" ]; then search="$search:$(subst "$case_dir/path")"; fi
+if [ -f "$case_dir/path" ]; then search="$search:$(subst "$work" "$case_dir/path")"; fi
 expected_exit=0
 if [ -f "$case_dir/exit" ]; then expected_exit=$(<"$case_dir/exit"); fi
 
@@ -58,28 +60,9 @@ set +e
 status=$?
 set -e
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# Shift-JIS text made readable: UTF-8, tabs as '→', CR as '␍'.
-readable() { iconv -f CP932 -t UTF-8 -c "$1" | LC_ALL=C sed 's/\t/→/g; s/\r/␍/g'; }
-
-compare_file() {  # expected actual label
-  if cmp -s "$1" "$2"; then return 0; fi
-  fail "$3 differs"
-  cmp "$1" "$2" 2>&1 || true
-  echo "--- expected / +++ actual (Shift-JIS shown as UTF-8):"
-  diff -u <(readable "$1") <(readable "$2") || true
-  echo "bytes:"
-  diff <(od -An -tx1 -v "$1") <(od -An -tx1 -v "$2") | head -40 || true
-}
-
 [ "$status" = "$expected_exit" ] || fail "exit code $status, expected $expected_exit"
 
-if [ -f "$case_dir/stderr" ]; then subst "$case_dir/stderr" >"$root/stderr.expected"; else : >"$root/stderr.expected"; fi
+if [ -f "$case_dir/stderr" ]; then subst "$work" "$case_dir/stderr" >"$root/stderr.expected"; else : >"$root/stderr.expected"; fi
 if ! cmp -s "$root/stderr.expected" "$root/stderr"; then
   fail "standard error differs"
   diff -u "$root/stderr.expected" "$root/stderr" | cat -A || true
@@ -89,28 +72,12 @@ fi
   cat -A "$root/stdout"
 }
 
-if [ -d "$case_dir/expected" ]; then
-  while IFS= read -r -d '' rel; do
-    rel=${rel#./}
-    if [ ! -f "$work/$rel" ]; then
-      fail "missing file: $rel"
-      continue
-    fi
-    subst "$case_dir/expected/$rel" >"$root/expected.bytes"
-    compare_file "$root/expected.bytes" "$work/$rel" "$rel"
-  done < <(cd "$case_dir/expected" && find . -type f -print0 | sort -z)
-fi
-
-if [ -f "$case_dir/absent" ]; then
-  while IFS= read -r rel; do
-    [ -n "$rel" ] || continue
-    if [ -e "$work/$rel" ] || [ -L "$work/$rel" ]; then fail "should not exist: $rel"; fi
-  done < <(subst "$case_dir/absent")
-fi
+compare_expected "$case_dir" "$work" "$work" "$root"
+check_absent "$case_dir" "$work"
 
 # The viewer is started detached, so its record may come a moment after the exit.
 if [ -f "$case_dir/viewer" ]; then
-  subst "$case_dir/viewer" >"$root/viewer.expected"
+  subst "$work" "$case_dir/viewer" >"$root/viewer.expected"
   for _ in $(seq 100); do
     cmp -s "$root/viewer.expected" "$viewer_log" 2>/dev/null && break
     sleep 0.1

@@ -41,6 +41,8 @@ launcher=$(realpath "$3")
 case_dir=$(realpath "$4")
 : "${WINEPREFIX:?}" "${CASES_TMPDIR:?}"
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../case_checks.sh
+source "$here/../case_checks.sh"
 
 mkdir -p "$CASES_TMPDIR"
 base=$(mktemp -d "$CASES_TMPDIR/case.XXXXXX")
@@ -106,23 +108,6 @@ fi
 status=$?
 set -e
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-readable() { iconv -f CP932 -t UTF-8 -c "$1" | LC_ALL=C sed 's/\t/→/g; s/\r/␍/g'; }
-
-compare_file() { # expected actual label
-  if cmp -s "$1" "$2"; then return 0; fi
-  fail "$3 differs"
-  echo "--- expected / +++ actual (Shift-JIS shown as UTF-8):"
-  diff -u <(readable "$1") <(readable "$2") || true
-  echo "bytes:"
-  diff <(od -An -tx1 -v "$1") <(od -An -tx1 -v "$2") | head -40 || true
-}
-
 [ "$status" = "$expected_exit" ] || fail "exit code $status, expected $expected_exit"
 
 # The traced calls, "NNNN:Call user32.MessageBoxA(0,TEXT_ADDRESS "TEXT",0,40) ret=...",
@@ -186,25 +171,9 @@ elif [ "$status" = 0 ]; then
   }
 fi
 
-if [ -d "$case_dir/expected" ]; then
-  while IFS= read -r -d '' rel; do
-    rel=${rel#./}
-    [ "$rel" != notepad.args ] || continue
-    if [ ! -f "$work/$rel" ]; then
-      fail "missing file: $rel"
-      continue
-    fi
-    subst "$wine_work" "$case_dir/expected/$rel" >"$base/expected.bytes"
-    compare_file "$base/expected.bytes" "$work/$rel" "$rel"
-  done < <(cd "$case_dir/expected" && find . -type f -print0 | sort -z)
-fi
-
-if [ -f "$case_dir/absent" ]; then
-  while IFS= read -r rel; do
-    [ -n "$rel" ] || continue
-    if [ -e "$work/$rel" ] || [ -L "$work/$rel" ]; then fail "should not exist: $rel"; fi
-  done < <(subst "$work" "$case_dir/absent")
-fi
+# The viewer's record was compared above.
+compare_expected "$case_dir" "$work" "$wine_work" "$base" notepad.args
+check_absent "$case_dir" "$work"
 
 if [ ! -f "$case_dir/at_root" ] && [ "$(ls -A "$drive")" != "$before" ]; then
   fail "files made at the drive root T:\\:"
