@@ -33,8 +33,7 @@ void ReserveForTheRest(PinTable& table, const TextReader& reader, std::int64_t r
   text = std::min(text, double{std::numeric_limits<std::uint32_t>::max()});
   try {
     ReserveLarge(table.records, static_cast<std::size_t>(rows));
-    table.pool.reserve(static_cast<std::size_t>(text));
-    PreferLargePages(table.pool.data(), table.pool.capacity());
+    ReserveLarge(table.pool, static_cast<std::size_t>(text));
   } catch (const std::bad_alloc&) {
   }
 }

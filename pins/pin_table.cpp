@@ -6,6 +6,8 @@
 #include <new>
 #include <numeric>
 
+#include "platform/large_pages.h"
+
 const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames = {
     "SENBAN",    "PAGE",  "SUBNET", "LOC_X",    "LOC_Y",
     "SYMHANDLE", "PINNO", "IDENT",  "BRANCHNO", "BRANCHINDEX"};
@@ -18,6 +20,10 @@ TextRef AddText(PinTable& table, std::string_view text) {
   }
   TextRef ref{static_cast<std::uint32_t>(table.pool.size()),
               static_cast<std::uint32_t>(text.size())};
+  if (table.pool.capacity() - table.pool.size() < text.size()) {
+    // Grown here rather than by the append, so that a large pool gets large pages.
+    ReserveLarge(table.pool, std::max(2 * table.pool.capacity(), table.pool.size() + text.size()));
+  }
   table.pool.append(text);
   return ref;
 }

@@ -6,24 +6,30 @@
 #include <cstddef>
 #include <new>
 #include <stdexcept>
-#include <vector>
 
 // Asks the system to map the untouched block at `data` in large pages. A hint:
 // does nothing where the system cannot, and never fails.
 void PreferLargePages(const void* data, std::size_t bytes);
 
-// entries.reserve(count), the new storage mapped in large pages where it can be.
-template <typename Entry>
-void ReserveLarge(std::vector<Entry>& entries, std::size_t count) {
+// entries.reserve(count), the new storage mapped in large pages where it can
+// be. The entries are copied over only after the advice: a copy made by
+// reserve() would already have mapped the pages. For strings and vectors of
+// plain records.
+template <typename Entries>
+void ReserveLarge(Entries& entries, std::size_t count) {
   if (entries.capacity() >= count) return;
-  entries.reserve(count);
-  PreferLargePages(entries.data(), entries.capacity() * sizeof(Entry));
+  Entries grown;
+  grown.reserve(count);
+  PreferLargePages(grown.data(), grown.capacity() * sizeof(*grown.data()));
+  // Plain iterators: a string copies from them directly, without a temporary.
+  grown.insert(grown.end(), entries.begin(), entries.end());
+  entries.swap(grown);
 }
 
 // ReserveLarge as a hint for sizing: false, and nothing changed, when the room
 // cannot be had.
-template <typename Entry>
-bool TryReserveLarge(std::vector<Entry>& entries, std::size_t count) noexcept {
+template <typename Entries>
+bool TryReserveLarge(Entries& entries, std::size_t count) noexcept {
   try {
     ReserveLarge(entries, count);
     return true;
