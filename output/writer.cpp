@@ -100,7 +100,10 @@ bool WriteFromToList(Run& run) {
   std::unique_ptr<TextWriter> report =
       OpenTextWriter(run.disk, run.ReportFilePath, WriteMode::kAppend);
   if (!report) return false;
-  std::unique_ptr<TextReader> pin_list = OpenTextReader(run.disk, run.InputPath);
+  // Read back in list order, a net's rows lie spread over a sheet: blocks
+  // larger than a plain read's keep most jumps inside the block in hand.
+  std::unique_ptr<TextReader> pin_list =
+      OpenTextReader(run.disk, run.InputPath, 2 * kReadBlockBytes);
   if (!pin_list) return false;
 
   WriteListHeader(run, *work);
