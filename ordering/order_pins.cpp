@@ -46,13 +46,13 @@ void SortPins(PinTable& pins) {
   // One column's ranks at a time, so only one rank table is held.
   const struct {
     RequiredColumn column;
-    TextOrder order;
+    TextSortKey key;
     std::uint32_t SortKey::*rank;
-  } ranked[] = {{SUBNET, CompareNetText, &SortKey::subnet},
-                {BRANCHINDEX, CompareNetText, &SortKey::branch_index},
-                {PAGE, ComparePageText, &SortKey::page}};
+  } ranked[] = {{SUBNET, NetTextSortKey, &SortKey::subnet},
+                {BRANCHINDEX, NetTextSortKey, &SortKey::branch_index},
+                {PAGE, PageTextSortKey, &SortKey::page}};
   for (const auto& column : ranked) {
-    std::vector<std::uint32_t> ranks = TextRanks(pins, column.column, column.order);
+    std::vector<std::uint32_t> ranks = TextRanks(pins, column.column, column.key);
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i].*column.rank = ranks[i];
   }
 

@@ -101,13 +101,17 @@ std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
 }
 
 std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn column,
-                                     TextOrder order) {
+                                     TextSortKey key) {
   std::vector<std::string_view> texts;
   std::vector<std::uint32_t> ranks = TextIds(table, column, texts);
+  std::vector<std::string> keys(texts.size());
+  for (std::size_t t = 0; t < texts.size(); ++t) keys[t] = key(texts[t]);
   std::vector<std::uint32_t> sorted(texts.size());
   std::iota(sorted.begin(), sorted.end(), 0);
-  std::sort(sorted.begin(), sorted.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return order(texts[a], texts[b]) < 0; });
+  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+    int order = keys[a].compare(keys[b]);
+    return order != 0 ? order < 0 : texts[a] < texts[b];
+  });
   std::vector<std::uint32_t> rank_of_text(texts.size());
   for (std::uint32_t k = 0; k < sorted.size(); ++k) rank_of_text[sorted[k]] = k;
   for (std::uint32_t& rank : ranks) rank = rank_of_text[rank];

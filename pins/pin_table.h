@@ -59,18 +59,19 @@ void SetValue(PinTable& table, PinRecord& record, RequiredColumn column, std::st
 // Releases the table.
 void FreePins(PinTable& table);
 
-// A text order: negative when a sorts first, 0 only for identical texts.
-using TextOrder = int (*)(std::string_view a, std::string_view b);
-
 // Each record's id among the distinct texts of a column, ids numbering the
 // texts in order of first appearance; `texts` gets the distinct texts.
 std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
                                    std::vector<std::string_view>& texts);
 
-// Each record's place among the distinct texts of a column in `order`: one
-// rank per distinct text, so records compare by rank exactly as by text, and
-// the text comparison runs on the distinct texts only.
-std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn column, TextOrder order);
+// A text's sort key: texts order as their keys in byte order, and texts with
+// equal keys as their own bytes.
+using TextSortKey = std::string (*)(std::string_view text);
+
+// Each record's place among the distinct texts of a column in the order of
+// `key`: one rank per distinct text, so records compare by rank exactly as by
+// text, and only the distinct texts are ordered.
+std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn column, TextSortKey key);
 
 // Puts the record `from[k]` at place k for every k, cycle by cycle, without a
 // second table. Leaves `from` as the identity.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "settings/byte_order.h"
 
@@ -65,3 +66,28 @@ int CompareNetText(std::string_view a, std::string_view b) {
 }
 
 int ComparePageText(std::string_view a, std::string_view b) { return CompareNetText(a, b); }
+
+std::string NetTextSortKey(std::string_view text) {
+  // A byte stays as it is. A digit run becomes '0', the count of its digits
+  // after the leading zeros (four bytes, high first), and those digits: against
+  // a byte any digit compares alike, and runs compare by count, then digits.
+  std::string key;
+  key.reserve(text.size() + 8);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!IsDigit(static_cast<unsigned char>(text[i]))) {
+      key += text[i++];
+      continue;
+    }
+    std::size_t end = DigitRunEnd(text, i);
+    std::size_t value = SkipZeros(text, i, end);
+    auto length = static_cast<std::uint32_t>(end - value);
+    key += '0';
+    for (int shift = 24; shift >= 0; shift -= 8) key += static_cast<char>(length >> shift);
+    key.append(text.substr(value, end - value));
+    i = end;
+  }
+  return key;
+}
+
+std::string PageTextSortKey(std::string_view text) { return NetTextSortKey(text); }

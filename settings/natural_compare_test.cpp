@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -112,6 +115,34 @@ TEST(NaturalOrderTest, IsATotalOrder) {
         }
       }
     }
+  }
+}
+
+// Sorting by keys must give the very order of the comparison, on texts mixing
+// digit runs (with leading zeros), other bytes, high bytes and NUL.
+TEST(NaturalOrderTest, SortKeysOrderAsTheComparison) {
+  auto key_order = [](std::string_view a, std::string_view b) {
+    int order = NetTextSortKey(a).compare(NetTextSortKey(b));
+    if (order == 0) order = a.compare(b);
+    return Sign(order);
+  };
+  const std::string_view pieces[] = {"0", "00", "1", "9", "10", "007", "a",    "A",
+                                     "N", "*",  " ", "-", "/",  ":",   "\x81", "\xff"};
+  std::mt19937 random(11);
+  auto text = [&] {
+    std::string t;
+    int count = std::uniform_int_distribution<int>(0, 5)(random);
+    for (int k = 0; k < count; ++k) {
+      t += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+    }
+    if (std::uniform_int_distribution<int>(0, 9)(random) == 0) t += std::string(1, '\0');
+    return t;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string a = text();
+    const std::string b = text();
+    ASSERT_EQ(key_order(a, b), Sign(CompareNetText(a, b))) << a << " / " << b;
+    ASSERT_EQ(PageTextSortKey(a), NetTextSortKey(a));
   }
 }
 
