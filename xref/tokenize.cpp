@@ -81,8 +81,13 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
     if (byte == '"') {
       if (quote(pos)) break;
       ++pos;
-    } else {
-      pos += lead[byte] ? 2 : 1;
+      continue;
+    }
+    pos += lead[byte] ? 2 : 1;
+    // A stretch of double-byte text is walked through at once, not retried
+    // as a word at every character.
+    while (pos < line.size() && static_cast<unsigned char>(line[pos]) >= 0x80) {
+      pos += lead[static_cast<unsigned char>(line[pos])] ? 2 : 1;
     }
   }
   return tokens.size();
