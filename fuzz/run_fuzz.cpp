@@ -3,15 +3,14 @@
 // input gets a fresh Run, as a fresh process would.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/disk_lines.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
-#include "platform/text_reader.h"
 #include "run/message.h"
 #include "run/run_sequence.h"
 #include "settings/kvs_reader.h"
@@ -52,13 +51,6 @@ const Profile kProfiles[] = {
      2, 0, "\"F\"\t\"T\"\t\r\n"},
 };
 
-std::vector<std::string> Lines(FakeDisk& disk, const std::string& path) {
-  std::vector<std::string> lines;
-  std::unique_ptr<TextReader> reader = OpenTextReader(disk, path);
-  for (std::string line; reader->ReadLine(line);) lines.push_back(line);
-  return lines;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   disk.files["/prog/next"] = "";
   disk.files["/w/pins.txt"] = original;
   const std::string joined =
-      PlainPrePass(Lines(disk, "/w/pins.txt"), chosen.code_index, chosen.subnet_index);
+      PlainPrePass(LinesOnDisk(disk, "/w/pins.txt"), chosen.code_index, chosen.subnet_index);
 
   // The pre-pass alone, against its plain transcription.
   {

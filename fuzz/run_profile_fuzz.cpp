@@ -4,30 +4,18 @@
 // cross-reference step left it, or as a From-To list.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/disk_lines.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
-#include "platform/text_reader.h"
 #include "run/run_sequence.h"
 #include "settings/kvs_reader.h"
 #include "xref/cross_reference.h"
 #include "xref/xref_test_support.h"
-
-namespace {
-
-std::vector<std::string> Lines(FakeDisk& disk, const std::string& path) {
-  std::vector<std::string> lines;
-  std::unique_ptr<TextReader> reader = OpenTextReader(disk, path);
-  for (std::string line; reader->ReadLine(line);) lines.push_back(line);
-  return lines;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
@@ -49,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool has_columns = valid && FindCrossReferenceColumns(profile, code_index, subnet_index);
   std::string joined = original;
   if (has_columns) {
-    joined = PlainPrePass(Lines(disk, "/w/pins.txt"), static_cast<std::size_t>(code_index),
+    joined = PlainPrePass(LinesOnDisk(disk, "/w/pins.txt"), static_cast<std::size_t>(code_index),
                           static_cast<std::size_t>(subnet_index));
   }
 
