@@ -84,7 +84,7 @@ TEST_F(LoadPinsTest, SkipsEmptyLinesAndConnectorRowsButLoadsBlankRows) {
   EXPECT_EQ(Senbans(), (std::vector<std::string>{"B", "D", "", "F"}));
   EXPECT_EQ(At(1, IDENT), "NXFR ");
   for (int column = 0; column < kRequiredColumnCount; ++column) {
-    EXPECT_EQ(run.pins.records[2].values[column].size, 0u);  // the blank row: all absent
+    EXPECT_EQ(run.pins.records[2].values[column].at, 0u);  // the blank row: all absent
   }
   EXPECT_EQ(run.pins.records[3].line_offset,
             static_cast<std::int64_t>(content.size() - Row("F", "S2").size()));
@@ -96,9 +96,9 @@ TEST_F(LoadPinsTest, UnmappedAndMissingValuesAreAbsent) {
   ASSERT_TRUE(Load("\"W1\"\t\"P1\"\n\"W2\"\t\"\"\t\"S\"\t\"NXFR\"\n"));
   ASSERT_EQ(run.pins.records.size(), 2u);
   EXPECT_EQ(At(0, PAGE), "P1");
-  EXPECT_EQ(run.pins.records[0].values[SUBNET].size, 0u);
-  EXPECT_EQ(run.pins.records[1].values[PAGE].size, 0u);
-  EXPECT_EQ(run.pins.records[1].values[IDENT].size, 0u);
+  EXPECT_EQ(run.pins.records[0].values[SUBNET].at, 0u);
+  EXPECT_EQ(run.pins.records[1].values[PAGE].at, 0u);
+  EXPECT_EQ(run.pins.records[1].values[IDENT].at, 0u);
 }
 
 TEST_F(LoadPinsTest, ALineOver2047BytesIsReadAsTwoRows) {

@@ -48,8 +48,7 @@ bool MergeNetsByWireNumber(Run& run, TableFault fault) {
   }
 
   // 4. By SENBAN, then SUBNET, both in byte order; each SUBNET occurs once.
-  std::string_view pool = pins.pool;
-  auto text = [&](TextRef ref) { return pool.substr(ref.begin, ref.size); };
+  auto text = [&pins](TextRef ref) { return Text(pins, ref); };
   std::sort(lone.entries.begin(), lone.entries.end(),
             [&](const LoneSubnet& a, const LoneSubnet& b) {
               int order = CompareByteOrder(text(a.SENBAN), text(b.SENBAN));

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 #include <numeric>
+#include <stdexcept>
 
 #include "platform/large_pages.h"
 
@@ -14,18 +15,23 @@ const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames = 
 
 TextRef AddText(PinTable& table, std::string_view text) {
   if (text.empty()) return {};
+  if (text.size() > std::numeric_limits<std::uint16_t>::max()) {
+    throw std::length_error("a pin value longer than any line");
+  }
+  const auto size = static_cast<std::uint16_t>(text.size());
+  // Offset 0 stands for the absent text, so the pool starts with a spare byte.
+  const std::size_t at = table.pool.empty() ? 1 : table.pool.size();
+  const std::size_t needed = at + sizeof size + text.size();
   // References are 32-bit; a pool beyond that is treated as exhausted memory.
-  if (table.pool.size() + text.size() > std::numeric_limits<std::uint32_t>::max()) {
-    throw std::bad_alloc();
-  }
-  TextRef ref{static_cast<std::uint32_t>(table.pool.size()),
-              static_cast<std::uint32_t>(text.size())};
-  if (table.pool.capacity() - table.pool.size() < text.size()) {
+  if (needed > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+  if (table.pool.capacity() < needed) {
     // Grown here rather than by the append, so that a large pool gets large pages.
-    ReserveLarge(table.pool, std::max(2 * table.pool.capacity(), table.pool.size() + text.size()));
+    ReserveLarge(table.pool, std::max(2 * table.pool.capacity(), needed));
   }
+  if (table.pool.empty()) table.pool += '\0';
+  table.pool.append(reinterpret_cast<const char*>(&size), sizeof size);
   table.pool.append(text);
-  return ref;
+  return TextRef{static_cast<std::uint32_t>(at)};
 }
 
 void SetValue(PinTable& table, PinRecord& record, RequiredColumn column, std::string_view text) {

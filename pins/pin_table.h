@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,10 @@ enum RequiredColumn {
 // The required columns' names, in RequiredColumn order.
 extern const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames;
 
-// A text of the pool; size 0 is an absent text, which reads as empty.
+// A text of the pool: where its length is kept, its bytes following. 0 is
+// the absent text, which reads as empty. One number keeps records small.
 struct TextRef {
-  std::uint32_t begin = 0;
-  std::uint32_t size = 0;
+  std::uint32_t at = 0;
 };
 
 struct PinRecord {
@@ -42,15 +43,25 @@ struct PinTable {
   std::string pool;                // the bytes of every text
 };
 
+// A text of the pool; empty when absent.
+inline std::string_view Text(const PinTable& table, TextRef ref) {
+  if (ref.at == 0) return {};
+  const char* at = table.pool.data() + ref.at;
+  std::uint16_t size;
+  std::memcpy(&size, at, sizeof size);
+  return std::string_view(at + sizeof size, size);
+}
+
 // The value of a record's column; empty when absent.
 inline std::string_view Value(const PinTable& table, const PinRecord& record,
                               RequiredColumn column) {
-  TextRef ref = record.values[column];
-  return std::string_view(table.pool).substr(ref.begin, ref.size);
+  return Text(table, record.values[column]);
 }
 
-// Stores a copy of `text` in the pool and returns its reference. Throws
-// std::bad_alloc when the pool cannot grow.
+// Stores a copy of `text` in the pool and returns its reference; an empty
+// text is stored as absent. Texts are values of a line, so at most 65535
+// bytes (std::length_error beyond). Throws std::bad_alloc when the pool
+// cannot grow.
 TextRef AddText(PinTable& table, std::string_view text);
 
 // Replaces one value of a record by a copy of `text`.
