@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ordering/coordinate.h"
+#include "platform/background.h"
 #include "platform/large_pages.h"
 #include "settings/byte_order.h"
 #include "settings/natural_compare.h"
@@ -33,7 +34,10 @@ struct SortKey {
 
 // 1. Sort.
 void SortPins(PinTable& pins) {
-  std::vector<PinRecord>& records = pins.records;
+  const std::vector<PinRecord>& records = pins.records;
+  // The sub-net ranks, the costliest key, are worked out beside the others.
+  Background<std::vector<std::uint32_t>> subnet_ranks(
+      [&pins] { return TextRanks(pins, SUBNET, NetTextSortKey); });
   std::vector<SortKey> keys;
   ReserveLarge(keys, records.size());
   keys.resize(records.size());
@@ -43,18 +47,12 @@ void SortPins(PinTable& pins) {
     keys[i].line_offset = records[i].line_offset;
     keys[i].index = static_cast<std::uint32_t>(i);
   }
-  // One column's ranks at a time, so only one rank table is held.
-  const struct {
-    RequiredColumn column;
-    TextSortKey key;
-    std::uint32_t SortKey::*rank;
-  } ranked[] = {{SUBNET, NetTextSortKey, &SortKey::subnet},
-                {BRANCHINDEX, NetTextSortKey, &SortKey::branch_index},
-                {PAGE, PageTextSortKey, &SortKey::page}};
-  for (const auto& column : ranked) {
-    std::vector<std::uint32_t> ranks = TextRanks(pins, column.column, column.key);
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i].*column.rank = ranks[i];
-  }
+  auto take_ranks = [&keys](const std::vector<std::uint32_t>& ranks, std::uint32_t SortKey::*rank) {
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i].*rank = ranks[i];
+  };
+  take_ranks(TextRanks(pins, BRANCHINDEX, NetTextSortKey), &SortKey::branch_index);
+  take_ranks(TextRanks(pins, PAGE, PageTextSortKey), &SortKey::page);
+  take_ranks(subnet_ranks.Wait(), &SortKey::subnet);
 
   std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
     if (a.subnet != b.subnet) return a.subnet < b.subnet;
@@ -70,7 +68,7 @@ void SortPins(PinTable& pins) {
   std::vector<std::uint32_t> from(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) from[k] = keys[k].index;
   keys = {};
-  PermuteRecords(records, from);
+  PermuteRecords(pins.records, from);
 }
 
 namespace {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "platform/background.h"
 #include "platform/text_reader.h"
 
 namespace {
@@ -73,26 +75,94 @@ std::vector<OutputCell> WireRowCells(const Run& run) {
   return cells;
 }
 
-void WriteWireRow(const Run& run, TextWriter& out, const std::vector<OutputCell>& cells,
+void WriteWireRow(const Run& run, std::string& out, const std::vector<OutputCell>& cells,
                   const RowValues& from_values, const RowValues& to_values, std::int64_t counter) {
-  // The row is put together first and written at once: one call per row, not three per cell.
-  std::string row;
-  row.reserve(256);
-  auto add_cell = [&row](std::string_view value) {
-    row += '"';
-    row += value;
-    row += "\"\t";
+  auto add_cell = [&out](std::string_view value) {
+    out += '"';
+    out += value;
+    out += "\"\t";
   };
   if (run.RowNumbering) add_cell(NumberText(run.FirstRowNumber, run.RowNumberWidth, counter));
   for (const OutputCell& cell : cells) {
     const RowValues& values = cell.to_pin ? to_values : from_values;
     add_cell(cell.input_index >= 0 ? values[cell.input_index] : std::string_view());
   }
-  row += '\n';
-  out.Write(row);
+  out += '\n';
 }
 
-bool WriteFromToList(Run& run) {
+namespace {
+
+// A stretch of the sorted pins that begins with a net, so that no wire spans
+// two stretches; `counter` is the row counter of its first wire.
+struct Stretch {
+  std::size_t begin;
+  std::size_t end;
+  std::int64_t counter;
+};
+
+// Stretches of about `size` pins each, in table order.
+std::vector<Stretch> CutIntoStretches(const PinTable& pins, std::size_t size) {
+  const std::vector<PinRecord>& records = pins.records;
+  std::vector<Stretch> stretches;
+  Stretch current{0, 0, 0};
+  std::int64_t wires = 0;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const bool wire =
+        k > 0 && Value(pins, records[k], SUBNET) == Value(pins, records[k - 1], SUBNET);
+    if (!wire && k - current.begin >= size) {
+      current.end = k;
+      stretches.push_back(current);
+      current = {k, 0, wires};
+    }
+    if (wire) ++wires;
+  }
+  current.end = records.size();
+  if (current.end > current.begin) stretches.push_back(current);
+  return stretches;
+}
+
+// The wire rows of one stretch, its pins' lines read back through `pin_list`.
+struct StretchRows {
+  std::string text;
+  bool wires = false;
+  bool read_back = true;
+};
+
+StretchRows WriteStretch(const Run& run, const std::vector<OutputCell>& cells, int needed,
+                         const Stretch& stretch, TextReader& pin_list) {
+  StretchRows rows;
+  // Two line buffers taking turns: the to-line of one wire is the from-line of the next,
+  // and each line is cut into its values once, not once per cell.
+  std::array<std::string, 2> lines;
+  std::array<RowValues, 2> values;
+  int from = 0;
+  std::string_view previous_subnet;
+  std::int64_t counter = stretch.counter;
+  for (std::size_t k = stretch.begin; k < stretch.end; ++k) {
+    const PinRecord& pin = run.pins.records[k];
+    std::string_view subnet = Value(run.pins, pin, SUBNET);
+    bool wire = k > stretch.begin && subnet == previous_subnet;
+    int target = wire ? 1 - from : from;
+    if (!pin_list.Seek(pin.line_offset) || !pin_list.ReadLine(lines[target])) {
+      rows.read_back = false;
+      break;
+    }
+    SplitRowValues(lines[target], needed, values[target]);
+    if (wire) {
+      rows.wires = true;
+      WriteWireRow(run, rows.text, cells, values[from], values[target], counter);
+      ++counter;
+      from = target;
+    } else {
+      previous_subnet = subnet;
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+bool WriteFromToList(Run& run, std::size_t stretch_pins) {
   std::unique_ptr<TextWriter> work =
       OpenTextWriter(run.disk, run.WorkFilePath, WriteMode::kTruncate);
   if (!work) return false;
@@ -107,43 +177,40 @@ bool WriteFromToList(Run& run) {
   if (!pin_list) return false;
 
   WriteListHeader(run, *work);
-  std::vector<OutputCell> cells = WireRowCells(run);
+  const std::vector<OutputCell> cells = WireRowCells(run);
   // Lines are cut only as far as the last column that a cell shows.
   int needed = 0;
   for (const OutputCell& cell : cells) needed = std::max(needed, cell.input_index + 1);
 
-  // Two line buffers taking turns: the to-line of one wire is the from-line of the next,
-  // and each line is cut into its values once, not once per cell.
-  std::array<std::string, 2> lines;
-  std::array<RowValues, 2> values;
-  int from = 0;
-  bool has_previous = false;
-  std::string_view previous_subnet;
-  std::int64_t counter = 0;
+  // Stretches are written in pairs, the second one put together on another
+  // thread, through a reader of its own, while this one does the first.
+  const std::vector<Stretch> stretches = CutIntoStretches(run.pins, stretch_pins);
+  std::unique_ptr<TextReader> second_pin_list;
+  if (stretches.size() > 1) {
+    second_pin_list = OpenTextReader(run.disk, run.InputPath, 2 * kReadBlockBytes);
+    if (!second_pin_list) return false;
+  }
   bool read_back = true;
-  for (const PinRecord& pin : run.pins.records) {
-    std::string_view subnet = Value(run.pins, pin, SUBNET);
-    bool wire = has_previous && subnet == previous_subnet;
-    int target = wire ? 1 - from : from;
-    if (!pin_list->Seek(pin.line_offset) || !pin_list->ReadLine(lines[target])) {
-      read_back = false;
-      break;
+  auto take = [&](const StretchRows& rows) {
+    if (!rows.read_back) read_back = false;
+    if (!read_back) return;
+    if (rows.wires) run.WiresWritten = true;
+    work->Write(rows.text);
+  };
+  for (std::size_t i = 0; i < stretches.size() && read_back; i += 2) {
+    std::optional<Background<StretchRows>> second;
+    if (i + 1 < stretches.size()) {
+      second.emplace(
+          [&, i] { return WriteStretch(run, cells, needed, stretches[i + 1], *second_pin_list); });
     }
-    SplitRowValues(lines[target], needed, values[target]);
-    if (wire) {
-      run.WiresWritten = true;
-      WriteWireRow(run, *work, cells, values[from], values[target], counter);
-      ++counter;
-      from = target;
-    } else {
-      has_previous = true;
-      previous_subnet = subnet;
-    }
+    take(WriteStretch(run, cells, needed, stretches[i], *pin_list));
+    if (second) take(second->Wait());
   }
 
   // The work file will replace the pin list, so it must be on the disk before that.
   bool written = work->Finish(/*sync=*/true);
   pin_list.reset();
+  second_pin_list.reset();
   report->Finish(/*sync=*/false);
   return read_back && written;
 }

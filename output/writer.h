@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,10 +10,14 @@
 #include "platform/text_writer.h"
 #include "run/run_state.h"
 
+// About how many pins one thread puts rows together for at a time.
+inline constexpr std::size_t kWriterStretchPins = 65536;
+
 // Writes the From-To list into the work file. True only when it is complete:
 // all three files opened, every row written, every pin's line read back and
 // the work file closed without error. On false the caller removes the work file.
-bool WriteFromToList(Run& run);
+// A list of more than `stretch_pins` pins is put together on two threads.
+bool WriteFromToList(Run& run, std::size_t stretch_pins = kWriterStretchPins);
 
 // Header lines, then the title row when the profile has one.
 void WriteListHeader(const Run& run, TextWriter& out);
@@ -26,8 +31,9 @@ struct OutputCell {
 // The cells of every wire row, in output order, looked up once per list.
 std::vector<OutputCell> WireRowCells(const Run& run);
 
-// One wire row from the values of the from-pin's and the to-pin's lines.
-void WriteWireRow(const Run& run, TextWriter& out, const std::vector<OutputCell>& cells,
+// One wire row, appended to `out`, from the values of the from-pin's and the
+// to-pin's lines.
+void WriteWireRow(const Run& run, std::string& out, const std::vector<OutputCell>& cells,
                   const RowValues& from_values, const RowValues& to_values, std::int64_t counter);
 
 // The number cell of the wire row with row counter `counter`.

@@ -57,9 +57,9 @@ class WriteFromToListTest : public ::testing::Test {
   }
 
   // Maps the columns, writes the list and returns the work file as text (CR LF read back as LF).
-  std::string Write(bool expect_complete = true) {
+  std::string Write(bool expect_complete = true, std::size_t stretch_pins = kWriterStretchPins) {
     EXPECT_TRUE(MapColumns(run, "DEDODERA"));
-    EXPECT_EQ(WriteFromToList(run), expect_complete);
+    EXPECT_EQ(WriteFromToList(run, stretch_pins), expect_complete);
     std::string text = disk.files[kWork];
     std::string lf;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -196,6 +196,40 @@ TEST_F(WriteFromToListTest, ReadBackLinesKeepTheirLineEndAndLimit) {
   std::size_t in_front = PinLine("W1", "S1", "", "1").size() - 2;
   EXPECT_EQ(Write(),
             "\"0001\"\t\"\"\t\"open\n\"\t\"" + std::string(2047 - in_front, 'x') + "\"\t\"1\"\t\n");
+}
+
+// A long list is put together in stretches, two at a time on two threads:
+// the rows, their numbers and the order must not change with the stretches.
+TEST_F(WriteFromToListTest, StretchesGiveTheSameList) {
+  int pin = 0;
+  for (int net = 0; net < 30; ++net) {
+    std::string subnet = net % 7 == 3 ? "" : "S" + std::to_string(net);
+    for (int k = 0; k <= net % 5; ++k, ++pin) {
+      AddPin("W" + std::to_string(pin), subnet, "P" + std::to_string(pin), std::to_string(k));
+    }
+  }
+  const std::string whole = Write();
+  ASSERT_NE(whole, kTitle);
+  for (std::size_t stretch : {1, 2, 3, 7, 40}) {
+    run.WiresWritten = false;
+    EXPECT_EQ(Write(true, stretch), whole) << stretch;
+    EXPECT_TRUE(run.WiresWritten) << stretch;
+  }
+  // Whichever thread's read fails, the list is incomplete.
+  int all_reads = 0;
+  disk.fail = [&](DiskOp op, const std::string& path) {
+    all_reads += path == kInput && op == DiskOp::kRead;
+    return false;
+  };
+  Write(true, 2);
+  ASSERT_GE(all_reads, 2);
+  for (int failing = 1; failing <= all_reads; ++failing) {
+    int reads = 0;
+    disk.fail = [&](DiskOp op, const std::string& path) {
+      return path == kInput && op == DiskOp::kRead && ++reads == failing;
+    };
+    Write(/*expect_complete=*/false, 2);
+  }
 }
 
 TEST_F(WriteFromToListTest, EveryFailureMakesTheListIncomplete) {
