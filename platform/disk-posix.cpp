@@ -82,7 +82,9 @@ class PosixWritableFile : public WritableFile {
         return false;
       }
       bytes.remove_prefix(static_cast<std::size_t>(count));
+      written_ += count;
     }
+    StartWriteBack();
     return true;
   }
 
@@ -97,7 +99,21 @@ class PosixWritableFile : public WritableFile {
   }
 
  private:
+  // A file that is synced at the end waits for all its bytes to reach the
+  // disk then; having the system start on them while the rest is still being
+  // written leaves less to wait for. Only a hint: errors show at Sync().
+  void StartWriteBack() {
+#ifdef SYNC_FILE_RANGE_WRITE
+    constexpr off_t kStretch = off_t{8} << 20;
+    if (written_ - started_ < kStretch) return;
+    sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+    started_ = written_;
+#endif
+  }
+
   int fd_;
+  off_t written_ = 0;  // bytes written through this handle
+  off_t started_ = 0;  // bytes whose write-back has been started
 };
 
 class PosixDisk : public Disk {
