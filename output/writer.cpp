@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
-#include <optional>
+#include <utility>
 
-#include "platform/background.h"
+#include "platform/large_pages.h"
 #include "platform/text_reader.h"
 
 namespace {
@@ -92,77 +93,76 @@ void WriteWireRow(const Run& run, std::string& out, const std::vector<OutputCell
 
 namespace {
 
-// A stretch of the sorted pins that begins with a net, so that no wire spans
-// two stretches; `counter` is the row counter of its first wire.
-struct Stretch {
-  std::size_t begin;
-  std::size_t end;
-  std::int64_t counter;
-};
-
-// Stretches of about `size` pins each, in table order.
-std::vector<Stretch> CutIntoStretches(const PinTable& pins, std::size_t size) {
-  const std::vector<PinRecord>& records = pins.records;
-  std::vector<Stretch> stretches;
-  Stretch current{0, 0, 0};
-  std::int64_t wires = 0;
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    const bool wire =
-        k > 0 && Value(pins, records[k], SUBNET) == Value(pins, records[k - 1], SUBNET);
-    if (!wire && k - current.begin >= size) {
-      current.end = k;
-      stretches.push_back(current);
-      current = {k, 0, wires};
+// What the wire rows show of each pin, gathered in one pass through the pin
+// list in file order: reading the lines back in table order would jump about
+// the file, a block read for nearly every pin where a net's rows lie apart.
+class PinCells {
+ public:
+  // The input columns that some cell shows.
+  explicit PinCells(const std::vector<OutputCell>& cells) {
+    for (const OutputCell& cell : cells) {
+      if (cell.input_index >= 0) columns_.push_back(cell.input_index);
     }
-    if (wire) ++wires;
+    std::sort(columns_.begin(), columns_.end());
+    columns_.erase(std::unique(columns_.begin(), columns_.end()), columns_.end());
   }
-  current.end = records.size();
-  if (current.end > current.begin) stretches.push_back(current);
-  return stretches;
-}
 
-// The wire rows of one stretch, its pins' lines read back through `pin_list`.
-struct StretchRows {
-  std::string text;
-  bool wires = false;
-  bool read_back = true;
-};
-
-StretchRows WriteStretch(const Run& run, const std::vector<OutputCell>& cells, int needed,
-                         const Stretch& stretch, TextReader& pin_list) {
-  StretchRows rows;
-  // Two line buffers taking turns: the to-line of one wire is the from-line of the next,
-  // and each line is cut into its values once, not once per cell.
-  std::array<std::string, 2> lines;
-  std::array<RowValues, 2> values;
-  int from = 0;
-  std::string_view previous_subnet;
-  std::int64_t counter = stretch.counter;
-  for (std::size_t k = stretch.begin; k < stretch.end; ++k) {
-    const PinRecord& pin = run.pins.records[k];
-    std::string_view subnet = Value(run.pins, pin, SUBNET);
-    bool wire = k > stretch.begin && subnet == previous_subnet;
-    int target = wire ? 1 - from : from;
-    if (!pin_list.Seek(pin.line_offset) || !pin_list.ReadLine(lines[target])) {
-      rows.read_back = false;
-      break;
+  // Reads every pin's line at its offset, the offsets in increasing order.
+  // False when a line cannot be read back.
+  bool Gather(const PinTable& pins, TextReader& pin_list) {
+    const std::vector<PinRecord>& records = pins.records;
+    // Offsets with their pins, sorted as plain pairs: no lookup into the table per comparison.
+    std::vector<std::pair<std::int64_t, std::uint32_t>> by_offset;
+    ReserveLarge(by_offset, records.size());
+    for (std::uint32_t k = 0; k < records.size(); ++k)
+      by_offset.emplace_back(records[k].line_offset, k);
+    std::sort(by_offset.begin(), by_offset.end());
+    const int needed = columns_.empty() ? 0 : columns_.back() + 1;
+    ReserveLarge(starts_, records.size());
+    starts_.assign(records.size(), 0);
+    std::string line;
+    RowValues values;
+    for (std::size_t n = 0; n < by_offset.size(); ++n) {
+      const auto [offset, k] = by_offset[n];
+      // A line that two records share is read once.
+      if (n > 0 && offset == by_offset[n - 1].first) {
+        starts_[k] = starts_[by_offset[n - 1].second];
+        continue;
+      }
+      if (!pin_list.Seek(offset) || !pin_list.ReadLine(line)) return false;
+      SplitRowValues(line, needed, values);
+      // The first thousand lines tell how much room the texts of all take.
+      if (n == 1000) TryReserveLarge(texts_, texts_.size() / 1000 * by_offset.size() * 11 / 10);
+      starts_[k] = texts_.size();
+      for (int column : columns_) {
+        const auto size = static_cast<std::uint16_t>(values[column].size());  // within a line
+        texts_.append(reinterpret_cast<const char*>(&size), sizeof size);
+        texts_.append(values[column]);
+      }
     }
-    SplitRowValues(lines[target], needed, values[target]);
-    if (wire) {
-      rows.wires = true;
-      WriteWireRow(run, rows.text, cells, values[from], values[target], counter);
-      ++counter;
-      from = target;
-    } else {
-      previous_subnet = subnet;
+    return true;
+  }
+
+  // Pin k's values of the shown columns, at their input indexes in `values`.
+  void ValuesOf(std::size_t k, RowValues& values) const {
+    const char* at = texts_.data() + starts_[k];
+    for (int column : columns_) {
+      std::uint16_t size;
+      std::memcpy(&size, at, sizeof size);
+      values[column] = std::string_view(at + sizeof size, size);
+      at += sizeof size + size;
     }
   }
-  return rows;
-}
+
+ private:
+  std::vector<int> columns_;
+  std::vector<std::size_t> starts_;  // per pin, into texts_
+  std::string texts_;                // per pin and shown column: a 16-bit length, the bytes
+};
 
 }  // namespace
 
-bool WriteFromToList(Run& run, std::size_t stretch_pins) {
+bool WriteFromToList(Run& run) {
   std::unique_ptr<TextWriter> work =
       OpenTextWriter(run.disk, run.WorkFilePath, WriteMode::kTruncate);
   if (!work) return false;
@@ -170,47 +170,40 @@ bool WriteFromToList(Run& run, std::size_t stretch_pins) {
   std::unique_ptr<TextWriter> report =
       OpenTextWriter(run.disk, run.ReportFilePath, WriteMode::kAppend);
   if (!report) return false;
-  // Read back in list order, a net's rows lie spread over a sheet: blocks
-  // larger than a plain read's keep most jumps inside the block in hand.
-  std::unique_ptr<TextReader> pin_list =
-      OpenTextReader(run.disk, run.InputPath, 2 * kReadBlockBytes);
+  std::unique_ptr<TextReader> pin_list = OpenTextReader(run.disk, run.InputPath);
   if (!pin_list) return false;
 
   WriteListHeader(run, *work);
   const std::vector<OutputCell> cells = WireRowCells(run);
-  // Lines are cut only as far as the last column that a cell shows.
-  int needed = 0;
-  for (const OutputCell& cell : cells) needed = std::max(needed, cell.input_index + 1);
+  PinCells pin_cells(cells);
+  const bool read_back = pin_cells.Gather(run.pins, *pin_list);
+  pin_list.reset();
 
-  // Stretches are written in pairs, the second one put together on another
-  // thread, through a reader of its own, while this one does the first.
-  const std::vector<Stretch> stretches = CutIntoStretches(run.pins, stretch_pins);
-  std::unique_ptr<TextReader> second_pin_list;
-  if (stretches.size() > 1) {
-    second_pin_list = OpenTextReader(run.disk, run.InputPath, 2 * kReadBlockBytes);
-    if (!second_pin_list) return false;
-  }
-  bool read_back = true;
-  auto take = [&](const StretchRows& rows) {
-    if (!rows.read_back) read_back = false;
-    if (!read_back) return;
-    if (rows.wires) run.WiresWritten = true;
-    work->Write(rows.text);
-  };
-  for (std::size_t i = 0; i < stretches.size() && read_back; i += 2) {
-    std::optional<Background<StretchRows>> second;
-    if (i + 1 < stretches.size()) {
-      second.emplace(
-          [&, i] { return WriteStretch(run, cells, needed, stretches[i + 1], *second_pin_list); });
+  // Two value sets taking turns: the to-pin of one wire is the from-pin of the next.
+  std::array<RowValues, 2> values;
+  int from = 0;
+  std::string rows;
+  std::int64_t counter = 0;
+  const std::vector<PinRecord>& records = run.pins.records;
+  for (std::size_t k = 0; read_back && k < records.size(); ++k) {
+    const bool wire =
+        k > 0 && Value(run.pins, records[k], SUBNET) == Value(run.pins, records[k - 1], SUBNET);
+    const int target = wire ? 1 - from : from;
+    pin_cells.ValuesOf(k, values[target]);
+    if (!wire) continue;
+    run.WiresWritten = true;
+    WriteWireRow(run, rows, cells, values[from], values[target], counter);
+    ++counter;
+    from = target;
+    if (rows.size() >= 64 * 1024) {
+      work->Write(rows);
+      rows.clear();
     }
-    take(WriteStretch(run, cells, needed, stretches[i], *pin_list));
-    if (second) take(second->Wait());
   }
+  work->Write(rows);
 
   // The work file will replace the pin list, so it must be on the disk before that.
   bool written = work->Finish(/*sync=*/true);
-  pin_list.reset();
-  second_pin_list.reset();
   report->Finish(/*sync=*/false);
   return read_back && written;
 }

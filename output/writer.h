@@ -10,14 +10,10 @@
 #include "platform/text_writer.h"
 #include "run/run_state.h"
 
-// About how many pins one thread puts rows together for at a time.
-inline constexpr std::size_t kWriterStretchPins = 65536;
-
 // Writes the From-To list into the work file. True only when it is complete:
 // all three files opened, every row written, every pin's line read back and
 // the work file closed without error. On false the caller removes the work file.
-// A list of more than `stretch_pins` pins is put together on two threads.
-bool WriteFromToList(Run& run, std::size_t stretch_pins = kWriterStretchPins);
+bool WriteFromToList(Run& run);
 
 // Header lines, then the title row when the profile has one.
 void WriteListHeader(const Run& run, TextWriter& out);

@@ -57,9 +57,9 @@ class WriteFromToListTest : public ::testing::Test {
   }
 
   // Maps the columns, writes the list and returns the work file as text (CR LF read back as LF).
-  std::string Write(bool expect_complete = true, std::size_t stretch_pins = kWriterStretchPins) {
+  std::string Write(bool expect_complete = true) {
     EXPECT_TRUE(MapColumns(run, "DEDODERA"));
-    EXPECT_EQ(WriteFromToList(run, stretch_pins), expect_complete);
+    EXPECT_EQ(WriteFromToList(run), expect_complete);
     std::string text = disk.files[kWork];
     std::string lf;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -103,6 +103,42 @@ TEST_F(WriteFromToListTest, ReadsEachPinAtItsOffsetInTableOrder) {
   EXPECT_EQ(Write(), kTitle +
                          "\"0001\"\t\"W3\"\t\"C\"\t\"1\"\t\"A\"\t\"1\"\t\n"
                          "\"0002\"\t\"W1\"\t\"A\"\t\"1\"\t\"B\"\t\"1\"\t\n");
+}
+
+// Nets whose rows lie far apart in a list of several read blocks, in table
+// order against file order, and a line that two records share.
+TEST_F(WriteFromToListTest, ReadsBackLinesFarApartAndShared) {
+  constexpr int kNets = 1000;
+  std::vector<std::int64_t> offsets;
+  for (int i = 0; i < 3 * kNets; ++i) {
+    const std::string n = std::to_string(i);
+    offsets.push_back(AddLine(PinLine("W" + n, "S" + std::to_string(i % kNets), "P" + n, n)));
+  }
+  std::string expected = kTitle;
+  int counter = 0;
+  auto row = [&](int from, int to) {
+    std::string number = std::to_string(++counter);
+    number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
+    const std::string a = std::to_string(from);
+    const std::string b = std::to_string(to);
+    expected += "\"" + number + "\"\t\"W" + a + "\"\t\"P" + a + "\"\t\"" + a + "\"\t\"P" + b +
+                "\"\t\"" + b + "\"\t\n";
+  };
+  for (int net = 0; net < kNets; ++net) {
+    const std::string subnet = "S" + std::to_string(net);
+    const int last = net + 2 * kNets;
+    AddPin(offsets[last], subnet);
+    AddPin(offsets[net + kNets], subnet);
+    AddPin(offsets[net], subnet);
+    row(last, net + kNets);
+    row(net + kNets, net);
+    if (net == 7) {
+      AddPin(offsets[net], subnet);  // the same line again
+      row(net, net);
+    }
+  }
+  ASSERT_GT(disk.files[kInput].size(), 2u * 64 * 1024);
+  EXPECT_EQ(Write(), expected);
 }
 
 TEST_F(WriteFromToListTest, AbsentSubnetsFormOneNet) {
@@ -196,40 +232,6 @@ TEST_F(WriteFromToListTest, ReadBackLinesKeepTheirLineEndAndLimit) {
   std::size_t in_front = PinLine("W1", "S1", "", "1").size() - 2;
   EXPECT_EQ(Write(),
             "\"0001\"\t\"\"\t\"open\n\"\t\"" + std::string(2047 - in_front, 'x') + "\"\t\"1\"\t\n");
-}
-
-// A long list is put together in stretches, two at a time on two threads:
-// the rows, their numbers and the order must not change with the stretches.
-TEST_F(WriteFromToListTest, StretchesGiveTheSameList) {
-  int pin = 0;
-  for (int net = 0; net < 30; ++net) {
-    std::string subnet = net % 7 == 3 ? "" : "S" + std::to_string(net);
-    for (int k = 0; k <= net % 5; ++k, ++pin) {
-      AddPin("W" + std::to_string(pin), subnet, "P" + std::to_string(pin), std::to_string(k));
-    }
-  }
-  const std::string whole = Write();
-  ASSERT_NE(whole, kTitle);
-  for (std::size_t stretch : {1, 2, 3, 7, 40}) {
-    run.WiresWritten = false;
-    EXPECT_EQ(Write(true, stretch), whole) << stretch;
-    EXPECT_TRUE(run.WiresWritten) << stretch;
-  }
-  // Whichever thread's read fails, the list is incomplete.
-  int all_reads = 0;
-  disk.fail = [&](DiskOp op, const std::string& path) {
-    all_reads += path == kInput && op == DiskOp::kRead;
-    return false;
-  };
-  Write(true, 2);
-  ASSERT_GE(all_reads, 2);
-  for (int failing = 1; failing <= all_reads; ++failing) {
-    int reads = 0;
-    disk.fail = [&](DiskOp op, const std::string& path) {
-      return path == kInput && op == DiskOp::kRead && ++reads == failing;
-    };
-    Write(/*expect_complete=*/false, 2);
-  }
 }
 
 TEST_F(WriteFromToListTest, EveryFailureMakesTheListIncomplete) {

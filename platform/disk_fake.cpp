@@ -52,7 +52,6 @@ class FakeWritableFile : public WritableFile {
 }  // namespace
 
 bool FakeDisk::ShouldFail(DiskOp op, const std::string& path) {
-  std::lock_guard<std::mutex> hold(lock);
   ++operations;
   return fail && fail(op, path);
 }

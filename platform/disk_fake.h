@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 
@@ -20,8 +19,6 @@ class FakeDisk : public Disk {
   std::function<bool(DiskOp, const std::string&)> fail;
   // Counts the operations seen, for tests that step a failure through a run.
   int operations = 0;
-  // Some stages read on two threads; the count and `fail` are reached one at a time.
-  std::mutex lock;
 
   std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
   std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) override;
