@@ -93,9 +93,29 @@ void WriteWireRow(const Run& run, std::string& out, const std::vector<OutputCell
 
 namespace {
 
+// Read back in table order, a net's rows lie spread over a sheet: a block
+// larger than a plain read's keeps most jumps inside the block in hand.
+constexpr std::size_t kTableOrderBlockBytes = 2 * kReadBlockBytes;
+
+// Reading the lines back in table order takes a block read wherever a line
+// lies outside the block in hand. Where a net's rows lie apart in the file,
+// that is nearly every pin; a block read costs about as much as gathering the
+// shown values of sixteen pins in one pass through the file in file order.
+bool TableOrderReadsLess(const PinTable& pins) {
+  constexpr auto kHalf = static_cast<std::int64_t>(kTableOrderBlockBytes / 2);
+  std::size_t block_reads = 0;
+  std::int64_t center = 0;
+  for (std::size_t k = 0; k < pins.records.size(); ++k) {
+    const std::int64_t offset = pins.records[k].line_offset;
+    if (k > 0 && offset >= center - kHalf && offset < center + kHalf) continue;
+    center = offset;
+    ++block_reads;
+  }
+  return block_reads * 16 <= pins.records.size();
+}
+
 // What the wire rows show of each pin, gathered in one pass through the pin
-// list in file order: reading the lines back in table order would jump about
-// the file, a block read for nearly every pin where a net's rows lie apart.
+// list in file order.
 class PinCells {
  public:
   // The input columns that some cell shows.
@@ -162,7 +182,7 @@ class PinCells {
 
 }  // namespace
 
-bool WriteFromToList(Run& run) {
+bool WriteFromToList(Run& run, ReadBack read_back) {
   std::unique_ptr<TextWriter> work =
       OpenTextWriter(run.disk, run.WorkFilePath, WriteMode::kTruncate);
   if (!work) return false;
@@ -170,40 +190,57 @@ bool WriteFromToList(Run& run) {
   std::unique_ptr<TextWriter> report =
       OpenTextWriter(run.disk, run.ReportFilePath, WriteMode::kAppend);
   if (!report) return false;
-  std::unique_ptr<TextReader> pin_list = OpenTextReader(run.disk, run.InputPath);
+  const bool in_file_order = read_back == ReadBack::kInFileOrder ||
+                             (read_back == ReadBack::kCheaper && !TableOrderReadsLess(run.pins));
+  std::unique_ptr<TextReader> pin_list = OpenTextReader(
+      run.disk, run.InputPath, in_file_order ? kReadBlockBytes : kTableOrderBlockBytes);
   if (!pin_list) return false;
 
   WriteListHeader(run, *work);
   const std::vector<OutputCell> cells = WireRowCells(run);
-  PinCells pin_cells(cells);
-  const bool read_back = pin_cells.Gather(run.pins, *pin_list);
-  pin_list.reset();
+  // Lines are cut only as far as the last column that a cell shows.
+  int needed = 0;
+  for (const OutputCell& cell : cells) needed = std::max(needed, cell.input_index + 1);
 
-  // Two value sets taking turns: the to-pin of one wire is the from-pin of the next.
+  PinCells gathered(cells);
+  bool complete = !in_file_order || gathered.Gather(run.pins, *pin_list);
+
+  // Two line buffers taking turns: the to-line of one wire is the from-line of the next,
+  // and each line is cut into its values once, not once per cell.
+  std::array<std::string, 2> lines;
   std::array<RowValues, 2> values;
   int from = 0;
   std::string rows;
   std::int64_t counter = 0;
   const std::vector<PinRecord>& records = run.pins.records;
-  for (std::size_t k = 0; read_back && k < records.size(); ++k) {
+  for (std::size_t k = 0; complete && k < records.size(); ++k) {
     const bool wire =
         k > 0 && Value(run.pins, records[k], SUBNET) == Value(run.pins, records[k - 1], SUBNET);
     const int target = wire ? 1 - from : from;
-    pin_cells.ValuesOf(k, values[target]);
+    if (in_file_order) {
+      gathered.ValuesOf(k, values[target]);
+    } else if (pin_list->Seek(records[k].line_offset) && pin_list->ReadLine(lines[target])) {
+      SplitRowValues(lines[target], needed, values[target]);
+    } else {
+      complete = false;
+      break;
+    }
     if (!wire) continue;
     run.WiresWritten = true;
     WriteWireRow(run, rows, cells, values[from], values[target], counter);
     ++counter;
     from = target;
-    if (rows.size() >= 64 * 1024) {
+    // Written a batch at a time: one call per row would cost more than the row.
+    if (rows.size() >= kReadBlockBytes) {
       work->Write(rows);
       rows.clear();
     }
   }
   work->Write(rows);
+  pin_list.reset();
 
   // The work file will replace the pin list, so it must be on the disk before that.
   bool written = work->Finish(/*sync=*/true);
   report->Finish(/*sync=*/false);
-  return read_back && written;
+  return complete && written;
 }

@@ -10,10 +10,17 @@
 #include "platform/text_writer.h"
 #include "run/run_state.h"
 
+// How the writer reads the pins' lines back.
+enum class ReadBack {
+  kCheaper,       // whichever of the two below reads less of the file
+  kInTableOrder,  // each pin's line at its offset, pin after pin
+  kInFileOrder,   // the shown values of every pin first, in one pass through the file
+};
+
 // Writes the From-To list into the work file. True only when it is complete:
 // all three files opened, every row written, every pin's line read back and
 // the work file closed without error. On false the caller removes the work file.
-bool WriteFromToList(Run& run);
+bool WriteFromToList(Run& run, ReadBack read_back = ReadBack::kCheaper);
 
 // Header lines, then the title row when the profile has one.
 void WriteListHeader(const Run& run, TextWriter& out);

@@ -56,10 +56,21 @@ class WriteFromToListTest : public ::testing::Test {
     AddPin(AddLine(PinLine(wire, subnet, symbol, pin)), subnet);
   }
 
-  // Maps the columns, writes the list and returns the work file as text (CR LF read back as LF).
+  // Maps the columns, writes the list reading the pin list back in table
+  // order and in file order, and returns the work file as text (CR LF read
+  // back as LF). A complete list must come out the same both ways.
   std::string Write(bool expect_complete = true) {
     EXPECT_TRUE(MapColumns(run, "DEDODERA"));
-    EXPECT_EQ(WriteFromToList(run), expect_complete);
+    std::string by_table = WriteReadingBack(ReadBack::kInTableOrder, expect_complete);
+    std::string by_file = WriteReadingBack(ReadBack::kInFileOrder, expect_complete);
+    if (expect_complete) {
+      EXPECT_EQ(by_file, by_table);
+    }
+    return by_table;
+  }
+
+  std::string WriteReadingBack(ReadBack read_back, bool expect_complete) {
+    EXPECT_EQ(WriteFromToList(run, read_back), expect_complete);
     std::string text = disk.files[kWork];
     std::string lf;
     for (std::size_t i = 0; i < text.size(); ++i) {

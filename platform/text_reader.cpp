@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr char kCtrlZ = '\x1a';
 
 // Length of the run of bytes from `bytes` that ReadLine copies as they are:
@@ -21,7 +20,8 @@ std::size_t PlainRun(const char* bytes, std::size_t size) {
 
 }  // namespace
 
-TextReader::TextReader(std::unique_ptr<ReadableFile> file) : file_(std::move(file)) {}
+TextReader::TextReader(std::unique_ptr<ReadableFile> file, std::size_t block_bytes)
+    : file_(std::move(file)), block_bytes_(std::max(block_bytes, kMaxLineBytes)) {}
 
 bool TextReader::ReadLine(std::string& line) {
   line.clear();
@@ -77,7 +77,7 @@ bool TextReader::Seek(std::int64_t offset) {
   // The writer jumps back about as often as forward, and mostly not far: the
   // new block starts half a block before the offset, so short jumps back stay in it.
   std::int64_t start =
-      std::max<std::int64_t>(0, offset - static_cast<std::int64_t>(kBufferBytes / 2));
+      std::max<std::int64_t>(0, offset - static_cast<std::int64_t>(block_bytes_ / 2));
   begin_ = end_ = 0;
   buffer_offset_ = start;
   if (!file_->Seek(start)) {
@@ -85,7 +85,7 @@ bool TextReader::Seek(std::int64_t offset) {
     failed_ = true;
     return false;
   }
-  if (buffer_.empty()) buffer_.resize(kBufferBytes);
+  if (buffer_.empty()) buffer_.resize(block_bytes_);
   const auto wanted = static_cast<std::size_t>(offset - start);
   while (end_ < buffer_.size() && end_ <= wanted) {
     std::int64_t count = file_->Read(buffer_.data() + end_, buffer_.size() - end_);
@@ -108,7 +108,7 @@ bool TextReader::Seek(std::int64_t offset) {
 
 bool TextReader::Fill() {
   if (at_end_ || failed_) return false;
-  if (buffer_.empty()) buffer_.resize(kBufferBytes);
+  if (buffer_.empty()) buffer_.resize(block_bytes_);
   buffer_offset_ += static_cast<std::int64_t>(end_);
   begin_ = end_ = 0;
   std::int64_t count = file_->Read(buffer_.data(), buffer_.size());
@@ -133,8 +133,9 @@ std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::
   return static_cast<std::size_t>(std::min(expected, 1e12));
 }
 
-std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path) {
+std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path,
+                                           std::size_t block_bytes) {
   std::unique_ptr<ReadableFile> file = disk.OpenForReading(path);
   if (!file) return nullptr;
-  return std::make_unique<TextReader>(std::move(file));
+  return std::make_unique<TextReader>(std::move(file), block_bytes);
 }

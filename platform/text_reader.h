@@ -12,9 +12,14 @@
 // The pin list's line limit: a read takes at most this many bytes, line end included.
 inline constexpr std::size_t kMaxLineBytes = 2047;
 
+// Reading a file through, a read of this many bytes at a time is fastest. A
+// Seek() outside the block in hand reads the block around the offset.
+inline constexpr std::size_t kReadBlockBytes = 64 * 1024;
+
 class TextReader {
  public:
-  explicit TextReader(std::unique_ptr<ReadableFile> file);
+  explicit TextReader(std::unique_ptr<ReadableFile> file,
+                      std::size_t block_bytes = kReadBlockBytes);
 
   // Reads the next line, up to and including its LF, at most kMaxLineBytes
   // bytes after the CR LF translation. False at the end of the file or on a
@@ -34,6 +39,7 @@ class TextReader {
  private:
   bool Fill();
   std::unique_ptr<ReadableFile> file_;
+  std::size_t block_bytes_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;           // next unread byte in buffer_
   std::size_t end_ = 0;             // bytes valid in buffer_
@@ -48,4 +54,5 @@ class TextReader {
 std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start);
 
 // Opens `path` for text reading; null when it cannot be opened.
-std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path);
+std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path,
+                                           std::size_t block_bytes = kReadBlockBytes);
