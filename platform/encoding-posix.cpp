@@ -8,13 +8,23 @@
 
 namespace {
 
-// Converts with iconv; at each spot it cannot convert, `skip` tells how many
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// One converter per direction, opened at its first use and kept: opening one
+// loads the system's conversion modules, which takes memory, and the memory
+// message must still read right when memory has run out. A failed opening is
+// tried again at the next use.
+iconv_t Converter(iconv_t& kept, const char* to, const char* from) {
+  if (kept == kNoConverter) kept = iconv_open(to, from);
+  if (kept != kNoConverter) iconv(kept, nullptr, nullptr, nullptr, nullptr);  // initial state
+  return kept;
+}
+
+// Converts with `cd`; at each spot it cannot convert, `skip` tells how many
 // input bytes one '?' stands for.
-std::string Convert(const char* to, const char* from, std::string_view text,
-                    std::size_t (*skip)(std::string_view rest)) {
+std::string Convert(iconv_t cd, std::string_view text, std::size_t (*skip)(std::string_view rest)) {
   std::string result;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  if (cd == kNoConverter) {
     // Without the converter only ASCII can be trusted.
     for (char byte : text) result += static_cast<unsigned char>(byte) < 0x80 ? byte : '?';
     return result;
@@ -41,7 +51,6 @@ std::string Convert(const char* to, const char* from, std::string_view text,
     in += bad;
     in_left -= bad;
   }
-  iconv_close(cd);
   result.resize(used);
   return result;
 }
@@ -56,11 +65,13 @@ std::size_t Utf8Unit(std::string_view rest) {
 }  // namespace
 
 std::string ShiftJisToUtf8(std::string_view sjis) {
-  return Convert("UTF-8", "CP932", sjis, OneByte);
+  static iconv_t kept = kNoConverter;
+  return Convert(Converter(kept, "UTF-8", "CP932"), sjis, OneByte);
 }
 
 std::string Utf8ToShiftJis(std::string_view utf8) {
-  return Convert("CP932", "UTF-8", utf8, Utf8Unit);
+  static iconv_t kept = kNoConverter;
+  return Convert(Converter(kept, "CP932", "UTF-8"), utf8, Utf8Unit);
 }
 
 std::string SystemTextToMessage(std::string_view text) { return Utf8ToShiftJis(text); }
