@@ -93,6 +93,8 @@ void WriteWireRow(const Run& run, std::string& out, const std::vector<OutputCell
 
 namespace {
 
+constexpr std::size_t kRowBatchBytes = 64 * 1024;
+
 // Read back in table order, a net's rows lie spread over a sheet: a block
 // larger than a plain read's keeps most jumps inside the block in hand.
 constexpr std::size_t kTableOrderBlockBytes = 2 * kReadBlockBytes;
@@ -134,8 +136,9 @@ class PinCells {
     // Offsets with their pins, sorted as plain pairs: no lookup into the table per comparison.
     std::vector<std::pair<std::int64_t, std::uint32_t>> by_offset;
     ReserveLarge(by_offset, records.size());
-    for (std::uint32_t k = 0; k < records.size(); ++k)
+    for (std::uint32_t k = 0; k < records.size(); ++k) {
       by_offset.emplace_back(records[k].line_offset, k);
+    }
     std::sort(by_offset.begin(), by_offset.end());
     const int needed = columns_.empty() ? 0 : columns_.back() + 1;
     ReserveLarge(starts_, records.size());
@@ -231,7 +234,7 @@ bool WriteFromToList(Run& run, ReadBack read_back) {
     ++counter;
     from = target;
     // Written a batch at a time: one call per row would cost more than the row.
-    if (rows.size() >= kReadBlockBytes) {
+    if (rows.size() >= kRowBatchBytes) {
       work->Write(rows);
       rows.clear();
     }
