@@ -1,12 +1,9 @@
-#include <cxxabi.h>
 #include <errno.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <exception>
-#include <new>
 #include <string>
-#include <typeinfo>
 
 #include "platform/encoding.h"
 #include "platform/out_of_memory.h"
@@ -18,11 +15,7 @@ namespace {
 const std::string* shown = nullptr;
 
 [[noreturn]] void EndProcess() {
-  const std::type_info* thrown = abi::__cxa_current_exception_type();
-  // No exception at all: the one being thrown could not be made.
-  if (thrown && *thrown != typeid(std::bad_alloc) && *thrown != typeid(std::bad_array_new_length)) {
-    std::abort();
-  }
+  if (!EndingForLackOfMemory()) std::abort();
   std::string_view text = shown ? std::string_view(*shown) : std::string_view();
   while (!text.empty()) {
     ssize_t count = write(STDERR_FILENO, text.data(), text.size());

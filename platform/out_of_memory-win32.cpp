@@ -1,12 +1,8 @@
 #include <windows.h>
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <exception>
-#include <new>
 #include <string>
-#include <typeinfo>
 
 #include "platform/out_of_memory.h"
 
@@ -17,11 +13,7 @@ namespace {
 const std::string* shown = nullptr;
 
 [[noreturn]] void EndProcess() {
-  const std::type_info* thrown = abi::__cxa_current_exception_type();
-  // No exception at all: the one being thrown could not be made.
-  if (thrown && *thrown != typeid(std::bad_alloc) && *thrown != typeid(std::bad_array_new_length)) {
-    std::abort();
-  }
+  if (!EndingForLackOfMemory()) std::abort();
   if (shown) MessageBoxA(nullptr, shown->c_str(), nullptr, MB_ICONINFORMATION | MB_OK);
   ExitProcess(1);
 }

@@ -9,3 +9,8 @@
 #include <string_view>
 
 void EndOnOutOfMemory(std::string_view message);
+
+// Whether the process is ending for lack of memory: a std::bad_alloc (or
+// std::bad_array_new_length) that nothing caught, or no exception at all,
+// since the one being thrown could not be made. For the terminate handlers.
+bool EndingForLackOfMemory();
