@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <new>
 #include <string>
 
 #include "pins/row_values.h"
@@ -31,10 +30,8 @@ void ReserveForTheRest(PinTable& table, const TextReader& reader, std::int64_t r
   rows = std::min(rows * 1.1 + kTableGrowth, double{std::numeric_limits<int>::max()});
   double text = static_cast<double>(table.pool.size()) / rows_read * rows;
   text = std::min(text, double{std::numeric_limits<std::uint32_t>::max()});
-  try {
-    ReserveLarge(table.records, static_cast<std::size_t>(rows));
-    ReserveLarge(table.pool, static_cast<std::size_t>(text));
-  } catch (const std::bad_alloc&) {
+  if (TryReserveLarge(table.records, static_cast<std::size_t>(rows))) {
+    TryReserveLarge(table.pool, static_cast<std::size_t>(text));
   }
 }
 
