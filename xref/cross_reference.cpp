@@ -79,8 +79,11 @@ struct Columns {
   bool IsRow(const Tokens& tokens) const { return tokens.size() > code && tokens.size() > subnet; }
 };
 
+// A NX_REF_CODE token whose quotes hold a code.
+bool HoldsCode(std::string_view code_token) { return code_token.size() > 2; }
+
 bool IsCodedRow(const Tokens& tokens, const Columns& columns) {
-  return tokens[columns.code].size() > 2;  // the quotes hold a code
+  return HoldsCode(tokens[columns.code]);
 }
 
 // What collecting learns of a line, so that rewriting it needs no second
@@ -194,7 +197,7 @@ class NewSubnets {
         joined_primaries_(link_table) {}
 
   std::string_view For(std::string_view code, std::string_view subnet) {
-    if (code.size() > 2) {  // the quotes hold a code
+    if (HoldsCode(code)) {
       code_.assign(code);
       auto it = code_map_.find(code_);
       return it == code_map_.end() ? subnet : std::string_view(it->second);
