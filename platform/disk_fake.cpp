@@ -52,6 +52,7 @@ class FakeWritableFile : public WritableFile {
 }  // namespace
 
 bool FakeDisk::ShouldFail(DiskOp op, const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
   ++operations;
   return fail && fail(op, path);
 }

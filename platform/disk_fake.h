@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -27,5 +28,9 @@ class FakeDisk : public Disk {
   bool Replace(const std::string& from, const std::string& to) override;
   Sameness Compare(const std::string& a, const std::string& b) override;
 
+  // Reads may come from two threads at once.
   bool ShouldFail(DiskOp op, const std::string& path);
+
+ private:
+  std::mutex mutex_;
 };

@@ -36,6 +36,7 @@ bool TextReader::ReadLine(std::string& line) {
     if (byte == kCtrlZ) {
       // Left unread, so Tell() points at it and every later read ends there too.
       at_end_ = true;
+      ctrl_z_ = true;
       break;
     }
     ++begin_;
@@ -69,6 +70,8 @@ std::int64_t TextReader::Tell() const { return buffer_offset_ + static_cast<std:
 bool TextReader::Seek(std::int64_t offset) {
   if (failed_ || offset < 0) return false;
   at_end_ = false;
+  ctrl_z_ = false;
+  stop_ = -1;
   // The file's own position stays at the end of the block, where Fill() goes on.
   if (offset >= buffer_offset_ && offset <= buffer_offset_ + static_cast<std::int64_t>(end_)) {
     begin_ = static_cast<std::size_t>(offset - buffer_offset_);
@@ -111,7 +114,12 @@ bool TextReader::Fill() {
   if (buffer_.empty()) buffer_.resize(block_bytes_);
   buffer_offset_ += static_cast<std::int64_t>(end_);
   begin_ = end_ = 0;
-  std::int64_t count = file_->Read(buffer_.data(), buffer_.size());
+  std::size_t wanted = buffer_.size();
+  if (stop_ >= 0) {
+    wanted = static_cast<std::size_t>(std::min<std::int64_t>(
+        static_cast<std::int64_t>(wanted), std::max<std::int64_t>(0, stop_ - buffer_offset_)));
+  }
+  std::int64_t count = wanted == 0 ? 0 : file_->Read(buffer_.data(), wanted);
   if (count < 0) {
     failed_ = true;
     return false;
@@ -122,6 +130,45 @@ bool TextReader::Fill() {
   }
   end_ = static_cast<std::size_t>(count);
   return true;
+}
+
+void TextReader::StopAt(std::int64_t stop) {
+  stop_ = stop;
+  // Bytes already in hand past the stop belong to the other reader.
+  if (buffer_offset_ + static_cast<std::int64_t>(end_) > stop) {
+    end_ = static_cast<std::size_t>(std::max(stop - buffer_offset_, std::int64_t{0}));
+    begin_ = std::min(begin_, end_);
+  }
+}
+
+bool TextReader::ReachedStop() {
+  if (!failed_ && Tell() == stop_) return true;
+  stop_ = -1;
+  if (ctrl_z_ || failed_) return false;
+  // The block in hand may have been cut at the stop: read on from where the
+  // lines were left.
+  const std::int64_t at = Tell();
+  begin_ = end_ = 0;
+  buffer_offset_ = at;
+  at_end_ = false;
+  if (!file_->Seek(at)) failed_ = true;
+  return false;
+}
+
+std::unique_ptr<TextReader> SplitSecondHalf(Disk& disk, const std::string& path, TextReader& first,
+                                            std::int64_t min_bytes) {
+  const std::int64_t from = first.Tell();
+  const std::int64_t size = first.FileSize();
+  if (size - from < std::max<std::int64_t>(min_bytes, 1)) return nullptr;
+  std::unique_ptr<TextReader> second = OpenTextReader(disk, path);
+  if (!second || !second->Seek(from + (size - from) / 2)) return nullptr;
+  std::string piece;
+  while (second->ReadLine(piece)) {
+    if (piece.back() != '\n') continue;
+    first.StopAt(second->Tell());
+    return second;
+  }
+  return nullptr;
 }
 
 std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start) {

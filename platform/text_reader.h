@@ -27,7 +27,8 @@ class TextReader {
   bool ReadLine(std::string& line);
   // Raw byte offset in the file of the next byte a read would return.
   std::int64_t Tell() const;
-  // Moves to a raw byte offset, as taken by Tell(); clears the end state.
+  // Moves to a raw byte offset, as taken by Tell(); clears the end state and
+  // any stop.
   // Within the buffered block nothing is read again; elsewhere a new block is
   // read around the offset. False after a read error, and when the file cannot
   // be moved or read there, which also ends reading.
@@ -35,6 +36,14 @@ class TextReader {
   bool Failed() const { return failed_; }
   // The file's size in bytes, or -1 when the system cannot tell.
   std::int64_t FileSize() const { return file_->Size(); }
+
+  // Reads end at raw offset `stop`, at or after Tell(), as if the file ended
+  // there; another reader takes the lines from there on.
+  void StopAt(std::int64_t stop);
+  // Whether reading ended exactly at the stop. When not, as when a Ctrl-Z
+  // ended the file before it, the stop is lifted, and reading goes on as if
+  // it had never been set.
+  bool ReachedStop();
 
  private:
   bool Fill();
@@ -44,7 +53,9 @@ class TextReader {
   std::size_t begin_ = 0;           // next unread byte in buffer_
   std::size_t end_ = 0;             // bytes valid in buffer_
   std::int64_t buffer_offset_ = 0;  // file offset of buffer_[0]
+  std::int64_t stop_ = -1;          // set by StopAt
   bool at_end_ = false;             // no more bytes from the file, or Ctrl-Z met
+  bool ctrl_z_ = false;             // Ctrl-Z met
   bool failed_ = false;
 };
 
@@ -52,6 +63,15 @@ class TextReader {
 // judged by the `lines` read since then; 0 when it cannot tell. A hint for
 // sizing tables, never a limit.
 std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start);
+
+// For reading the rest of `first`'s file in two halves on two threads: a
+// second reader from the line start that follows the middle of the rest, with
+// `first` stopped there. Any byte after an LF starts a line, the same one
+// whether the file is read from its start or from there. Null, and `first`
+// unchanged, when fewer than `min_bytes` are left, when no line starts after
+// the middle, or when the file cannot be opened again.
+std::unique_ptr<TextReader> SplitSecondHalf(Disk& disk, const std::string& path, TextReader& first,
+                                            std::int64_t min_bytes);
 
 // Opens `path` for text reading; null when it cannot be opened.
 std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path,

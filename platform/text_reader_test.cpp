@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "platform/disk_fake.h"
@@ -229,6 +230,82 @@ TEST(TextReaderTest, FailedSeekEndsReading) {
   EXPECT_FALSE(reader->Seek(0));
   EXPECT_TRUE(reader->Failed());
   EXPECT_FALSE(reader->ReadLine(line));
+}
+
+// Random texts rich in what a cut could get wrong: CR LF pairs, lone CRs,
+// Ctrl-Z, and runs that reach the line limit.
+std::string RandomText(std::mt19937& random) {
+  const std::vector<std::string> pieces = {
+      "a", "bc", "\r\n", "\n", "\r", "\x1a", std::string(2046, 'x'), std::string(700, 'y')};
+  std::string text;
+  const std::size_t count = random() % 40;
+  for (std::size_t i = 0; i < count; ++i) {
+    // Ctrl-Z rarely, so that most texts are read to their end.
+    std::size_t piece = random() % pieces.size();
+    if (pieces[piece] == "\x1a" && random() % 4 != 0) piece = 0;
+    text += pieces[piece];
+  }
+  return text;
+}
+
+// The lines of a file read by a first reader up to the cut and a second one
+// after it, or by the first alone when it did not end at the cut, are the
+// lines and offsets of one reader reading it through.
+TEST(TextReaderTest, HalvesReadTheLinesOfTheWholeFile) {
+  std::mt19937 random(7);
+  int split = 0, kept_whole = 0;
+  for (int round = 0; round < 3000; ++round) {
+    FakeDisk disk;
+    disk.files["f"] = RandomText(random);
+    SCOPED_TRACE(::testing::PrintToString(disk.files["f"]));
+    std::unique_ptr<TextReader> whole = OpenTextReader(disk, "f");
+    const std::vector<Line> expected = ReadAll(*whole);
+
+    std::unique_ptr<TextReader> first = OpenTextReader(disk, "f");
+    std::vector<Line> lines;
+    std::string text;
+    for (std::size_t k = random() % 3; k > 0; --k) {
+      std::int64_t offset = first->Tell();
+      if (first->ReadLine(text)) lines.push_back({offset, text});
+    }
+    std::unique_ptr<TextReader> second = SplitSecondHalf(disk, "f", *first, 1);
+    // Sometimes the first reader gives up before the stop and reads on alone.
+    if (random() % 4 == 0) {
+      std::int64_t offset = first->Tell();
+      if (first->ReadLine(text)) lines.push_back({offset, text});
+    } else {
+      for (const Line& line : ReadAll(*first)) lines.push_back(line);
+    }
+    if (second && first->ReachedStop()) {
+      ++split;
+      for (const Line& line : ReadAll(*second)) lines.push_back(line);
+    } else {
+      ++kept_whole;
+      for (const Line& line : ReadAll(*first)) lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].offset, expected[i].offset) << i;
+      EXPECT_EQ(lines[i].text, expected[i].text) << i;
+    }
+    EXPECT_FALSE(first->Failed());
+  }
+  // Both ways were taken often.
+  EXPECT_GT(split, 500);
+  EXPECT_GT(kept_whole, 500);
+}
+
+TEST(TextReaderTest, NoSplitBelowTheLeastSizeOrWithoutALineStart) {
+  FakeDisk disk;
+  disk.files["small"] = "a\nb\n";
+  disk.files["one line"] = std::string(5000, 'a');
+  for (const char* path : {"small", "one line"}) {
+    SCOPED_TRACE(path);
+    std::unique_ptr<TextReader> first = OpenTextReader(disk, path);
+    const std::int64_t least = std::string(path) == "small" ? 5 : 1;
+    EXPECT_EQ(SplitSecondHalf(disk, path, *first, least), nullptr);
+    EXPECT_EQ(ReadAll(*first).size(), std::string(path) == "small" ? 2u : 3u);
+  }
 }
 
 TEST(TextReaderTest, OpenFailsWithoutAFile) {
