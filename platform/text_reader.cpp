@@ -172,7 +172,7 @@ std::unique_ptr<TextReader> SplitSecondHalf(Disk& disk, const std::string& path,
 }
 
 std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start) {
-  const std::int64_t size = reader.FileSize();
+  const std::int64_t size = reader.EndOffset();
   const std::int64_t read = reader.Tell() - start;
   if (size <= start || read <= 0 || lines == 0) return 0;
   const double expected =

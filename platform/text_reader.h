@@ -44,6 +44,8 @@ class TextReader {
   // ended the file before it, the stop is lifted, and reading goes on as if
   // it had never been set.
   bool ReachedStop();
+  // Where reading ends, as far as can be told: the stop, else the file's size.
+  std::int64_t EndOffset() const { return stop_ >= 0 ? stop_ : FileSize(); }
 
  private:
   bool Fill();
@@ -59,7 +61,7 @@ class TextReader {
   bool failed_ = false;
 };
 
-// About how many lines the reader's file holds from raw offset `start` on,
+// About how many lines the reader has to read from raw offset `start` on,
 // judged by the `lines` read since then; 0 when it cannot tell. A hint for
 // sizing tables, never a limit.
 std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start);

@@ -64,6 +64,34 @@ TEST(TextWriterTest, LargeOutputArrivesWholeAndInOrder) {
   EXPECT_EQ(disk.files["f"], expected);
 }
 
+// Text prepared in memory and written as is lands where it was written among
+// the file's own writes, translated once.
+TEST(TextWriterTest, MemoryTextWrittenAsIsKeepsItsPlace) {
+  std::string prepared;
+  std::unique_ptr<TextWriter> memory = MemoryTextWriter(prepared);
+  memory->Write("b\n");
+  memory->Write(std::string(70000, 'm') + "\n");
+  ASSERT_TRUE(memory->Finish(/*sync=*/false));
+
+  for (bool failing : {false, true}) {
+    SCOPED_TRACE(failing);
+    LoggingDisk logging;
+    std::unique_ptr<TextWriter> writer = OpenTextWriter(logging.disk, "f", WriteMode::kTruncate);
+    ASSERT_TRUE(writer);
+    if (failing) logging.failing = DiskOp::kWrite;
+    writer->Write("a\n");
+    writer->WriteAsIs(prepared);
+    writer->Write("c\n");
+    if (failing) {
+      EXPECT_TRUE(writer->Failed());
+      EXPECT_FALSE(writer->Finish(/*sync=*/false));
+      continue;
+    }
+    EXPECT_TRUE(writer->Finish(/*sync=*/false));
+    EXPECT_EQ(logging.disk.files["f"], "a\r\nb\r\n" + std::string(70000, 'm') + "\r\nc\r\n");
+  }
+}
+
 TEST(TextWriterTest, ModesTruncateOrAppend) {
   FakeDisk disk;
   disk.files["f"] = "old\r\n";

@@ -58,4 +58,8 @@ struct Run {
   // Set when ReportError could not write the report file: the run must end at
   // once with exit code 1.
   bool report_failed = false;
+
+  // Files at least this large are read in two halves on two threads. Tests
+  // lower it to take that way with small lists.
+  std::int64_t two_thread_bytes = std::int64_t{1} << 20;
 };

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/encoding.h"
 #include "platform/large_pages.h"
 #include "platform/text_reader.h"
@@ -132,32 +133,69 @@ LineShape ShapeOf(std::string_view line, const Tokens& tokens, const Columns& co
   return shape;
 }
 
-// False on a read error. `shapes` gets one entry per line read.
-bool Collect(TextReader& input, const Columns& columns, Collected& collected,
-             std::vector<LineShape>& shapes) {
+// What collecting learns of a stretch of lines. A large file is collected in
+// two stretches on two threads; their coded rows are then taken in order.
+struct CollectedPart {
+  std::string separator;          // of the stretch's first line that has one
+  std::vector<LineShape> shapes;  // one per line
+  std::vector<std::pair<std::string, std::string>> coded_rows;  // code, sub-net
+};
+
+// False on a read error.
+bool CollectPart(TextReader& input, const Columns& columns, CollectedPart& part) {
+  const std::int64_t start = input.Tell();
   std::string line;
   Tokens tokens;
   while (input.ReadLine(line)) {
-    if (collected.separator.empty()) collected.separator = SeparatorOf(line);
+    if (part.separator.empty()) part.separator = SeparatorOf(line);
     SplitQuotedTokens(line, tokens);
-    // The first thousand lines tell how many shapes the whole file needs.
-    if (shapes.size() == 1000) TryReserveLarge(shapes, ExpectedLineCount(input, 1000, 0) * 11 / 10);
-    shapes.push_back(ShapeOf(line, tokens, columns));
-    if (!columns.IsRow(tokens) || !IsCodedRow(tokens, columns)) continue;
-    const std::string code(tokens[columns.code]);
-    const std::string subnet(tokens[columns.subnet]);
-    if (collected.code_map.count(code)) {
-      // A code holding a comma has no entry of its own: nothing is added.
-      if (LinkEntry* entry = FindEntry(collected, code)) {
-        entry->append(subnet);
-        *entry += ',';
-      }
-    } else {
-      collected.code_map.emplace(code, subnet);
-      AddCollectedLink(collected, code, subnet);
+    // The first thousand lines tell how many shapes the stretch needs.
+    if (part.shapes.size() == 1000) {
+      TryReserveLarge(part.shapes, ExpectedLineCount(input, 1000, start) * 11 / 10);
     }
+    part.shapes.push_back(ShapeOf(line, tokens, columns));
+    if (!columns.IsRow(tokens) || !IsCodedRow(tokens, columns)) continue;
+    part.coded_rows.emplace_back(tokens[columns.code], tokens[columns.subnet]);
   }
   return !input.Failed();
+}
+
+void AddCodedRow(Collected& collected, const std::string& code, const std::string& subnet) {
+  if (collected.code_map.count(code)) {
+    // A code holding a comma has no entry of its own: nothing is added.
+    if (LinkEntry* entry = FindEntry(collected, code)) {
+      entry->append(subnet);
+      *entry += ',';
+    }
+  } else {
+    collected.code_map.emplace(code, subnet);
+    AddCollectedLink(collected, code, subnet);
+  }
+}
+
+// Collects every line of `input`, those from `second`'s start on through
+// `second` on another thread; false on a read error. `parts` gets the
+// stretches, one when the file was read as a whole after all.
+bool Collect(TextReader& input, TextReader* second, const Columns& columns, Collected& collected,
+             std::vector<CollectedPart>& parts) {
+  parts.assign(second ? 2 : 1, {});
+  bool whole = true;
+  if (second) {
+    Background<bool> other([&] { return CollectPart(*second, columns, parts[1]); });
+    const bool first_read = CollectPart(input, columns, parts[0]);
+    const bool second_read = other.Wait();
+    if (!first_read) return false;
+    whole = !input.ReachedStop();
+    // When the first half ended early (a Ctrl-Z), the second never counted.
+    if (whole) parts.pop_back();
+    if (!whole && !second_read) return false;
+  }
+  if (whole && !CollectPart(input, columns, parts[0])) return false;
+  for (const CollectedPart& part : parts) {
+    if (collected.separator.empty()) collected.separator = part.separator;
+    for (const auto& [code, subnet] : part.coded_rows) AddCodedRow(collected, code, subnet);
+  }
+  return true;
 }
 
 // The tokens in order, the separator between each two, an LF after the last.
@@ -264,15 +302,56 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
   return !input.Failed();
 }
 
+// Rewrites every line of `input` into `output`, the stretch `second` reads
+// on another thread into memory when collecting read it that way; false on a
+// read error.
+bool RewriteAll(TextReader& input, std::unique_ptr<TextReader> second, TextWriter& output,
+                const Columns& columns, const Collected& collected,
+                const LinkTable& collected_link_table, const std::vector<CollectedPart>& parts) {
+  const std::string& separator = collected.separator;
+  NewSubnets new_subnets(collected.code_map, collected_link_table, collected.link_table);
+  if (!second) return Rewrite(input, output, columns, separator, new_subnets, parts[0].shapes);
+
+  std::string rewritten;
+  TryReserveLarge(rewritten,
+                  static_cast<std::size_t>(second->EndOffset() - second->Tell()) / 16 * 17);
+  Background<bool> other([&] {
+    NewSubnets own(collected.code_map, collected_link_table, collected.link_table);
+    std::unique_ptr<TextWriter> memory = MemoryTextWriter(rewritten);
+    return Rewrite(*second, *memory, columns, separator, own, parts[1].shapes) &&
+           memory->Finish(/*sync=*/false);
+  });
+  const bool first_read = Rewrite(input, output, columns, separator, new_subnets, parts[0].shapes);
+  const bool second_read = other.Wait();
+  if (!first_read) return false;
+  if (input.ReachedStop()) {
+    if (!second_read) return false;
+    output.WriteAsIs(rewritten);
+    return true;
+  }
+  // The file changed since collecting: the rest is read here, every line split again.
+  return Rewrite(input, output, columns, separator, new_subnets, {});
+}
+
 // Collecting, joining and rewriting; false on a read error.
-bool CopyJoined(TextReader& input, TextWriter& output, const Columns& columns) {
+bool CopyJoined(Run& run, const std::string& input_path, TextReader& input, TextWriter& output,
+                const Columns& columns) {
   Collected collected;
-  std::vector<LineShape> shapes;
-  if (!Collect(input, columns, collected, shapes) || !input.Seek(0)) return false;
+  std::vector<CollectedPart> parts;
+  std::unique_ptr<TextReader> second =
+      SplitSecondHalf(run.disk, input_path, input, run.two_thread_bytes);
+  const std::int64_t cut = second ? second->Tell() : 0;
+  if (!Collect(input, second.get(), columns, collected, parts) || !input.Seek(0)) return false;
+  // Rewriting reads the halves collecting read, or the whole file alone.
+  if (parts.size() == 2 && second->Seek(cut)) {
+    input.StopAt(cut);
+  } else {
+    second.reset();
+  }
   const LinkTable collected_link_table = collected.link_table;
   JoinLinkEntries(collected.link_table, collected.code_map);
-  NewSubnets new_subnets(collected.code_map, collected_link_table, collected.link_table);
-  return Rewrite(input, output, columns, collected.separator, new_subnets, shapes);
+  return RewriteAll(input, std::move(second), output, columns, collected, collected_link_table,
+                    parts);
 }
 
 }  // namespace
@@ -302,7 +381,7 @@ bool JoinCrossReferences(Run& run, const std::string& input_path, const std::str
                         static_cast<std::size_t>(subnet_index)};
   bool complete = false;
   try {
-    complete = CopyJoined(*input, *output, columns);
+    complete = CopyJoined(run, input_path, *input, *output, columns);
   } catch (const std::bad_alloc&) {
     // A partial copy must not stay behind; the run reports the shortage.
     output.reset();

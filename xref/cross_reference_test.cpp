@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
 #include "run/message.h"
@@ -36,6 +38,9 @@ TEST(FindCrossReferenceColumnsTest, FindsBothNamesIgnoringCase) {
     EXPECT_EQ(subnet, c.subnet) << c.names.size();
   }
 }
+
+// Each list is joined read as a whole and read in two halves on two threads.
+constexpr std::int64_t kWholeOrHalves[] = {std::int64_t{1} << 40, 1};
 
 struct Fixture {
   FakeDisk disk;
@@ -84,10 +89,13 @@ TEST(JoinCrossReferencesTest, WorkedExampleInBothOrders) {
            Row("X1", "S3", "NXTO") + Row("", "S1", "P") + Row("", "S3", "P") + Row("", "S3", "P") +
            Row("", "S4", "P")},
   };
-  for (const Case& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.Join(c.input), c.expected) << c.name;
-    EXPECT_TRUE(f.host.messages.empty()) << c.name;
+  for (std::int64_t two_thread_bytes : kWholeOrHalves) {
+    for (const Case& c : cases) {
+      Fixture f;
+      f.run.two_thread_bytes = two_thread_bytes;
+      EXPECT_EQ(f.Join(c.input), c.expected) << c.name << ", " << two_thread_bytes;
+      EXPECT_TRUE(f.host.messages.empty()) << c.name;
+    }
   }
 }
 
@@ -124,9 +132,12 @@ TEST(JoinCrossReferencesTest, CopiesOtherLinesAndRebuildsRows) {
       {"line read in pieces", "\"X1\"\t\"S1\"\t\"R\"" + blanks + "\"X1\"\t\"S2\"\t\"R\"\r\n",
        Row("X1", "S1", "R") + Row("X1", "S1", "R")},
   };
-  for (const Case& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.Join(c.input), c.expected) << c.name;
+  for (std::int64_t two_thread_bytes : kWholeOrHalves) {
+    for (const Case& c : cases) {
+      Fixture f;
+      f.run.two_thread_bytes = two_thread_bytes;
+      EXPECT_EQ(f.Join(c.input), c.expected) << c.name << ", " << two_thread_bytes;
+    }
   }
 }
 
@@ -149,16 +160,60 @@ TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
       {"read fails", good, DiskOp::kRead, true},
       {"rewind fails", good, DiskOp::kSeek, true},
   };
-  for (const Case& c : cases) {
-    Fixture f(c.columns);
-    f.disk.fail = [&c](DiskOp op, const std::string&) { return op == c.failing; };
-    EXPECT_EQ(f.Join(Row("X", "S1", "R") + Row("X", "S2", "R"), false), "<none>") << c.name;
-    std::vector<std::string> messages;
-    if (c.message) messages.push_back(FillMessage(kCannotWrite, {"/w/pins.cnv"}));
-    EXPECT_EQ(f.host.messages, messages) << c.name;
-    if (c.columns != good) {
-      EXPECT_EQ(f.disk.operations, 0) << c.name;  // no file touched
+  for (std::int64_t two_thread_bytes : kWholeOrHalves) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(two_thread_bytes);
+      Fixture f(c.columns);
+      f.run.two_thread_bytes = two_thread_bytes;
+      f.disk.fail = [&c](DiskOp op, const std::string&) { return op == c.failing; };
+      EXPECT_EQ(f.Join(Row("X", "S1", "R") + Row("X", "S2", "R"), false), "<none>") << c.name;
+      std::vector<std::string> messages;
+      if (c.message) messages.push_back(FillMessage(kCannotWrite, {"/w/pins.cnv"}));
+      EXPECT_EQ(f.host.messages, messages) << c.name;
+      if (c.columns != good) {
+        EXPECT_EQ(f.disk.operations, 0) << c.name;  // no file touched
+      }
     }
+  }
+}
+
+// Random lists: codes shared across the halves, rows that must be rebuilt,
+// lines read in pieces, now and then a Ctrl-Z that ends the file in either
+// half, or reads that fail.
+TEST(JoinCrossReferencesTest, HalvesJoinAsTheWholeFile) {
+  std::mt19937 random(11);
+  const std::vector<std::string> odd_lines = {
+      "H\r\n", "\"one\"\r\n", "\x1a", "\"X1\" ; \"S9\" \"R\"\r\n",
+      "\"X2\"\t\"S8\"\t\"R\"" + std::string(2100, ' ') + "\r\n"};
+  for (int round = 0; round < 300; ++round) {
+    std::string input;
+    for (int row = 0, rows = static_cast<int>(random() % 60); row < rows; ++row) {
+      if (random() % 10 == 0) {
+        const std::string& odd = odd_lines[random() % odd_lines.size()];
+        if (odd != "\x1a" || random() % 3 == 0) input += odd;
+        continue;
+      }
+      const std::string code = random() % 3 ? "" : "X" + std::to_string(random() % 6);
+      input += Row(code, "S" + std::to_string(random() % 12), "R");
+    }
+    SCOPED_TRACE(input);
+    const bool reads_fail = random() % 8 == 0;
+    std::string joined[2];
+    std::vector<std::string> messages[2];
+    for (int halves = 0; halves < 2; ++halves) {
+      Fixture f;
+      f.run.two_thread_bytes = kWholeOrHalves[halves];
+      if (reads_fail) {
+        f.disk.fail = [](DiskOp op, const std::string&) { return op == DiskOp::kRead; };
+      }
+      f.disk.files["/w/pins"] = input;
+      JoinCrossReferences(f.run, "/w/pins", "/w/pins.cnv");
+      EXPECT_EQ(f.disk.files["/w/pins"], input);
+      joined[halves] = f.disk.files.count("/w/pins.cnv") ? f.disk.files["/w/pins.cnv"] : "<none>";
+      messages[halves] = f.host.messages;
+    }
+    EXPECT_EQ(joined[1], joined[0]);
+    EXPECT_EQ(messages[1], messages[0]);
   }
 }
 
