@@ -3,6 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "platform/background.h"
 #include "platform/disk.h"
 #include "platform/path.h"
 
@@ -76,15 +81,16 @@ class PosixWritableFile : public WritableFile {
   bool Write(std::string_view bytes) override {
     if (fd_ < 0) return false;
     while (!bytes.empty()) {
-      ssize_t count = write(fd_, bytes.data(), bytes.size());
+      // A large block goes out a stretch at a time, each one started on its way.
+      ssize_t count = write(fd_, bytes.data(), std::min(bytes.size(), kStretch));
       if (count < 0) {
         if (errno == EINTR) continue;
         return false;
       }
       bytes.remove_prefix(static_cast<std::size_t>(count));
       written_ += count;
+      StartWriteBack();
     }
-    StartWriteBack();
     return true;
   }
 
@@ -102,10 +108,11 @@ class PosixWritableFile : public WritableFile {
   // A file that is synced at the end waits for all its bytes to reach the
   // disk then; having the system start on them while the rest is still being
   // written leaves less to wait for. Only a hint: errors show at Sync().
+  static constexpr std::size_t kStretch = std::size_t{8} << 20;
+
   void StartWriteBack() {
 #ifdef SYNC_FILE_RANGE_WRITE
-    constexpr off_t kStretch = off_t{8} << 20;
-    if (written_ - started_ < kStretch) return;
+    if (written_ - started_ < static_cast<off_t>(kStretch)) return;
     sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
     started_ = written_;
 #endif
@@ -138,8 +145,20 @@ class PosixDisk : public Disk {
 
   bool Remove(const std::string& path) override { return unlink(path.c_str()) == 0; }
 
+  ~PosixDisk() override {
+    for (Background<int>& closing : closing_) closing.Wait();
+  }
+
   bool Replace(const std::string& from, const std::string& to) override {
-    if (rename(from.c_str(), to.c_str()) != 0) return false;
+    // Releasing a large file's blocks takes a while. Held open across the
+    // rename, the file replaced is released by its close instead, which
+    // another thread does while the run goes on.
+    int replaced = OpenRegularFile(to.c_str(), O_RDONLY);
+    if (rename(from.c_str(), to.c_str()) != 0) {
+      if (replaced >= 0) close(replaced);
+      return false;
+    }
+    if (replaced >= 0) CloseLater(replaced);
     // The rename itself is durable only once its folder is synced. It has
     // happened either way, so a folder that cannot be synced does not undo it.
     std::string folder = FolderOfPath(to, PosixRules());
@@ -163,6 +182,18 @@ class PosixDisk : public Disk {
     if (!a_exists && !b_exists && a == b) return Sameness::kSame;
     return Sameness::kDifferent;
   }
+
+ private:
+  void CloseLater(int fd) {
+    try {
+      closing_.reserve(closing_.size() + 1);
+      closing_.emplace_back([fd] { return close(fd); });
+    } catch (const std::bad_alloc&) {
+      close(fd);
+    }
+  }
+
+  std::vector<Background<int>> closing_;  // waited for when the disk goes
 };
 
 }  // namespace

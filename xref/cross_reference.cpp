@@ -226,6 +226,7 @@ void RebuildRow(const Tokens& tokens, std::string_view separator, std::size_t ou
 
 // The joined SUBNET of a row, or `subnet` itself when the row keeps its own.
 // The result is a view into the map or a link table, which outlive the row.
+// Asked from two threads at once, each with its own scratch text.
 class NewSubnets {
  public:
   NewSubnets(const CodeMap& code_map, const LinkTable& collected_link_table,
@@ -234,10 +235,10 @@ class NewSubnets {
         collected_primaries_(collected_link_table),
         joined_primaries_(link_table) {}
 
-  std::string_view For(std::string_view code, std::string_view subnet) {
+  std::string_view For(std::string_view code, std::string_view subnet, std::string& scratch) const {
     if (HoldsCode(code)) {
-      code_.assign(code);
-      auto it = code_map_.find(code_);
+      scratch.assign(code);
+      auto it = code_map_.find(scratch);
       return it == code_map_.end() ? subnet : std::string_view(it->second);
     }
     std::string_view first = collected_primaries_.Find(subnet);
@@ -250,7 +251,6 @@ class NewSubnets {
   const CodeMap& code_map_;
   PrimarySubnetIndex collected_primaries_;
   PrimarySubnetIndex joined_primaries_;
-  std::string code_;
 };
 
 // A plain row rebuilt is the row itself, but for its new sub-net.
@@ -261,11 +261,12 @@ bool IsRebuiltAsRead(const LineShape& shape, std::string_view line, std::string_
 
 // False on a read error; a write error shows at Finish.
 bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
-             const std::string& separator, NewSubnets& new_subnets,
+             const std::string& separator, const NewSubnets& new_subnets,
              const std::vector<LineShape>& shapes) {
   std::string line;
   Tokens tokens;
   std::string row;
+  std::string scratch;
   for (std::size_t n = 0; input.ReadLine(line) && !output.Failed(); ++n) {
     const LineShape* shape = n < shapes.size() ? &shapes[n] : nullptr;
     if (shape && shape->kind == LineShape::kPassThrough && shape->size == line.size()) {
@@ -277,7 +278,7 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
           std::string_view(line).substr(shape->subnet_begin, shape->subnet_size);
       const std::string_view code =
           std::string_view(line).substr(shape->code_begin, shape->code_size);
-      const std::string_view subnet = new_subnets.For(code, read);
+      const std::string_view subnet = new_subnets.For(code, read, scratch);
       if (subnet.data() == read.data()) {
         output.Write(line);
       } else {
@@ -294,7 +295,7 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
     }
     std::string_view& subnet = tokens[columns.subnet];
     const std::string_view read = subnet;
-    subnet = new_subnets.For(tokens[columns.code], read);
+    subnet = new_subnets.For(tokens[columns.code], read, scratch);
     const bool replaced = subnet.data() != read.data();
     RebuildRow(tokens, separator, replaced ? columns.subnet : tokens.size(), row);
     output.Write(row);
@@ -309,16 +310,15 @@ bool RewriteAll(TextReader& input, std::unique_ptr<TextReader> second, TextWrite
                 const Columns& columns, const Collected& collected,
                 const LinkTable& collected_link_table, const std::vector<CollectedPart>& parts) {
   const std::string& separator = collected.separator;
-  NewSubnets new_subnets(collected.code_map, collected_link_table, collected.link_table);
+  const NewSubnets new_subnets(collected.code_map, collected_link_table, collected.link_table);
   if (!second) return Rewrite(input, output, columns, separator, new_subnets, parts[0].shapes);
 
   std::string rewritten;
   TryReserveLarge(rewritten,
                   static_cast<std::size_t>(second->EndOffset() - second->Tell()) / 16 * 17);
   Background<bool> other([&] {
-    NewSubnets own(collected.code_map, collected_link_table, collected.link_table);
     std::unique_ptr<TextWriter> memory = MemoryTextWriter(rewritten);
-    return Rewrite(*second, *memory, columns, separator, own, parts[1].shapes) &&
+    return Rewrite(*second, *memory, columns, separator, new_subnets, parts[1].shapes) &&
            memory->Finish(/*sync=*/false);
   });
   const bool first_read = Rewrite(input, output, columns, separator, new_subnets, parts[0].shapes);
