@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <new>
+#include <system_error>
 #include <vector>
 
 #include "platform/background.h"
@@ -75,13 +78,15 @@ class PosixWritableFile : public WritableFile {
  public:
   explicit PosixWritableFile(int fd) : fd_(fd) {}
   ~PosixWritableFile() override {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ < 0) return;
+    EndSyncInBackground();
+    close(fd_);
   }
 
   bool Write(std::string_view bytes) override {
     if (fd_ < 0) return false;
     while (!bytes.empty()) {
-      // A large block goes out a stretch at a time, each one started on its way.
+      // A large block goes out a stretch at a time, each one synced on its own.
       ssize_t count = write(fd_, bytes.data(), std::min(bytes.size(), kStretch));
       if (count < 0) {
         if (errno == EINTR) continue;
@@ -89,38 +94,55 @@ class PosixWritableFile : public WritableFile {
       }
       bytes.remove_prefix(static_cast<std::size_t>(count));
       written_ += count;
-      StartWriteBack();
+      SyncInBackground();
     }
     return true;
   }
 
-  bool Sync() override { return fd_ >= 0 && SyncRetrying(fd_); }
+  bool Sync() override { return fd_ >= 0 && EndSyncInBackground() && SyncRetrying(fd_); }
 
   bool Close() override {
     if (fd_ < 0) return false;
+    const bool synced = EndSyncInBackground();
     // Not retried on EINTR: Linux has released the descriptor already.
     int result = close(fd_);
     fd_ = -1;
-    return result == 0;
+    return result == 0 && synced;
   }
 
  private:
-  // A file that is synced at the end waits for all its bytes to reach the
-  // disk then; having the system start on them while the rest is still being
-  // written leaves less to wait for. Only a hint: errors show at Sync().
+  // A sync waits for every byte written since the last one to reach the disk,
+  // which takes about as long as writing them did. Syncing on another thread
+  // whenever a stretch more has been written leaves the final sync little to
+  // wait for. A failure there is the file's failure: the system reports it
+  // once, to whichever sync came first.
   static constexpr std::size_t kStretch = std::size_t{8} << 20;
 
-  void StartWriteBack() {
-#ifdef SYNC_FILE_RANGE_WRITE
-    if (written_ - started_ < static_cast<off_t>(kStretch)) return;
-    sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
-    started_ = written_;
-#endif
+  void SyncInBackground() {
+    if (written_ - synced_ < static_cast<off_t>(kStretch)) return;
+    if (syncing_.valid()) {
+      if (syncing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      if (!syncing_.get()) sync_failed_ = true;
+    }
+    synced_ = written_;
+    try {
+      syncing_ = std::async(std::launch::async, [fd = fd_] { return SyncRetrying(fd); });
+    } catch (const std::system_error&) {
+      // Without a thread, the final sync does it all.
+    }
+  }
+
+  // False when a sync on the other thread failed.
+  bool EndSyncInBackground() {
+    if (syncing_.valid() && !syncing_.get()) sync_failed_ = true;
+    return !sync_failed_;
   }
 
   int fd_;
   off_t written_ = 0;  // bytes written through this handle
-  off_t started_ = 0;  // bytes whose write-back has been started
+  off_t synced_ = 0;   // bytes written when the last sync on another thread began
+  std::future<bool> syncing_;
+  bool sync_failed_ = false;
 };
 
 class PosixDisk : public Disk {
