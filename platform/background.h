@@ -1,9 +1,10 @@
 // Work that runs on a second thread while the caller goes on, so that a run
-// uses both cores. Where no thread can be had, the work runs in Wait()
-// instead; what the work throws comes out of Wait() either way, and a task
-// not waited for is waited for when it goes out of scope.
+// uses both cores. Where no thread can be had, the work runs at once, in the
+// constructor; what the work throws comes out of Wait() either way, and a
+// task not waited for is waited for when it goes out of scope.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <future>
 #include <system_error>
@@ -16,13 +17,18 @@ class Background {
     try {
       future_ = std::async(std::launch::async, work);
     } catch (const std::system_error&) {
-      work_ = std::move(work);
+      std::promise<Result> done;
+      future_ = done.get_future();
+      try {
+        done.set_value(work());
+      } catch (...) {
+        done.set_exception(std::current_exception());
+      }
     }
   }
 
-  Result Wait() { return future_.valid() ? future_.get() : work_(); }
+  Result Wait() { return future_.get(); }
 
  private:
   std::future<Result> future_;
-  std::function<Result()> work_;
 };

@@ -155,20 +155,29 @@ bool TextReader::ReachedStop() {
   return false;
 }
 
-std::unique_ptr<TextReader> SplitSecondHalf(Disk& disk, const std::string& path, TextReader& first,
-                                            std::int64_t min_bytes) {
-  const std::int64_t from = first.Tell();
-  const std::int64_t size = first.FileSize();
-  if (size - from < std::max<std::int64_t>(min_bytes, 1)) return nullptr;
-  std::unique_ptr<TextReader> second = OpenTextReader(disk, path);
-  if (!second || !second->Seek(from + (size - from) / 2)) return nullptr;
+std::vector<std::int64_t> CutIntoStretches(TextReader& reader, std::int64_t stretch_bytes) {
+  const std::int64_t from = reader.Tell();
+  const std::int64_t size = reader.FileSize();
+  std::vector<std::int64_t> cuts = {from};
+  const std::int64_t stretch = std::max<std::int64_t>(stretch_bytes, 1);
+  if (size - from < 2 * stretch) return cuts;
   std::string piece;
-  while (second->ReadLine(piece)) {
-    if (piece.back() != '\n') continue;
-    first.StopAt(second->Tell());
-    return second;
+  for (std::int64_t target = from + stretch; target < size; target = cuts.back() + stretch) {
+    if (!reader.Seek(target)) break;
+    bool line_start = false;
+    while (!line_start && reader.ReadLine(piece)) line_start = piece.back() == '\n';
+    // No line starts there: the rest is one stretch. At a Ctrl-Z or a read
+    // error, the stretches so far are as good as any.
+    if (!line_start || reader.Tell() >= size) break;
+    cuts.push_back(reader.Tell());
   }
-  return nullptr;
+  if (!reader.Seek(from)) cuts.resize(1);
+  return cuts;
+}
+
+void ReadStretch(TextReader& reader, const std::vector<std::int64_t>& cuts, std::size_t k) {
+  reader.Seek(cuts[k]);
+  if (k + 1 < cuts.size()) reader.StopAt(cuts[k + 1]);
 }
 
 std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start) {

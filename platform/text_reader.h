@@ -66,14 +66,18 @@ class TextReader {
 // sizing tables, never a limit.
 std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start);
 
-// For reading the rest of `first`'s file in two halves on two threads: a
-// second reader from the line start that follows the middle of the rest, with
-// `first` stopped there. Any byte after an LF starts a line, the same one
-// whether the file is read from its start or from there. Null, and `first`
-// unchanged, when fewer than `min_bytes` are left, when no line starts after
-// the middle, or when the file cannot be opened again.
-std::unique_ptr<TextReader> SplitSecondHalf(Disk& disk, const std::string& path, TextReader& first,
-                                            std::int64_t min_bytes);
+// Raw offsets that cut the rest of the reader's file, from Tell() on, into
+// stretches of lines of about `stretch_bytes` each, for reading on two
+// threads: stretch k runs from cuts[k] to cuts[k + 1], the last one to the
+// end. Any byte after an LF starts a line, the same line whether the file is
+// read from its start or from there. A rest smaller than two stretches is
+// one. The reader is left where it was.
+std::vector<std::int64_t> CutIntoStretches(TextReader& reader, std::int64_t stretch_bytes);
+
+// Moves `reader` to the start of stretch k and stops it at its end. Reading
+// it through, ReachedStop() then tells whether the file went on after it,
+// which it does not after a Ctrl-Z.
+void ReadStretch(TextReader& reader, const std::vector<std::int64_t>& cuts, std::size_t k);
 
 // Opens `path` for text reading; null when it cannot be opened.
 std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path,

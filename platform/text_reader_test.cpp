@@ -248,12 +248,13 @@ std::string RandomText(std::mt19937& random) {
   return text;
 }
 
-// The lines of a file read by a first reader up to the cut and a second one
-// after it, or by the first alone when it did not end at the cut, are the
-// lines and offsets of one reader reading it through.
-TEST(TextReaderTest, HalvesReadTheLinesOfTheWholeFile) {
+// A file read stretch by stretch, alternately through two readers, gives the
+// lines and offsets of one reader reading it through, up to the first stretch
+// that does not reach its end; a reader that gives up on a stretch early and
+// reads on alone gives them too.
+TEST(TextReaderTest, StretchesReadTheLinesOfTheWholeFile) {
   std::mt19937 random(7);
-  int split = 0, kept_whole = 0;
+  int cut = 0;
   for (int round = 0; round < 3000; ++round) {
     FakeDisk disk;
     disk.files["f"] = RandomText(random);
@@ -261,50 +262,55 @@ TEST(TextReaderTest, HalvesReadTheLinesOfTheWholeFile) {
     std::unique_ptr<TextReader> whole = OpenTextReader(disk, "f");
     const std::vector<Line> expected = ReadAll(*whole);
 
-    std::unique_ptr<TextReader> first = OpenTextReader(disk, "f");
+    std::unique_ptr<TextReader> readers[2] = {OpenTextReader(disk, "f"), OpenTextReader(disk, "f")};
     std::vector<Line> lines;
     std::string text;
     for (std::size_t k = random() % 3; k > 0; --k) {
-      std::int64_t offset = first->Tell();
-      if (first->ReadLine(text)) lines.push_back({offset, text});
+      std::int64_t offset = readers[0]->Tell();
+      if (readers[0]->ReadLine(text)) lines.push_back({offset, text});
     }
-    std::unique_ptr<TextReader> second = SplitSecondHalf(disk, "f", *first, 1);
-    // Sometimes the first reader gives up before the stop and reads on alone.
-    if (random() % 4 == 0) {
-      std::int64_t offset = first->Tell();
-      if (first->ReadLine(text)) lines.push_back({offset, text});
-    } else {
-      for (const Line& line : ReadAll(*first)) lines.push_back(line);
-    }
-    if (second && first->ReachedStop()) {
-      ++split;
-      for (const Line& line : ReadAll(*second)) lines.push_back(line);
-    } else {
-      ++kept_whole;
-      for (const Line& line : ReadAll(*first)) lines.push_back(line);
+    const std::int64_t before = readers[0]->Tell();
+    const std::vector<std::int64_t> cuts =
+        CutIntoStretches(*readers[0], 1 + static_cast<std::int64_t>(random() % 3000));
+    EXPECT_EQ(readers[0]->Tell(), before);
+    EXPECT_EQ(cuts.front(), before);
+    cut += cuts.size() > 1;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+      TextReader& reader = *readers[k % 2];
+      ReadStretch(reader, cuts, k);
+      const bool last = k + 1 == cuts.size();
+      if (!last && random() % 8 == 0) {
+        std::int64_t offset = reader.Tell();
+        if (reader.ReadLine(text)) lines.push_back({offset, text});
+        if (reader.Tell() == cuts[k + 1]) continue;
+        EXPECT_FALSE(reader.ReachedStop());
+        for (const Line& line : ReadAll(reader)) lines.push_back(line);
+        break;
+      }
+      for (const Line& line : ReadAll(reader)) lines.push_back(line);
+      if (!last && !reader.ReachedStop()) break;
     }
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(lines[i].offset, expected[i].offset) << i;
       EXPECT_EQ(lines[i].text, expected[i].text) << i;
     }
-    EXPECT_FALSE(first->Failed());
+    EXPECT_FALSE(readers[0]->Failed());
+    EXPECT_FALSE(readers[1]->Failed());
   }
-  // Both ways were taken often.
-  EXPECT_GT(split, 500);
-  EXPECT_GT(kept_whole, 500);
+  EXPECT_GT(cut, 1000);
 }
 
-TEST(TextReaderTest, NoSplitBelowTheLeastSizeOrWithoutALineStart) {
+TEST(TextReaderTest, OneStretchBelowTwoOrWithoutALineStart) {
   FakeDisk disk;
   disk.files["small"] = "a\nb\n";
   disk.files["one line"] = std::string(5000, 'a');
   for (const char* path : {"small", "one line"}) {
     SCOPED_TRACE(path);
-    std::unique_ptr<TextReader> first = OpenTextReader(disk, path);
-    const std::int64_t least = std::string(path) == "small" ? 5 : 1;
-    EXPECT_EQ(SplitSecondHalf(disk, path, *first, least), nullptr);
-    EXPECT_EQ(ReadAll(*first).size(), std::string(path) == "small" ? 2u : 3u);
+    std::unique_ptr<TextReader> reader = OpenTextReader(disk, path);
+    const std::int64_t stretch = std::string(path) == "small" ? 3 : 1;
+    EXPECT_EQ(CutIntoStretches(*reader, stretch), std::vector<std::int64_t>{0});
+    EXPECT_EQ(ReadAll(*reader).size(), std::string(path) == "small" ? 2u : 3u);
   }
 }
 

@@ -59,7 +59,8 @@ struct Run {
   // once with exit code 1.
   bool report_failed = false;
 
-  // Files at least this large are read in two halves on two threads. Tests
-  // lower it to take that way with small lists.
-  std::int64_t two_thread_bytes = std::int64_t{1} << 20;
+  // Large files are read as stretches of lines of about this size on two
+  // threads; one smaller than two stretches is read in one go. Tests lower it
+  // to take that way with small lists.
+  std::int64_t stretch_bytes = std::int64_t{4} << 20;
 };

@@ -1,6 +1,9 @@
 #include "xref/cross_reference.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <future>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -73,6 +76,9 @@ std::string SeparatorOf(std::string_view line) {
 // The tokens of one line: views into it, so that a row costs no allocation.
 using Tokens = std::vector<std::string_view>;
 
+// Where the stretches of lines that two threads read begin.
+using Cuts = std::vector<std::int64_t>;
+
 struct Columns {
   std::size_t code;
   std::size_t subnet;
@@ -133,8 +139,8 @@ LineShape ShapeOf(std::string_view line, const Tokens& tokens, const Columns& co
   return shape;
 }
 
-// What collecting learns of a stretch of lines. A large file is collected in
-// two stretches on two threads; their coded rows are then taken in order.
+// What collecting learns of one stretch of lines. A large file is read as
+// stretches on two threads; their coded rows are then taken in order.
 struct CollectedPart {
   std::string separator;          // of the stretch's first line that has one
   std::vector<LineShape> shapes;  // one per line
@@ -173,27 +179,47 @@ void AddCodedRow(Collected& collected, const std::string& code, const std::strin
   }
 }
 
-// Collects every line of `input`, those from `second`'s start on through
-// `second` on another thread; false on a read error. `parts` gets the
-// stretches, one when the file was read as a whole after all.
-bool Collect(TextReader& input, TextReader* second, const Columns& columns, Collected& collected,
-             std::vector<CollectedPart>& parts) {
-  parts.assign(second ? 2 : 1, {});
-  bool whole = true;
-  if (second) {
-    Background<bool> other([&] { return CollectPart(*second, columns, parts[1]); });
-    const bool first_read = CollectPart(input, columns, parts[0]);
-    const bool second_read = other.Wait();
-    if (!first_read) return false;
-    whole = !input.ReachedStop();
-    // When the first half ended early (a Ctrl-Z), the second never counted.
-    if (whole) parts.pop_back();
-    if (!whole && !second_read) return false;
+// How reading a stretch ended.
+enum class StretchEnd : std::uint8_t { kNotRead, kFailed, kFileGoesOn, kFileEnds };
+
+StretchEnd EndOf(TextReader& reader, const Cuts& cuts, std::size_t k, bool read) {
+  if (!read) return StretchEnd::kFailed;
+  // A stretch that ends before its cut met a Ctrl-Z: the file ends there.
+  return k + 1 < cuts.size() && reader.ReachedStop() ? StretchEnd::kFileGoesOn
+                                                     : StretchEnd::kFileEnds;
+}
+
+// Collects every stretch of lines, the odd ones through `other` on another
+// thread; false on a read error. `parts` gets the stretches up to the one
+// where the file ends.
+bool Collect(TextReader& input, TextReader* other, const Cuts& cuts, const Columns& columns,
+             Collected& collected, std::vector<CollectedPart>& parts) {
+  parts.assign(cuts.size(), {});
+  std::vector<StretchEnd> ends(cuts.size(), StretchEnd::kNotRead);
+  auto collect_every_other = [&](TextReader& reader, std::size_t first) {
+    for (std::size_t k = first; k < cuts.size(); k += 2) {
+      ReadStretch(reader, cuts, k);
+      ends[k] = EndOf(reader, cuts, k, CollectPart(reader, columns, parts[k]));
+      if (ends[k] != StretchEnd::kFileGoesOn) break;
+    }
+    return true;
+  };
+  if (other) {
+    Background<bool> odd([&] { return collect_every_other(*other, 1); });
+    collect_every_other(input, 0);
+    odd.Wait();
+  } else {
+    collect_every_other(input, 0);
   }
-  if (whole && !CollectPart(input, columns, parts[0])) return false;
-  for (const CollectedPart& part : parts) {
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    if (ends[k] == StretchEnd::kFailed) return false;
+    const CollectedPart& part = parts[k];
     if (collected.separator.empty()) collected.separator = part.separator;
     for (const auto& [code, subnet] : part.coded_rows) AddCodedRow(collected, code, subnet);
+    if (ends[k] == StretchEnd::kFileEnds) {
+      parts.resize(k + 1);
+      break;
+    }
   }
   return true;
 }
@@ -303,54 +329,79 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
   return !input.Failed();
 }
 
-// Rewrites every line of `input` into `output`, the stretch `second` reads
-// on another thread into memory when collecting read it that way; false on a
-// read error.
-bool RewriteAll(TextReader& input, std::unique_ptr<TextReader> second, TextWriter& output,
+// Rewrites the stretches collected into `output` in order: the even ones
+// through `input` straight into it, the odd ones through `other` on another
+// thread into memory, each written out as its turn comes. So the copy grows
+// steadily, and little of it is left for the final sync. False on a read error.
+bool RewriteAll(TextReader& input, TextReader* other, const Cuts& cuts, TextWriter& output,
                 const Columns& columns, const Collected& collected,
                 const LinkTable& collected_link_table, const std::vector<CollectedPart>& parts) {
   const std::string& separator = collected.separator;
   const NewSubnets new_subnets(collected.code_map, collected_link_table, collected.link_table);
-  if (!second) return Rewrite(input, output, columns, separator, new_subnets, parts[0].shapes);
-
-  std::string rewritten;
-  TryReserveLarge(rewritten,
-                  static_cast<std::size_t>(second->EndOffset() - second->Tell()) / 16 * 17);
-  Background<bool> other([&] {
-    std::unique_ptr<TextWriter> memory = MemoryTextWriter(rewritten);
-    return Rewrite(*second, *memory, columns, separator, new_subnets, parts[1].shapes) &&
-           memory->Finish(/*sync=*/false);
-  });
-  const bool first_read = Rewrite(input, output, columns, separator, new_subnets, parts[0].shapes);
-  const bool second_read = other.Wait();
-  if (!first_read) return false;
-  if (input.ReachedStop()) {
-    if (!second_read) return false;
-    output.WriteAsIs(rewritten);
+  const std::size_t count = parts.size();
+  auto rewrite = [&](TextReader& reader, TextWriter& into, std::size_t k) {
+    ReadStretch(reader, cuts, k);
+    return Rewrite(reader, into, columns, separator, new_subnets, parts[k].shapes);
+  };
+  if (!other || count == 1) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (!rewrite(input, output, k)) return false;
+    }
     return true;
   }
-  // The file changed since collecting: the rest is read here, every line split again.
-  return Rewrite(input, output, columns, separator, new_subnets, {});
+
+  std::vector<std::string> rewritten(count);
+  std::vector<std::promise<bool>> handed_over(count);
+  std::vector<std::future<bool>> ready(count);
+  for (std::size_t k = 1; k < count; k += 2) ready[k] = handed_over[k].get_future();
+  std::atomic<bool> stop = false;
+  // Declared last, so that the other thread ends before what it fills goes.
+  Background<bool> odd([&] {
+    for (std::size_t k = 1; k < count; k += 2) {
+      try {
+        // Room for the stretch and its CRs at once: growing would page it in again and again.
+        const std::int64_t end = k + 1 < cuts.size() ? cuts[k + 1] : other->FileSize();
+        TryReserveLarge(rewritten[k], static_cast<std::size_t>(end - cuts[k]) / 16 * 17);
+        std::unique_ptr<TextWriter> memory = MemoryTextWriter(rewritten[k]);
+        handed_over[k].set_value(!stop && rewrite(*other, *memory, k) &&
+                                 memory->Finish(/*sync=*/false));
+      } catch (...) {
+        handed_over[k].set_exception(std::current_exception());
+        stop = true;
+      }
+    }
+    return true;
+  });
+  // However this ends, the other thread stops at its next stretch.
+  struct StopOnReturn {
+    std::atomic<bool>& stop;
+    ~StopOnReturn() { stop = true; }
+  } stop_on_return{stop};
+  for (std::size_t k = 0; k < count && !output.Failed(); ++k) {
+    bool read = false;
+    if (k % 2 == 0) {
+      read = rewrite(input, output, k);
+    } else if ((read = ready[k].get())) {
+      output.WriteAsIs(rewritten[k]);
+      rewritten[k] = std::string();
+    }
+    if (!read) return false;
+  }
+  return true;
 }
 
 // Collecting, joining and rewriting; false on a read error.
 bool CopyJoined(Run& run, const std::string& input_path, TextReader& input, TextWriter& output,
                 const Columns& columns) {
+  const Cuts cuts = CutIntoStretches(input, run.stretch_bytes);
+  std::unique_ptr<TextReader> other;
+  if (cuts.size() > 1) other = OpenTextReader(run.disk, input_path);
   Collected collected;
   std::vector<CollectedPart> parts;
-  std::unique_ptr<TextReader> second =
-      SplitSecondHalf(run.disk, input_path, input, run.two_thread_bytes);
-  const std::int64_t cut = second ? second->Tell() : 0;
-  if (!Collect(input, second.get(), columns, collected, parts) || !input.Seek(0)) return false;
-  // Rewriting reads the halves collecting read, or the whole file alone.
-  if (parts.size() == 2 && second->Seek(cut)) {
-    input.StopAt(cut);
-  } else {
-    second.reset();
-  }
+  if (!Collect(input, other.get(), cuts, columns, collected, parts)) return false;
   const LinkTable collected_link_table = collected.link_table;
   JoinLinkEntries(collected.link_table, collected.code_map);
-  return RewriteAll(input, std::move(second), output, columns, collected, collected_link_table,
+  return RewriteAll(input, other.get(), cuts, output, columns, collected, collected_link_table,
                     parts);
 }
 

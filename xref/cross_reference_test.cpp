@@ -39,8 +39,8 @@ TEST(FindCrossReferenceColumnsTest, FindsBothNamesIgnoringCase) {
   }
 }
 
-// Each list is joined read as a whole and read in two halves on two threads.
-constexpr std::int64_t kWholeOrHalves[] = {std::int64_t{1} << 40, 1};
+// Each list is joined read as a whole and read as stretches of lines on two threads.
+constexpr std::int64_t kWholeOrStretches[] = {std::int64_t{1} << 40, 1};
 
 struct Fixture {
   FakeDisk disk;
@@ -89,11 +89,11 @@ TEST(JoinCrossReferencesTest, WorkedExampleInBothOrders) {
            Row("X1", "S3", "NXTO") + Row("", "S1", "P") + Row("", "S3", "P") + Row("", "S3", "P") +
            Row("", "S4", "P")},
   };
-  for (std::int64_t two_thread_bytes : kWholeOrHalves) {
+  for (std::int64_t stretch_bytes : kWholeOrStretches) {
     for (const Case& c : cases) {
       Fixture f;
-      f.run.two_thread_bytes = two_thread_bytes;
-      EXPECT_EQ(f.Join(c.input), c.expected) << c.name << ", " << two_thread_bytes;
+      f.run.stretch_bytes = stretch_bytes;
+      EXPECT_EQ(f.Join(c.input), c.expected) << c.name << ", " << stretch_bytes;
       EXPECT_TRUE(f.host.messages.empty()) << c.name;
     }
   }
@@ -132,11 +132,11 @@ TEST(JoinCrossReferencesTest, CopiesOtherLinesAndRebuildsRows) {
       {"line read in pieces", "\"X1\"\t\"S1\"\t\"R\"" + blanks + "\"X1\"\t\"S2\"\t\"R\"\r\n",
        Row("X1", "S1", "R") + Row("X1", "S1", "R")},
   };
-  for (std::int64_t two_thread_bytes : kWholeOrHalves) {
+  for (std::int64_t stretch_bytes : kWholeOrStretches) {
     for (const Case& c : cases) {
       Fixture f;
-      f.run.two_thread_bytes = two_thread_bytes;
-      EXPECT_EQ(f.Join(c.input), c.expected) << c.name << ", " << two_thread_bytes;
+      f.run.stretch_bytes = stretch_bytes;
+      EXPECT_EQ(f.Join(c.input), c.expected) << c.name << ", " << stretch_bytes;
     }
   }
 }
@@ -160,11 +160,11 @@ TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
       {"read fails", good, DiskOp::kRead, true},
       {"rewind fails", good, DiskOp::kSeek, true},
   };
-  for (std::int64_t two_thread_bytes : kWholeOrHalves) {
+  for (std::int64_t stretch_bytes : kWholeOrStretches) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(two_thread_bytes);
+      SCOPED_TRACE(stretch_bytes);
       Fixture f(c.columns);
-      f.run.two_thread_bytes = two_thread_bytes;
+      f.run.stretch_bytes = stretch_bytes;
       f.disk.fail = [&c](DiskOp op, const std::string&) { return op == c.failing; };
       EXPECT_EQ(f.Join(Row("X", "S1", "R") + Row("X", "S2", "R"), false), "<none>") << c.name;
       std::vector<std::string> messages;
@@ -177,10 +177,10 @@ TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
   }
 }
 
-// Random lists: codes shared across the halves, rows that must be rebuilt,
-// lines read in pieces, now and then a Ctrl-Z that ends the file in either
-// half, or reads that fail.
-TEST(JoinCrossReferencesTest, HalvesJoinAsTheWholeFile) {
+// Random lists: codes shared across stretches, rows that must be rebuilt,
+// lines read in pieces, now and then a Ctrl-Z that ends the file in any
+// stretch, or reads that fail.
+TEST(JoinCrossReferencesTest, StretchesJoinAsTheWholeFile) {
   std::mt19937 random(11);
   const std::vector<std::string> odd_lines = {
       "H\r\n", "\"one\"\r\n", "\x1a", "\"X1\" ; \"S9\" \"R\"\r\n",
@@ -200,17 +200,19 @@ TEST(JoinCrossReferencesTest, HalvesJoinAsTheWholeFile) {
     const bool reads_fail = random() % 8 == 0;
     std::string joined[2];
     std::vector<std::string> messages[2];
-    for (int halves = 0; halves < 2; ++halves) {
+    const std::int64_t stretch_bytes = random() % 2 ? 1 : 1 + random() % 300;
+    for (int stretches = 0; stretches < 2; ++stretches) {
       Fixture f;
-      f.run.two_thread_bytes = kWholeOrHalves[halves];
+      f.run.stretch_bytes = stretches ? stretch_bytes : kWholeOrStretches[0];
       if (reads_fail) {
         f.disk.fail = [](DiskOp op, const std::string&) { return op == DiskOp::kRead; };
       }
       f.disk.files["/w/pins"] = input;
       JoinCrossReferences(f.run, "/w/pins", "/w/pins.cnv");
       EXPECT_EQ(f.disk.files["/w/pins"], input);
-      joined[halves] = f.disk.files.count("/w/pins.cnv") ? f.disk.files["/w/pins.cnv"] : "<none>";
-      messages[halves] = f.host.messages;
+      joined[stretches] =
+          f.disk.files.count("/w/pins.cnv") ? f.disk.files["/w/pins.cnv"] : "<none>";
+      messages[stretches] = f.host.messages;
     }
     EXPECT_EQ(joined[1], joined[0]);
     EXPECT_EQ(messages[1], messages[0]);
