@@ -5,7 +5,9 @@
 #include <exception>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -139,32 +141,58 @@ LineShape ShapeOf(std::string_view line, const Tokens& tokens, const Columns& co
   return shape;
 }
 
-// What collecting learns of one stretch of lines. A large file is read as
-// stretches on two threads; their coded rows are then taken in order.
-struct CollectedPart {
-  std::string separator;          // of the stretch's first line that has one
-  std::vector<LineShape> shapes;  // one per line
+// What collecting learns of the lines one thread reads. A large file is read
+// as stretches on two threads, each thread keeping what it learns in one
+// table, so that a stretch costs no tables of its own.
+struct CollectedLines {
+  std::vector<LineShape> shapes;                                // one per line
   std::vector<std::pair<std::string, std::string>> coded_rows;  // code, sub-net
 };
 
-// False on a read error.
-bool CollectPart(TextReader& input, const Columns& columns, CollectedPart& part) {
+// One stretch's share of its thread's CollectedLines.
+struct CollectedStretch {
+  std::string separator;  // of its first line that has one
+  std::size_t shapes_begin = 0, shapes_end = 0;
+  std::size_t coded_begin = 0, coded_end = 0;
+};
+
+// False on a read error. `share_bytes` is about how much the thread reads in
+// all, to size its tables once the first thousand lines tell the lines' size.
+bool CollectStretch(TextReader& input, const Columns& columns, std::int64_t share_bytes,
+                    CollectedLines& lines, CollectedStretch& stretch) {
   const std::int64_t start = input.Tell();
+  stretch.shapes_begin = lines.shapes.size();
+  stretch.coded_begin = lines.coded_rows.size();
   std::string line;
   Tokens tokens;
   while (input.ReadLine(line)) {
-    if (part.separator.empty()) part.separator = SeparatorOf(line);
+    if (stretch.separator.empty()) stretch.separator = SeparatorOf(line);
     SplitQuotedTokens(line, tokens);
-    // The first thousand lines tell how many shapes the stretch needs.
-    if (part.shapes.size() == 1000) {
-      TryReserveLarge(part.shapes, ExpectedLineCount(input, 1000, start) * 11 / 10);
+    if (lines.shapes.size() == 1000 && input.Tell() > start) {
+      const double per_byte = 1000.0 / static_cast<double>(input.Tell() - start);
+      TryReserveLarge(lines.shapes,
+                      static_cast<std::size_t>(per_byte * static_cast<double>(share_bytes) * 1.1));
     }
-    part.shapes.push_back(ShapeOf(line, tokens, columns));
+    lines.shapes.push_back(ShapeOf(line, tokens, columns));
     if (!columns.IsRow(tokens) || !IsCodedRow(tokens, columns)) continue;
-    part.coded_rows.emplace_back(tokens[columns.code], tokens[columns.subnet]);
+    lines.coded_rows.emplace_back(tokens[columns.code], tokens[columns.subnet]);
   }
+  stretch.shapes_end = lines.shapes.size();
+  stretch.coded_end = lines.coded_rows.size();
   return !input.Failed();
 }
+
+// What collecting learns of the whole file.
+struct CollectedFile {
+  CollectedLines lines[2];  // by thread: even stretches, odd stretches
+  std::vector<CollectedStretch> stretches;
+
+  std::span<const LineShape> Shapes(std::size_t k) const {
+    const CollectedStretch& stretch = stretches[k];
+    return std::span<const LineShape>(lines[k % 2].shapes)
+        .subspan(stretch.shapes_begin, stretch.shapes_end - stretch.shapes_begin);
+  }
+};
 
 void AddCodedRow(Collected& collected, const std::string& code, const std::string& subnet) {
   if (collected.code_map.count(code)) {
@@ -190,16 +218,19 @@ StretchEnd EndOf(TextReader& reader, const Cuts& cuts, std::size_t k, bool read)
 }
 
 // Collects every stretch of lines, the odd ones through `other` on another
-// thread; false on a read error. `parts` gets the stretches up to the one
+// thread; false on a read error. `file` gets the stretches up to the one
 // where the file ends.
 bool Collect(TextReader& input, TextReader* other, const Cuts& cuts, const Columns& columns,
-             Collected& collected, std::vector<CollectedPart>& parts) {
-  parts.assign(cuts.size(), {});
+             Collected& collected, CollectedFile& file) {
+  file.stretches.assign(cuts.size(), {});
   std::vector<StretchEnd> ends(cuts.size(), StretchEnd::kNotRead);
+  const std::int64_t share_bytes = (input.FileSize() - cuts.front()) / (other ? 2 : 1);
   auto collect_every_other = [&](TextReader& reader, std::size_t first) {
     for (std::size_t k = first; k < cuts.size(); k += 2) {
       ReadStretch(reader, cuts, k);
-      ends[k] = EndOf(reader, cuts, k, CollectPart(reader, columns, parts[k]));
+      const bool read =
+          CollectStretch(reader, columns, share_bytes, file.lines[first], file.stretches[k]);
+      ends[k] = EndOf(reader, cuts, k, read);
       if (ends[k] != StretchEnd::kFileGoesOn) break;
     }
     return true;
@@ -211,13 +242,16 @@ bool Collect(TextReader& input, TextReader* other, const Cuts& cuts, const Colum
   } else {
     collect_every_other(input, 0);
   }
-  for (std::size_t k = 0; k < parts.size(); ++k) {
+  for (std::size_t k = 0; k < cuts.size(); ++k) {
     if (ends[k] == StretchEnd::kFailed) return false;
-    const CollectedPart& part = parts[k];
-    if (collected.separator.empty()) collected.separator = part.separator;
-    for (const auto& [code, subnet] : part.coded_rows) AddCodedRow(collected, code, subnet);
+    const CollectedStretch& stretch = file.stretches[k];
+    if (collected.separator.empty()) collected.separator = stretch.separator;
+    const auto& coded_rows = file.lines[k % 2].coded_rows;
+    for (std::size_t row = stretch.coded_begin; row < stretch.coded_end; ++row) {
+      AddCodedRow(collected, coded_rows[row].first, coded_rows[row].second);
+    }
     if (ends[k] == StretchEnd::kFileEnds) {
-      parts.resize(k + 1);
+      file.stretches.resize(k + 1);
       break;
     }
   }
@@ -288,7 +322,7 @@ bool IsRebuiltAsRead(const LineShape& shape, std::string_view line, std::string_
 // False on a read error; a write error shows at Finish.
 bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
              const std::string& separator, const NewSubnets& new_subnets,
-             const std::vector<LineShape>& shapes) {
+             std::span<const LineShape> shapes) {
   std::string line;
   Tokens tokens;
   std::string row;
@@ -329,19 +363,47 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
   return !input.Failed();
 }
 
+// Memory for rewritten stretches, handed back and forth between the threads:
+// the other one fills a buffer, this one writes it out and gives it back. Two
+// or three buffers go round, paged in once.
+class SpareBuffers {
+ public:
+  std::string Take(std::size_t bytes) {
+    std::string buffer;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!spares_.empty()) {
+        buffer = std::move(spares_.back());
+        spares_.pop_back();
+      }
+    }
+    TryReserveLarge(buffer, bytes);
+    return buffer;
+  }
+  void GiveBack(std::string buffer) {
+    buffer.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    spares_.push_back(std::move(buffer));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> spares_;
+};
+
 // Rewrites the stretches collected into `output` in order: the even ones
 // through `input` straight into it, the odd ones through `other` on another
 // thread into memory, each written out as its turn comes. So the copy grows
 // steadily, and little of it is left for the final sync. False on a read error.
 bool RewriteAll(TextReader& input, TextReader* other, const Cuts& cuts, TextWriter& output,
                 const Columns& columns, const Collected& collected,
-                const LinkTable& collected_link_table, const std::vector<CollectedPart>& parts) {
+                const LinkTable& collected_link_table, const CollectedFile& file) {
   const std::string& separator = collected.separator;
   const NewSubnets new_subnets(collected.code_map, collected_link_table, collected.link_table);
-  const std::size_t count = parts.size();
+  const std::size_t count = file.stretches.size();
   auto rewrite = [&](TextReader& reader, TextWriter& into, std::size_t k) {
     ReadStretch(reader, cuts, k);
-    return Rewrite(reader, into, columns, separator, new_subnets, parts[k].shapes);
+    return Rewrite(reader, into, columns, separator, new_subnets, file.Shapes(k));
   };
   if (!other || count == 1) {
     for (std::size_t k = 0; k < count; ++k) {
@@ -350,18 +412,19 @@ bool RewriteAll(TextReader& input, TextReader* other, const Cuts& cuts, TextWrit
     return true;
   }
 
+  SpareBuffers spares;
   std::vector<std::string> rewritten(count);
   std::vector<std::promise<bool>> handed_over(count);
   std::vector<std::future<bool>> ready(count);
   for (std::size_t k = 1; k < count; k += 2) ready[k] = handed_over[k].get_future();
   std::atomic<bool> stop = false;
-  // Declared last, so that the other thread ends before what it fills goes.
+  // Declared after what it fills, so that the other thread ends before that goes.
   Background<bool> odd([&] {
     for (std::size_t k = 1; k < count; k += 2) {
       try {
-        // Room for the stretch and its CRs at once: growing would page it in again and again.
+        // Room for the stretch and its CRs: growing would page it in again and again.
         const std::int64_t end = k + 1 < cuts.size() ? cuts[k + 1] : other->FileSize();
-        TryReserveLarge(rewritten[k], static_cast<std::size_t>(end - cuts[k]) / 16 * 17);
+        rewritten[k] = spares.Take(static_cast<std::size_t>(end - cuts[k]) / 16 * 17);
         std::unique_ptr<TextWriter> memory = MemoryTextWriter(rewritten[k]);
         handed_over[k].set_value(!stop && rewrite(*other, *memory, k) &&
                                  memory->Finish(/*sync=*/false));
@@ -383,7 +446,7 @@ bool RewriteAll(TextReader& input, TextReader* other, const Cuts& cuts, TextWrit
       read = rewrite(input, output, k);
     } else if ((read = ready[k].get())) {
       output.WriteAsIs(rewritten[k]);
-      rewritten[k] = std::string();
+      spares.GiveBack(std::move(rewritten[k]));
     }
     if (!read) return false;
   }
@@ -393,16 +456,18 @@ bool RewriteAll(TextReader& input, TextReader* other, const Cuts& cuts, TextWrit
 // Collecting, joining and rewriting; false on a read error.
 bool CopyJoined(Run& run, const std::string& input_path, TextReader& input, TextWriter& output,
                 const Columns& columns) {
-  const Cuts cuts = CutIntoStretches(input, run.stretch_bytes);
+  Cuts cuts = CutIntoStretches(input, run.stretch_bytes);
   std::unique_ptr<TextReader> other;
   if (cuts.size() > 1) other = OpenTextReader(run.disk, input_path);
+  // Without a second reader, the file is one stretch.
+  if (!other) cuts.resize(1);
   Collected collected;
-  std::vector<CollectedPart> parts;
-  if (!Collect(input, other.get(), cuts, columns, collected, parts)) return false;
+  CollectedFile file;
+  if (!Collect(input, other.get(), cuts, columns, collected, file)) return false;
   const LinkTable collected_link_table = collected.link_table;
   JoinLinkEntries(collected.link_table, collected.code_map);
   return RewriteAll(input, other.get(), cuts, output, columns, collected, collected_link_table,
-                    parts);
+                    file);
 }
 
 }  // namespace
