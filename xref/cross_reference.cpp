@@ -242,6 +242,9 @@ bool Collect(TextReader& input, TextReader* other, const Cuts& cuts, const Colum
   } else {
     collect_every_other(input, 0);
   }
+  const std::size_t coded_count = file.lines[0].coded_rows.size() + file.lines[1].coded_rows.size();
+  collected.code_map.reserve(coded_count);
+  collected.entry_by_code.reserve(coded_count);
   for (std::size_t k = 0; k < cuts.size(); ++k) {
     if (ends[k] == StretchEnd::kFailed) return false;
     const CollectedStretch& stretch = file.stretches[k];

@@ -64,6 +64,11 @@ class Joiner {
  private:
   void Load() {
     entries_.resize(table_.size());
+    // Most entries list a code and two sub-nets: room for those up front
+    // spares the maps growing, and their nodes moving, entry by entry.
+    key_ids_.reserve(2 * table_.size());
+    value_ids_.reserve(table_.size());
+    groups_.reserve(2 * table_.size());
     for (std::size_t k = 0; k < table_.size(); ++k) {
       Entry& entry = entries_[k];
       SplitCommaList(table_[k], entry.items);
