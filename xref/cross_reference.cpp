@@ -1,11 +1,7 @@
 #include "xref/cross_reference.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <span>
 #include <string_view>
@@ -15,6 +11,7 @@
 #include "platform/background.h"
 #include "platform/encoding.h"
 #include "platform/large_pages.h"
+#include "platform/stretch_writer.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
 #include "run/message.h"
@@ -366,94 +363,22 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
   return !input.Failed();
 }
 
-// Memory for rewritten stretches, handed back and forth between the threads:
-// the other one fills a buffer, this one writes it out and gives it back. Two
-// or three buffers go round, paged in once.
-class SpareBuffers {
- public:
-  std::string Take(std::size_t bytes) {
-    std::string buffer;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!spares_.empty()) {
-        buffer = std::move(spares_.back());
-        spares_.pop_back();
-      }
-    }
-    TryReserveLarge(buffer, bytes);
-    return buffer;
-  }
-  void GiveBack(std::string buffer) {
-    buffer.clear();
-    std::lock_guard<std::mutex> lock(mutex_);
-    spares_.push_back(std::move(buffer));
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> spares_;
-};
-
-// Rewrites the stretches collected into `output` in order: the even ones
-// through `input` straight into it, the odd ones through `other` on another
-// thread into memory, each written out as its turn comes. So the copy grows
-// steadily, and little of it is left for the final sync. False on a read error.
+// Rewrites the stretches collected into `output` in order, on two threads;
+// false on a read error.
 bool RewriteAll(TextReader& input, TextReader* other, const Cuts& cuts, TextWriter& output,
                 const Columns& columns, const Collected& collected,
                 const LinkTable& collected_link_table, const CollectedFile& file) {
-  const std::string& separator = collected.separator;
   const NewSubnets new_subnets(collected.code_map, collected_link_table, collected.link_table);
-  const std::size_t count = file.stretches.size();
-  auto rewrite = [&](TextReader& reader, TextWriter& into, std::size_t k) {
-    ReadStretch(reader, cuts, k);
-    return Rewrite(reader, into, columns, separator, new_subnets, file.Shapes(k));
-  };
-  if (!other || count == 1) {
-    for (std::size_t k = 0; k < count; ++k) {
-      if (!rewrite(input, output, k)) return false;
-    }
-    return true;
-  }
-
-  SpareBuffers spares;
-  std::vector<std::string> rewritten(count);
-  std::vector<std::promise<bool>> handed_over(count);
-  std::vector<std::future<bool>> ready(count);
-  for (std::size_t k = 1; k < count; k += 2) ready[k] = handed_over[k].get_future();
-  std::atomic<bool> stop = false;
-  // Declared after what it fills, so that the other thread ends before that goes.
-  Background<bool> odd([&] {
-    for (std::size_t k = 1; k < count; k += 2) {
-      try {
-        // Room for the stretch and its CRs: growing would page it in again and again.
-        const std::int64_t end = k + 1 < cuts.size() ? cuts[k + 1] : other->FileSize();
-        rewritten[k] = spares.Take(static_cast<std::size_t>(end - cuts[k]) / 16 * 17);
-        std::unique_ptr<TextWriter> memory = MemoryTextWriter(rewritten[k]);
-        handed_over[k].set_value(!stop && rewrite(*other, *memory, k) &&
-                                 memory->Finish(/*sync=*/false));
-      } catch (...) {
-        handed_over[k].set_exception(std::current_exception());
-        stop = true;
-      }
-    }
-    return true;
-  });
-  // However this ends, the other thread stops at its next stretch.
-  struct StopOnReturn {
-    std::atomic<bool>& stop;
-    ~StopOnReturn() { stop = true; }
-  } stop_on_return{stop};
-  for (std::size_t k = 0; k < count && !output.Failed(); ++k) {
-    bool read = false;
-    if (k % 2 == 0) {
-      read = rewrite(input, output, k);
-    } else if ((read = ready[k].get())) {
-      output.WriteAsIs(rewritten[k]);
-      spares.GiveBack(std::move(rewritten[k]));
-    }
-    if (!read) return false;
-  }
-  return true;
+  // A stretch rewritten takes about its own size, and a CR per line more.
+  const auto stretch_bytes =
+      static_cast<std::size_t>((cuts.size() > 1 ? cuts[1] - cuts[0] : 0) / 16 * 17);
+  return WriteStretchesInOrder(output, file.stretches.size(), stretch_bytes,
+                               [&](std::size_t k, int thread, TextWriter& into) {
+                                 TextReader& reader = thread == 0 || !other ? input : *other;
+                                 ReadStretch(reader, cuts, k);
+                                 return Rewrite(reader, into, columns, collected.separator,
+                                                new_subnets, file.Shapes(k));
+                               });
 }
 
 // Collecting, joining and rewriting; false on a read error.
