@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/large_pages.h"
+#include "platform/stretch_writer.h"
 #include "platform/text_reader.h"
 
 namespace {
@@ -183,6 +184,82 @@ class PinCells {
   std::string texts_;                // per pin and shown column: a 16-bit length, the bytes
 };
 
+// A stretch of whole nets, and the counter of its first wire row.
+struct NetStretch {
+  std::size_t begin;
+  std::size_t end;
+  std::int64_t first_counter;
+};
+
+// Two neighbours of the table make a wire when they belong to one net.
+bool IsWire(const PinTable& pins, std::size_t k) {
+  const std::vector<PinRecord>& records = pins.records;
+  return k > 0 && Value(pins, records[k], SUBNET) == Value(pins, records[k - 1], SUBNET);
+}
+
+// Stretches of nets of about `stretch_pins` pins each; `wires` gets the count of all.
+std::vector<NetStretch> CutIntoNetStretches(const PinTable& pins, std::size_t stretch_pins,
+                                            std::int64_t& wires) {
+  std::vector<NetStretch> stretches;
+  wires = 0;
+  const std::size_t count = pins.records.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!IsWire(pins, k)) {
+      if (stretches.empty() || k - stretches.back().begin >= stretch_pins) {
+        if (!stretches.empty()) stretches.back().end = k;
+        stretches.push_back({k, count, wires});
+      }
+      continue;
+    }
+    ++wires;
+  }
+  return stretches;
+}
+
+// Where a thread reads the pins' values: its own reader of the pin list, or
+// the values gathered for all.
+struct ValueSource {
+  TextReader* pin_list;  // null when the values were gathered
+  const PinCells* gathered;
+};
+
+// Writes the wire rows of one stretch of nets; false when a pin's line
+// cannot be read back.
+bool WriteNetStretch(const Run& run, const std::vector<OutputCell>& cells, int needed,
+                     const NetStretch& stretch, ValueSource source, TextWriter& into) {
+  // Two line buffers taking turns: the to-line of one wire is the from-line of the next,
+  // and each line is cut into its values once, not once per cell.
+  std::array<std::string, 2> lines;
+  std::array<RowValues, 2> values;
+  int from = 0;
+  std::string rows;
+  std::int64_t counter = stretch.first_counter;
+  const std::vector<PinRecord>& records = run.pins.records;
+  for (std::size_t k = stretch.begin; k < stretch.end; ++k) {
+    const bool wire = k > stretch.begin && IsWire(run.pins, k);
+    const int target = wire ? 1 - from : from;
+    if (!source.pin_list) {
+      source.gathered->ValuesOf(k, values[target]);
+    } else if (source.pin_list->Seek(records[k].line_offset) &&
+               source.pin_list->ReadLine(lines[target])) {
+      SplitRowValues(lines[target], needed, values[target]);
+    } else {
+      return false;
+    }
+    if (!wire) continue;
+    WriteWireRow(run, rows, cells, values[from], values[target], counter);
+    ++counter;
+    from = target;
+    // Written a batch at a time: one call per row would cost more than the row.
+    if (rows.size() >= kRowBatchBytes) {
+      into.Write(rows);
+      rows.clear();
+    }
+  }
+  into.Write(rows);
+  return true;
+}
+
 }  // namespace
 
 bool WriteFromToList(Run& run, ReadBack read_back) {
@@ -195,8 +272,8 @@ bool WriteFromToList(Run& run, ReadBack read_back) {
   if (!report) return false;
   const bool in_file_order = read_back == ReadBack::kInFileOrder ||
                              (read_back == ReadBack::kCheaper && !TableOrderReadsLess(run.pins));
-  std::unique_ptr<TextReader> pin_list = OpenTextReader(
-      run.disk, run.InputPath, in_file_order ? kReadBlockBytes : kTableOrderBlockBytes);
+  const std::size_t block_bytes = in_file_order ? kReadBlockBytes : kTableOrderBlockBytes;
+  std::unique_ptr<TextReader> pin_list = OpenTextReader(run.disk, run.InputPath, block_bytes);
   if (!pin_list) return false;
 
   WriteListHeader(run, *work);
@@ -208,39 +285,34 @@ bool WriteFromToList(Run& run, ReadBack read_back) {
   PinCells gathered(cells);
   bool complete = !in_file_order || gathered.Gather(run.pins, *pin_list);
 
-  // Two line buffers taking turns: the to-line of one wire is the from-line of the next,
-  // and each line is cut into its values once, not once per cell.
-  std::array<std::string, 2> lines;
-  std::array<RowValues, 2> values;
-  int from = 0;
-  std::string rows;
-  std::int64_t counter = 0;
-  const std::vector<PinRecord>& records = run.pins.records;
-  for (std::size_t k = 0; complete && k < records.size(); ++k) {
-    const bool wire =
-        k > 0 && Value(run.pins, records[k], SUBNET) == Value(run.pins, records[k - 1], SUBNET);
-    const int target = wire ? 1 - from : from;
-    if (in_file_order) {
-      gathered.ValuesOf(k, values[target]);
-    } else if (pin_list->Seek(records[k].line_offset) && pin_list->ReadLine(lines[target])) {
-      SplitRowValues(lines[target], needed, values[target]);
-    } else {
-      complete = false;
-      break;
-    }
-    if (!wire) continue;
-    run.WiresWritten = true;
-    WriteWireRow(run, rows, cells, values[from], values[target], counter);
-    ++counter;
-    from = target;
-    // Written a batch at a time: one call per row would cost more than the row.
-    if (rows.size() >= kRowBatchBytes) {
-      work->Write(rows);
-      rows.clear();
-    }
+  // The rows are written in stretches of nets on two threads, a stretch
+  // showing about as many pins as the pre-pass reads lines in one.
+  const double list_bytes = static_cast<double>(std::max<std::int64_t>(pin_list->FileSize(), 1));
+  const double pins_per_byte = static_cast<double>(run.pins.records.size()) / list_bytes;
+  const double stretch_pins =
+      std::clamp(pins_per_byte * static_cast<double>(run.stretch_bytes), 1.0, 1e12);
+  std::int64_t wires = 0;
+  std::vector<NetStretch> stretches =
+      CutIntoNetStretches(run.pins, static_cast<std::size_t>(stretch_pins), wires);
+  // Read in table order, the second thread needs a reader of its own.
+  std::unique_ptr<TextReader> second_list;
+  if (!in_file_order && stretches.size() > 1) {
+    second_list = OpenTextReader(run.disk, run.InputPath, block_bytes);
+    if (!second_list) stretches = {{0, run.pins.records.size(), 0}};
   }
-  work->Write(rows);
+  TextReader* readers[2] = {pin_list.get(), second_list.get()};
+  // A stretch's rows take about as much room as its pins' lines.
+  const auto stretch_bytes = static_cast<std::size_t>(run.stretch_bytes);
+  complete =
+      complete &&
+      WriteStretchesInOrder(
+          *work, stretches.size(), stretch_bytes, [&](std::size_t k, int thread, TextWriter& into) {
+            const ValueSource source{in_file_order ? nullptr : readers[thread], &gathered};
+            return WriteNetStretch(run, cells, needed, stretches[k], source, into);
+          });
+  run.WiresWritten = complete && wires > 0;
   pin_list.reset();
+  second_list.reset();
 
   // The work file will replace the pin list, so it must be on the disk before that.
   bool written = work->Finish(/*sync=*/true);

@@ -57,11 +57,21 @@ class WriteFromToListTest : public ::testing::Test {
   }
 
   // Maps the columns, writes the list reading the pin list back in table
-  // order and in file order, and returns the work file as text (CR LF read
-  // back as LF). A complete list must come out the same both ways.
+  // order and in file order, each in one go and net by net on two threads,
+  // and returns the work file as text (CR LF read back as LF). A complete
+  // list must come out the same every way.
   std::string Write(bool expect_complete = true) {
     EXPECT_TRUE(MapColumns(run, "DEDODERA"));
+    const std::int64_t stretch_bytes = run.stretch_bytes;
     std::string by_table = WriteReadingBack(ReadBack::kInTableOrder, expect_complete);
+    run.stretch_bytes = 1;
+    for (ReadBack read_back : {ReadBack::kInTableOrder, ReadBack::kInFileOrder}) {
+      std::string by_stretches = WriteReadingBack(read_back, expect_complete);
+      if (expect_complete) {
+        EXPECT_EQ(by_stretches, by_table);
+      }
+    }
+    run.stretch_bytes = stretch_bytes;
     std::string by_file = WriteReadingBack(ReadBack::kInFileOrder, expect_complete);
     if (expect_complete) {
       EXPECT_EQ(by_file, by_table);
