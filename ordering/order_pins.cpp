@@ -7,6 +7,7 @@
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ordering/coordinate.h"
@@ -35,9 +36,15 @@ struct SortKey {
 // 1. Sort.
 void SortPins(PinTable& pins) {
   const std::vector<PinRecord>& records = pins.records;
-  // The sub-net ranks, the costliest key, are worked out beside the others.
-  Background<std::vector<std::uint32_t>> subnet_ranks(
-      [&pins] { return TextRanks(pins, SUBNET, NetTextSortKey); });
+  // The sub-net ranks, the costliest key, are worked out beside the others,
+  // from the ids the merge kept where it did.
+  ColumnTextIds subnet_ids = std::move(pins.subnet_ids);
+  pins.subnet_ids = {};
+  if (subnet_ids.ids.size() != records.size()) subnet_ids = {};
+  Background<std::vector<std::uint32_t>> subnet_ranks([&pins, &subnet_ids] {
+    return subnet_ids.ids.empty() ? TextRanks(pins, SUBNET, NetTextSortKey)
+                                  : RanksOfIds(std::move(subnet_ids), NetTextSortKey);
+  });
   std::vector<SortKey> keys;
   ReserveLarge(keys, records.size());
   keys.resize(records.size());

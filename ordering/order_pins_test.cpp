@@ -64,6 +64,17 @@ TEST_P(SortKeys, DecideTheOrder) {
   PinTable table = MakeTable(GetParam().pins);
   SortPins(table);
   EXPECT_EQ(Labels(table), GetParam().expected);
+
+  // The same from the SUBNET ids an earlier stage kept, with a text among
+  // them that no pin has any more; the sort uses them up.
+  PinTable kept = MakeTable(GetParam().pins);
+  ColumnTextIds& ids = kept.subnet_ids;
+  ids.ids = TextIds(kept, SUBNET, ids.texts);
+  ids.texts.insert(ids.texts.begin(), "N5");
+  for (std::uint32_t& id : ids.ids) ++id;
+  SortPins(kept);
+  EXPECT_EQ(Labels(kept), GetParam().expected);
+  EXPECT_TRUE(kept.subnet_ids.ids.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "run/message.h"
 #include "run/report.h"
@@ -34,13 +35,14 @@ bool MergeNetsByWireNumber(Run& run, TableFault fault) {
   // 2.-3. A SUBNET that occurs once is a lone sub-net. Counting each distinct
   // SUBNET finds them without sorting or moving the pins; the table keeps its
   // order, which the ordering's ties by line offset make immaterial.
+  pins.subnet_ids = {};
+  ColumnTextIds subnets;
+  subnets.ids = TextIds(pins, SUBNET, subnets.texts);
   {
-    std::vector<std::string_view> subnets;
-    std::vector<std::uint32_t> subnet_ids = TextIds(pins, SUBNET, subnets);
-    std::vector<std::uint32_t> occurrences(subnets.size(), 0);
-    for (std::uint32_t id : subnet_ids) ++occurrences[id];
-    for (std::size_t i = 0; i < subnet_ids.size(); ++i) {
-      if (occurrences[subnet_ids[i]] != 1) continue;
+    std::vector<std::uint32_t> occurrences(subnets.texts.size(), 0);
+    for (std::uint32_t id : subnets.ids) ++occurrences[id];
+    for (std::size_t i = 0; i < subnets.ids.size(); ++i) {
+      if (occurrences[subnets.ids[i]] != 1) continue;
       const PinRecord& pin = pins.records[i];
       LoneSubnet entry{pin.values[SUBNET], pin.values[SENBAN], static_cast<std::int32_t>(i)};
       if (!AppendLoneSubnet(run, lone, entry, fault)) return false;
@@ -60,14 +62,19 @@ bool MergeNetsByWireNumber(Run& run, TableFault fault) {
   // SUBNET. The text is in the pool already, so the reference is shared.
   TextRef run_senban;
   TextRef run_subnet;
+  std::uint32_t run_subnet_id = 0;
   for (std::size_t k = 0; k < lone.entries.size(); ++k) {
     const LoneSubnet& entry = lone.entries[k];
     if (k == 0 || text(entry.SENBAN) != text(run_senban)) {
       run_senban = entry.SENBAN;
       run_subnet = entry.SUBNET;
+      run_subnet_id = subnets.ids[entry.pin_index];
     } else {
       pins.records[entry.pin_index].values[SUBNET] = run_subnet;
+      subnets.ids[entry.pin_index] = run_subnet_id;
     }
   }
+  // Up to date with the table, for the sort.
+  pins.subnet_ids = std::move(subnets);
   return true;
 }

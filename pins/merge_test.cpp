@@ -81,6 +81,16 @@ TEST_P(MergeCases, JoinsLoneSubnetsOfOneWireNumber) {
   EXPECT_TRUE(MergeNetsByWireNumber(run));
   EXPECT_EQ(SubnetsByPin(), GetParam().expected);
   EXPECT_TRUE(host.messages.empty());
+  // The SUBNET ids kept for the sort name each pin's SUBNET as it now is, and
+  // equal ids stand for equal texts only.
+  const ColumnTextIds& kept = run.pins.subnet_ids;
+  ASSERT_EQ(kept.ids.size(), run.pins.records.size());
+  for (std::size_t i = 0; i < kept.ids.size(); ++i) {
+    EXPECT_EQ(kept.texts.at(kept.ids[i]), Value(run.pins, run.pins.records[i], SUBNET)) << i;
+  }
+  for (std::size_t a = 0; a < kept.texts.size(); ++a) {
+    for (std::size_t b = a + 1; b < kept.texts.size(); ++b) EXPECT_NE(kept.texts[a], kept.texts[b]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include <new>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/large_pages.h"
 
@@ -108,8 +109,14 @@ std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
 
 std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn column,
                                      TextSortKey key) {
-  std::vector<std::string_view> texts;
-  std::vector<std::uint32_t> ranks = TextIds(table, column, texts);
+  ColumnTextIds ids;
+  ids.ids = TextIds(table, column, ids.texts);
+  return RanksOfIds(std::move(ids), key);
+}
+
+std::vector<std::uint32_t> RanksOfIds(ColumnTextIds ids, TextSortKey key) {
+  const std::vector<std::string_view>& texts = ids.texts;
+  std::vector<std::uint32_t> ranks = std::move(ids.ids);
   std::vector<std::string> keys(texts.size());
   for (std::size_t t = 0; t < texts.size(); ++t) keys[t] = key(texts[t]);
   std::vector<std::uint32_t> sorted(texts.size());

@@ -37,10 +37,19 @@ struct PinRecord {
   std::int64_t line_offset = 0;  // raw byte offset of the row's line in the pin list
 };
 
+// Each record's id among the distinct texts of a column, and those texts.
+struct ColumnTextIds {
+  std::vector<std::uint32_t> ids;       // per record
+  std::vector<std::string_view> texts;  // per id, views into the pool
+};
+
 struct PinTable {
   std::vector<PinRecord> records;  // the pin count is records.size()
   int capacity = 0;                // as the table messages report it
   std::string pool;                // the bytes of every text
+  // The SUBNET ids, kept by the wire-number merge, which works them out, for
+  // the sort, which needs them; empty while no stage keeps them up to date.
+  ColumnTextIds subnet_ids;
 };
 
 // A text of the pool; empty when absent.
@@ -83,6 +92,9 @@ using TextSortKey = std::string (*)(std::string_view text);
 // `key`: one rank per distinct text, so records compare by rank exactly as by
 // text, and only the distinct texts are ordered.
 std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn column, TextSortKey key);
+
+// TextRanks, from the column's ids.
+std::vector<std::uint32_t> RanksOfIds(ColumnTextIds ids, TextSortKey key);
 
 // Puts the record `from[k]` at place k for every k, cycle by cycle, without a
 // second table. Leaves `from` as the identity.
