@@ -31,6 +31,18 @@ struct SortKey {
   std::uint32_t index = 0;
 };
 
+// The sort's order: a total one, so that every platform's sort gives the same list.
+bool SortsBefore(const SortKey& a, const SortKey& b) {
+  if (a.subnet != b.subnet) return a.subnet < b.subnet;
+  if (a.branch_index != b.branch_index) return a.branch_index < b.branch_index;
+  if (a.page != b.page) return a.page < b.page;
+  if (a.x != b.x) return a.x < b.x;
+  if (a.y != b.y) return a.y > b.y;
+  // Ties by line offset, then by place in the table.
+  if (a.line_offset != b.line_offset) return a.line_offset < b.line_offset;
+  return a.index < b.index;
+}
+
 }  // namespace
 
 // 1. Sort.
@@ -61,19 +73,22 @@ void SortPins(PinTable& pins) {
   take_ranks(TextRanks(pins, PAGE, PageTextSortKey), &SortKey::page);
   take_ranks(subnet_ranks.Wait(), &SortKey::subnet);
 
-  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.subnet != b.subnet) return a.subnet < b.subnet;
-    if (a.branch_index != b.branch_index) return a.branch_index < b.branch_index;
-    if (a.page != b.page) return a.page < b.page;
-    if (a.x != b.x) return a.x < b.x;
-    if (a.y != b.y) return a.y > b.y;
-    // Ties by line offset, so every platform's sort gives the same list.
-    if (a.line_offset != b.line_offset) return a.line_offset < b.line_offset;
-    return a.index < b.index;
+  // Each half sorted on a thread of its own, then merged; the merge gives
+  // the records' new order at once.
+  const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
+  Background<bool> first_half([&keys, middle] {
+    std::sort(keys.begin(), middle, SortsBefore);
+    return true;
   });
-
+  std::sort(middle, keys.end(), SortsBefore);
+  first_half.Wait();
   std::vector<std::uint32_t> from(keys.size());
-  for (std::size_t k = 0; k < keys.size(); ++k) from[k] = keys[k].index;
+  auto a = keys.begin();
+  auto b = middle;
+  for (std::uint32_t& next : from) {
+    const bool take_b = b != keys.end() && (a == middle || SortsBefore(*b, *a));
+    next = (take_b ? b++ : a++)->index;
+  }
   keys = {};
   PermuteRecords(pins.records, from);
 }
