@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,11 @@ std::string Row(const std::string& senban, const std::string& subnet, const std:
   return row + eol;
 }
 
-class LoadPinsTest : public ::testing::Test {
+// Every case is loaded read in one go and read in two halves on two threads.
+class LoadPinsTest : public ::testing::TestWithParam<std::int64_t> {
  protected:
   LoadPinsTest() {
+    run.stretch_bytes = GetParam();
     run.InputPath = kInput;
     run.ReportFilePath = "/in/FROMTO.LOG";
     run.profile = MakeDefaultProfile();
@@ -57,7 +60,7 @@ class LoadPinsTest : public ::testing::Test {
   ::Run run{disk, host};
 };
 
-TEST_F(LoadPinsTest, SkipsHeaderLinesAndKeepsRawLineOffsets) {
+TEST_P(LoadPinsTest, SkipsHeaderLinesAndKeepsRawLineOffsets) {
   run.profile->header.lines = {"h1", "h2"};
   run.profile->header.has_title_row = true;
   std::string head = "h1\r\nh2\n\"T\"\r\n";
@@ -76,7 +79,7 @@ TEST_F(LoadPinsTest, SkipsHeaderLinesAndKeepsRawLineOffsets) {
   EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(LoadPinsTest, SkipsEmptyLinesAndConnectorRowsButLoadsBlankRows) {
+TEST_P(LoadPinsTest, SkipsEmptyLinesAndConnectorRowsButLoadsBlankRows) {
   std::string content = "\n\r\n" + Row("A", "S1", "NXFR") + Row("B", "S1", "nxfr") +
                         Row("C", "S1", "NXFRP") + Row("D", "S1", "NXFR ") + Row("E", "S1", "NXTO") +
                         "\n" + " \n" + Row("F", "S2");
@@ -90,7 +93,7 @@ TEST_F(LoadPinsTest, SkipsEmptyLinesAndConnectorRowsButLoadsBlankRows) {
             static_cast<std::int64_t>(content.size() - Row("F", "S2").size()));
 }
 
-TEST_F(LoadPinsTest, UnmappedAndMissingValuesAreAbsent) {
+TEST_P(LoadPinsTest, UnmappedAndMissingValuesAreAbsent) {
   // Without IDENT, connector rows are ordinary pins.
   run.profile->input_columns = MakeColumnList({"SENBAN", "PAGE", "SUBNET"});
   ASSERT_TRUE(Load("\"W1\"\t\"P1\"\n\"W2\"\t\"\"\t\"S\"\t\"NXFR\"\n"));
@@ -101,7 +104,7 @@ TEST_F(LoadPinsTest, UnmappedAndMissingValuesAreAbsent) {
   EXPECT_EQ(run.pins.records[1].values[IDENT].at, 0u);
 }
 
-TEST_F(LoadPinsTest, ALineOver2047BytesIsReadAsTwoRows) {
+TEST_P(LoadPinsTest, ALineOver2047BytesIsReadAsTwoRows) {
   std::string line = "\"W1\"\t\"" + std::string(2100, 'x') + "\"\t\"W2\"\n";
   ASSERT_TRUE(Load(Row("W0", "S0") + line));
   ASSERT_EQ(run.pins.records.size(), 3u);
@@ -120,7 +123,7 @@ std::string Pins(int count) {
   return content;
 }
 
-TEST_F(LoadPinsTest, GrowsByAThousandOnlyForStoredPins) {
+TEST_P(LoadPinsTest, GrowsByAThousandOnlyForStoredPins) {
   // Connector rows and empty lines do not count toward the capacity.
   ASSERT_TRUE(Load(Pins(1000) + Row("X", "S", "NXTO") + "\n"));
   EXPECT_EQ(run.pins.records.size(), 1000u);
@@ -136,7 +139,7 @@ TEST_F(LoadPinsTest, GrowsByAThousandOnlyForStoredPins) {
 bool FailAt1000(std::int64_t capacity) { return capacity == 1000; }
 bool FailAt3000(std::int64_t capacity) { return capacity == 3000; }
 
-TEST_F(LoadPinsTest, ReportsATableThatCannotBeAllocated) {
+TEST_P(LoadPinsTest, ReportsATableThatCannotBeAllocated) {
   const std::string record_size = std::to_string(sizeof(PinRecord));
   const struct {
     TableFault fault;
@@ -159,7 +162,7 @@ TEST_F(LoadPinsTest, ReportsATableThatCannotBeAllocated) {
   }
 }
 
-TEST_F(LoadPinsTest, ReportsNoValidData) {
+TEST_P(LoadPinsTest, ReportsNoValidData) {
   run.profile->header.lines = {"h"};
   const std::string cases[] = {
       "",
@@ -176,13 +179,13 @@ TEST_F(LoadPinsTest, ReportsNoValidData) {
   }
 }
 
-TEST_F(LoadPinsTest, AReadErrorIsAFailureNotTheEndOfTheList) {
+TEST_P(LoadPinsTest, AReadErrorIsAFailureNotTheEndOfTheList) {
   run.profile->header.lines = {"h"};
-  // The first read of the file, or a later one after rows were taken.
+  // From the first read of the file on, or from a later one after rows were taken.
   for (int failing_read : {1, 2}) {
     int reads = 0;
     disk.fail = [&](DiskOp op, const std::string& path) {
-      return op == DiskOp::kRead && path == kInput && ++reads == failing_read;
+      return op == DiskOp::kRead && path == kInput && ++reads >= failing_read;
     };
     EXPECT_FALSE(Load("h\n" + Pins(3))) << failing_read;
     EXPECT_TRUE(run.pins.records.empty());
@@ -190,11 +193,70 @@ TEST_F(LoadPinsTest, AReadErrorIsAFailureNotTheEndOfTheList) {
   }
 }
 
-TEST_F(LoadPinsTest, APinListThatCannotBeOpenedFailsSilently) {
+TEST_P(LoadPinsTest, APinListThatCannotBeOpenedFailsSilently) {
   EXPECT_TRUE(MapColumns(run, "DEDODERA"));
   EXPECT_FALSE(LoadPins(run));
   EXPECT_TRUE(host.messages.empty());
   EXPECT_FALSE(disk.files.count(run.ReportFilePath));
 }
+
+// Every record, value by value, and its line offset.
+std::string Describe(const PinTable& table) {
+  std::string text;
+  for (const PinRecord& record : table.records) {
+    for (int column = 0; column < kRequiredColumnCount; ++column) {
+      text += std::string(Value(table, record, static_cast<RequiredColumn>(column))) + "|";
+    }
+    text += std::to_string(record.line_offset) + "\n";
+  }
+  return text;
+}
+
+// Random lists with blank and connector rows, lines read in pieces, and now
+// and then a Ctrl-Z that ends the file in either half: read in two halves,
+// they load as read in one go.
+TEST(LoadPinsHalvesTest, HalvesLoadAsTheWholeFile) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 200; ++round) {
+    std::string content;
+    for (int row = 0, rows = static_cast<int>(random() % 80); row < rows; ++row) {
+      switch (random() % 12) {
+        case 0:
+          content += "\r\n";
+          break;
+        case 1:
+          content += Row("C", "S", "NXTO");
+          break;
+        case 2:
+          content += Row("L", std::string(2100, 'x'));
+          break;
+        case 3:
+          content += random() % 4 ? Row("", "") : "\x1a";
+          break;
+        default:
+          content += Row("W" + std::to_string(random() % 50), "S" + std::to_string(row));
+      }
+    }
+    SCOPED_TRACE(content);
+    std::string loaded[2];
+    for (int halves = 0; halves < 2; ++halves) {
+      FakeDisk disk;
+      FakeHost host;
+      ::Run run(disk, host);
+      run.stretch_bytes = halves ? 1 : std::int64_t{1} << 40;
+      run.InputPath = kInput;
+      run.ReportFilePath = "/in/FROMTO.LOG";
+      run.profile = MakeDefaultProfile();
+      run.profile->header.lines = {"h"};
+      disk.files[kInput] = content;
+      ASSERT_TRUE(MapColumns(run, "DEDODERA"));
+      loaded[halves] = LoadPins(run) ? Describe(run.pins) : "<not loaded>";
+    }
+    EXPECT_EQ(loaded[1], loaded[0]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeOrHalves, LoadPinsTest,
+                         ::testing::Values(std::int64_t{4} << 20, std::int64_t{1}));
 
 }  // namespace

@@ -180,8 +180,9 @@ void ReadStretch(TextReader& reader, const std::vector<std::int64_t>& cuts, std:
   if (k + 1 < cuts.size()) reader.StopAt(cuts[k + 1]);
 }
 
-std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start) {
-  const std::int64_t size = reader.EndOffset();
+std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start,
+                              std::int64_t end) {
+  const std::int64_t size = end >= 0 ? end : reader.EndOffset();
   const std::int64_t read = reader.Tell() - start;
   if (size <= start || read <= 0 || lines == 0) return 0;
   const double expected =

@@ -61,10 +61,11 @@ class TextReader {
   bool failed_ = false;
 };
 
-// About how many lines the reader has to read from raw offset `start` on,
-// judged by the `lines` read since then; 0 when it cannot tell. A hint for
-// sizing tables, never a limit.
-std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start);
+// About how many lines lie between raw offsets `start` and `end` (by default
+// where the reader ends), judged by the `lines` read since `start`; 0 when it
+// cannot tell. A hint for sizing tables, never a limit.
+std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start,
+                              std::int64_t end = -1);
 
 // Raw offsets that cut the rest of the reader's file, from Tell() on, into
 // stretches of lines of about `stretch_bytes` each, for reading on two
