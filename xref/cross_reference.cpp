@@ -140,8 +140,9 @@ LineShape ShapeOf(std::string_view line, const Tokens& tokens, const Columns& co
 
 // What collecting learns of the lines one thread reads. A large file is read
 // as stretches on two threads, each thread keeping what it learns in one
-// table, so that a stretch costs no tables of its own.
-struct CollectedLines {
+// table, so that a stretch costs no tables of its own. Each on a cache line
+// of its own: the two threads grow theirs at once, line by line.
+struct alignas(64) CollectedLines {
   std::vector<LineShape> shapes;                                // one per line
   std::vector<std::pair<std::string, std::string>> coded_rows;  // code, sub-net
 };
