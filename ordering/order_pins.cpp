@@ -83,11 +83,14 @@ void SortPins(PinTable& pins) {
   std::sort(middle, keys.end(), SortsBefore);
   first_half.Wait();
   std::vector<std::uint32_t> from(keys.size());
+  pins.subnet_ranks.resize(keys.size());
   auto a = keys.begin();
   auto b = middle;
-  for (std::uint32_t& next : from) {
+  for (std::size_t k = 0; k < from.size(); ++k) {
     const bool take_b = b != keys.end() && (a == middle || SortsBefore(*b, *a));
-    next = (take_b ? b++ : a++)->index;
+    const SortKey& next = *(take_b ? b++ : a++);
+    from[k] = next.index;
+    pins.subnet_ranks[k] = next.subnet;
   }
   keys = {};
   PermuteRecords(pins.records, from);
@@ -222,10 +225,20 @@ void ChainBranchSegments(PinTable& pins) {
     for (std::uint32_t s : behind) lay_down(s);
   }
 
-  // 4. Write-back: the block's records in chain order; the rest stay.
+  // 4. Write-back: the block's records in chain order, their sub-net ranks
+  // with them; the rest stay.
   std::vector<PinRecord> block(records.begin() + block_start, records.begin() + block_end);
   for (std::uint32_t k = 0; k < laid_down.size(); ++k) {
     records[block_start + k] = block[laid_down[k] - block_start];
+  }
+  std::vector<std::uint32_t>& ranks = pins.subnet_ranks;
+  if (ranks.size() == records.size()) {
+    std::vector<std::uint32_t> block_ranks(ranks.begin() + block_start, ranks.begin() + block_end);
+    for (std::uint32_t k = 0; k < laid_down.size(); ++k) {
+      ranks[block_start + k] = block_ranks[laid_down[k] - block_start];
+    }
+  } else {
+    ranks.clear();
   }
 }
 

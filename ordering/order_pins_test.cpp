@@ -44,6 +44,17 @@ PinTable MakeTable(const std::vector<Pin>& pins) {
   return table;
 }
 
+// The SUBNET ranks the ordering keeps tell neighbours of one net exactly as
+// their texts do.
+void ExpectRanksFindTheNets(const PinTable& table) {
+  ASSERT_EQ(table.subnet_ranks.size(), table.records.size());
+  for (std::size_t k = 1; k < table.records.size(); ++k) {
+    const bool same_text =
+        Value(table, table.records[k], SUBNET) == Value(table, table.records[k - 1], SUBNET);
+    EXPECT_EQ(table.subnet_ranks[k] == table.subnet_ranks[k - 1], same_text) << k;
+  }
+}
+
 std::vector<std::string> Labels(const PinTable& table) {
   std::vector<std::string> labels;
   for (const PinRecord& record : table.records) labels.emplace_back(Value(table, record, IDENT));
@@ -64,6 +75,7 @@ TEST_P(SortKeys, DecideTheOrder) {
   PinTable table = MakeTable(GetParam().pins);
   SortPins(table);
   EXPECT_EQ(Labels(table), GetParam().expected);
+  ExpectRanksFindTheNets(table);
 
   // The same from the SUBNET ids an earlier stage kept, with a text among
   // them that no pin has any more; the sort uses them up.
@@ -288,8 +300,12 @@ TEST(ChainingAtScale, GivesTheChainsOfTheLiteralScan) {
                       pick(4) == 0 ? "" : std::to_string(pick(2))});
     }
     PinTable table = MakeBranchTable(pins);
+    // Ranks kept by the sort move with their records.
+    std::vector<std::string_view> texts;
+    table.subnet_ranks = TextIds(table, SUBNET, texts);
     ChainBranchSegments(table);
     ASSERT_EQ(Labels(table), ChainLiterally(pins)) << "round " << round;
+    ExpectRanksFindTheNets(table);
   }
 }
 
@@ -301,6 +317,7 @@ TEST(OrderPins, SortsThenChainsInByteOrder) {
   OrderPins(run);
   // The sort puts *9 before *10; the chains start in byte order, with *10.
   EXPECT_EQ(Labels(run.pins), (std::vector<std::string>{"x", "y", "m", "n"}));
+  ExpectRanksFindTheNets(run.pins);
 
   run.pins = PinTable{};
   OrderPins(run);

@@ -191,10 +191,14 @@ struct NetStretch {
   std::int64_t first_counter;
 };
 
-// Two neighbours of the table make a wire when they belong to one net.
+// Two neighbours of the table make a wire when they belong to one net: when
+// their SUBNET ranks, where the ordering kept them, or else their texts agree.
 bool IsWire(const PinTable& pins, std::size_t k) {
+  if (k == 0) return false;
+  const std::vector<std::uint32_t>& ranks = pins.subnet_ranks;
+  if (ranks.size() == pins.records.size()) return ranks[k] == ranks[k - 1];
   const std::vector<PinRecord>& records = pins.records;
-  return k > 0 && Value(pins, records[k], SUBNET) == Value(pins, records[k - 1], SUBNET);
+  return Value(pins, records[k], SUBNET) == Value(pins, records[k - 1], SUBNET);
 }
 
 // Stretches of nets of about `stretch_pins` pins each; `wires` gets the count of all.

@@ -76,6 +76,14 @@ class WriteFromToListTest : public ::testing::Test {
     if (expect_complete) {
       EXPECT_EQ(by_file, by_table);
     }
+    // Nets found by the SUBNET ranks the ordering keeps, not by the texts.
+    std::vector<std::string_view> texts;
+    run.pins.subnet_ranks = TextIds(run.pins, SUBNET, texts);
+    std::string by_ranks = WriteReadingBack(ReadBack::kInTableOrder, expect_complete);
+    run.pins.subnet_ranks.clear();
+    if (expect_complete) {
+      EXPECT_EQ(by_ranks, by_table);
+    }
     return by_table;
   }
 

@@ -50,6 +50,10 @@ struct PinTable {
   // The SUBNET ids, kept by the wire-number merge, which works them out, for
   // the sort, which needs them; empty while no stage keeps them up to date.
   ColumnTextIds subnet_ids;
+  // Each record's SUBNET rank, equal for equal texts only, kept in table
+  // order by the ordering for the writer, which then finds the nets without
+  // reading their texts; empty while no stage keeps them up to date.
+  std::vector<std::uint32_t> subnet_ranks;
 };
 
 // A text of the pool; empty when absent.
