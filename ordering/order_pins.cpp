@@ -92,7 +92,8 @@ void SortPins(PinTable& pins) {
     from[k] = next.index;
     pins.subnet_ranks[k] = next.subnet;
   }
-  keys = {};
+  // Released before the records move (an assignment of {} would keep the memory).
+  keys = std::vector<SortKey>();
   PermuteRecords(pins.records, from);
 }
 
