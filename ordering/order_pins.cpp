@@ -94,7 +94,21 @@ void SortPins(PinTable& pins) {
   }
   // Released before the records move (an assignment of {} would keep the memory).
   keys = std::vector<SortKey>();
-  PermuteRecords(pins.records, from);
+
+  // The records gathered in their new order into a second table, by both
+  // threads: reads at random, many under way at once, beat moving the
+  // records cycle by cycle in place, one miss after another.
+  std::vector<PinRecord> sorted;
+  ResizeLarge(sorted, records.size());
+  auto gather = [&sorted, &records, &from](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) sorted[k] = records[from[k]];
+    return true;
+  };
+  const std::size_t half = records.size() / 2;
+  Background<bool> upper_half([&] { return gather(half, records.size()); });
+  gather(0, half);
+  upper_half.Wait();
+  pins.records.swap(sorted);
 }
 
 namespace {

@@ -130,19 +130,3 @@ std::vector<std::uint32_t> RanksOfIds(ColumnTextIds ids, TextSortKey key) {
   for (std::uint32_t& rank : ranks) rank = rank_of_text[rank];
   return ranks;
 }
-
-void PermuteRecords(std::vector<PinRecord>& records, std::vector<std::uint32_t>& from) {
-  for (std::uint32_t start = 0; start < from.size(); ++start) {
-    if (from[start] == start) continue;
-    PinRecord first = records[start];
-    std::uint32_t at = start;
-    while (from[at] != start) {
-      std::uint32_t next = from[at];
-      records[at] = records[next];
-      from[at] = at;
-      at = next;
-    }
-    records[at] = first;
-    from[at] = at;
-  }
-}

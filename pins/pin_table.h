@@ -99,7 +99,3 @@ std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn colum
 
 // TextRanks, from the column's ids.
 std::vector<std::uint32_t> RanksOfIds(ColumnTextIds ids, TextSortKey key);
-
-// Puts the record `from[k]` at place k for every k, cycle by cycle, without a
-// second table. Leaves `from` as the identity.
-void PermuteRecords(std::vector<PinRecord>& records, std::vector<std::uint32_t>& from);

@@ -26,6 +26,13 @@ void ReserveLarge(Entries& entries, std::size_t count) {
   entries.swap(grown);
 }
 
+// entries.resize(count), the new storage mapped in large pages where it can be.
+template <typename Entries>
+void ResizeLarge(Entries& entries, std::size_t count) {
+  ReserveLarge(entries, count);
+  entries.resize(count);
+}
+
 // ReserveLarge as a hint for sizing: false, and nothing changed, when the room
 // cannot be had.
 template <typename Entries>
