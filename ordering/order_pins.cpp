@@ -165,23 +165,57 @@ void ChainBranchSegments(PinTable& pins) {
   std::vector<PinRecord>& records = pins.records;
   auto subnet = [&](std::uint32_t position) { return Value(pins, records[position], SUBNET); };
 
+  // With the SUBNET ranks the sort kept, the pins of one SUBNET lie side by
+  // side, so each is read once, at the first of its run.
+  std::vector<std::uint32_t>& ranks = pins.subnet_ranks;
+  const bool ranked = ranks.size() == records.size();
+  const auto count = static_cast<std::uint32_t>(records.size());
+  auto next_subnet = [&](std::uint32_t position) {
+    if (!ranked) return position + 1;
+    do ++position;
+    while (position < count && ranks[position] == ranks[position - 1]);
+    return position;
+  };
+
   std::uint32_t block_start = 0;
-  while (block_start < records.size() && !IsBranchPin(subnet(block_start))) ++block_start;
-  if (block_start == records.size()) return;
+  while (block_start < count && !IsBranchPin(subnet(block_start))) {
+    block_start = next_subnet(block_start);
+  }
+  if (block_start == count) return;
   std::uint32_t block_end = block_start;
-  while (block_end < records.size() && IsBranchPin(subnet(block_end))) ++block_end;
+  while (block_end < count && IsBranchPin(subnet(block_end))) block_end = next_subnet(block_end);
 
   // The segment map: the block's positions grouped by SUBNET in byte order
   // (not the natural order), each group keeping its sorted order.
-  std::vector<std::uint32_t> pins_by_segment(block_end - block_start);
-  std::iota(pins_by_segment.begin(), pins_by_segment.end(), block_start);
-  std::stable_sort(
-      pins_by_segment.begin(), pins_by_segment.end(),
-      [&](std::uint32_t a, std::uint32_t b) { return CompareByteOrder(subnet(a), subnet(b)) < 0; });
+  std::vector<std::uint32_t> pins_by_segment;
   std::vector<std::uint32_t> segment_start;  // into pins_by_segment, plus the end
-  for (std::uint32_t k = 0; k < pins_by_segment.size(); ++k) {
-    if (k == 0 || subnet(pins_by_segment[k]) != subnet(pins_by_segment[k - 1])) {
-      segment_start.push_back(k);
+  if (ranked) {
+    // Each run of one SUBNET is a group already: only the runs are ordered.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // first, end
+    for (std::uint32_t at = block_start; at < block_end; at = next_subnet(at)) {
+      runs.emplace_back(at, next_subnet(at));
+    }
+    std::stable_sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
+      return CompareByteOrder(subnet(a.first), subnet(b.first)) < 0;
+    });
+    pins_by_segment.reserve(block_end - block_start);
+    for (const auto& [first, end] : runs) {
+      segment_start.push_back(static_cast<std::uint32_t>(pins_by_segment.size()));
+      for (std::uint32_t position = first; position < end; ++position) {
+        pins_by_segment.push_back(position);
+      }
+    }
+  } else {
+    pins_by_segment.resize(block_end - block_start);
+    std::iota(pins_by_segment.begin(), pins_by_segment.end(), block_start);
+    std::stable_sort(pins_by_segment.begin(), pins_by_segment.end(),
+                     [&](std::uint32_t a, std::uint32_t b) {
+                       return CompareByteOrder(subnet(a), subnet(b)) < 0;
+                     });
+    for (std::uint32_t k = 0; k < pins_by_segment.size(); ++k) {
+      if (k == 0 || subnet(pins_by_segment[k]) != subnet(pins_by_segment[k - 1])) {
+        segment_start.push_back(k);
+      }
     }
   }
   segment_start.push_back(static_cast<std::uint32_t>(pins_by_segment.size()));
@@ -246,8 +280,7 @@ void ChainBranchSegments(PinTable& pins) {
   for (std::uint32_t k = 0; k < laid_down.size(); ++k) {
     records[block_start + k] = block[laid_down[k] - block_start];
   }
-  std::vector<std::uint32_t>& ranks = pins.subnet_ranks;
-  if (ranks.size() == records.size()) {
+  if (ranked) {
     std::vector<std::uint32_t> block_ranks(ranks.begin() + block_start, ranks.begin() + block_end);
     for (std::uint32_t k = 0; k < laid_down.size(); ++k) {
       ranks[block_start + k] = block_ranks[laid_down[k] - block_start];

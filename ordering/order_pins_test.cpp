@@ -300,12 +300,19 @@ TEST(ChainingAtScale, GivesTheChainsOfTheLiteralScan) {
                       pick(4) == 0 ? "" : std::to_string(pick(2))});
     }
     PinTable table = MakeBranchTable(pins);
-    // Ranks kept by the sort move with their records.
-    std::vector<std::string_view> texts;
-    table.subnet_ranks = TextIds(table, SUBNET, texts);
     ChainBranchSegments(table);
     ASSERT_EQ(Labels(table), ChainLiterally(pins)) << "round " << round;
-    ExpectRanksFindTheNets(table);
+
+    // After the sort, chaining from the ranks it kept chains as from the
+    // texts, and the ranks move with their records.
+    PinTable ranked = MakeBranchTable(pins);
+    SortPins(ranked);
+    PinTable unranked = ranked;
+    unranked.subnet_ranks.clear();
+    ChainBranchSegments(ranked);
+    ChainBranchSegments(unranked);
+    ASSERT_EQ(Labels(ranked), Labels(unranked)) << "round " << round;
+    ExpectRanksFindTheNets(ranked);
   }
 }
 
