@@ -132,11 +132,17 @@ bool LoadPins(Run& run, TableFault fault) {
     });
     ReadStretch(*reader, cuts, 0);
     const bool first_read = LoadRows(*reader, run.column_map, end, table, make_room);
-    const bool second_read = second_half.Wait();
     if (!first_read) {
+      // Loading stopped in the first half, as it would reading in one go:
+      // whatever befell the second half never happened.
+      try {
+        second_half.Wait();
+      } catch (const std::bad_alloc&) {
+      }
       FreePins(table);
       return false;
     }
+    const bool second_read = second_half.Wait();
     if (reader->ReachedStop()) {
       // The rows before a read error count, as they would read in one go.
       complete = AppendRows(table, part, make_room) && second_read;

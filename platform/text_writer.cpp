@@ -1,5 +1,7 @@
 #include "platform/text_writer.h"
 
+#include <new>
+
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
@@ -24,7 +26,12 @@ TextWriter::TextWriter(std::unique_ptr<WritableFile> file) : file_(std::move(fil
 
 TextWriter::~TextWriter() {
   if (!file_) return;
-  Flush();
+  // Never throws: a memory file may fail to grow while an exception is on its
+  // way already, and what is left unwritten then is dropped anyway.
+  try {
+    Flush();
+  } catch (const std::bad_alloc&) {
+  }
   file_->Close();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -90,6 +91,23 @@ TEST(TextWriterTest, MemoryTextWrittenAsIsKeepsItsPlace) {
     EXPECT_TRUE(writer->Finish(/*sync=*/false));
     EXPECT_EQ(logging.disk.files["f"], "a\r\nb\r\n" + std::string(70000, 'm') + "\r\nc\r\n");
   }
+}
+
+// A file whose writes run out of memory, as a memory file's can.
+class FileOutOfMemory : public WritableFile {
+ public:
+  bool Write(std::string_view) override { throw std::bad_alloc(); }
+  bool Sync() override { return true; }
+  bool Close() override { return true; }
+};
+
+// Dropped with text unwritten, as when an exception is on its way, a writer
+// whose file runs out of memory ends quietly instead of ending the process.
+TEST(TextWriterTest, DroppedWriterSwallowsAFileRunningOutOfMemory) {
+  auto writer = std::make_unique<TextWriter>(std::make_unique<FileOutOfMemory>());
+  writer->Write("kept in the buffer\n");
+  writer.reset();
+  SUCCEED();
 }
 
 TEST(TextWriterTest, ModesTruncateOrAppend) {
