@@ -1,11 +1,16 @@
 #include "xref/join.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <memory_resource>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/large_pages.h"
 #include "xref/tokenize.h"
 
 namespace {
@@ -23,12 +28,47 @@ struct Entry {
 // state: a round skips a whole group already rewritten to its primary.
 struct Group {
   int state;
-  std::set<int> entries;
+  std::pmr::set<int> entries;
+};
+
+// The joining's many small nodes, taken from one block in large pages and
+// given back all at once: node by node from the heap, they cost a page fault
+// every few dozen.
+class JoinMemory {
+ public:
+  explicit JoinMemory(const LinkTable& table)
+      : bytes_(kBytesPerItem * CountItems(table) + kSpareBytes),
+        block_(new std::byte[bytes_]),
+        resource_(block_.get(), bytes_) {
+    PreferLargePages(block_.get(), bytes_);
+  }
+  std::pmr::memory_resource* resource() { return &resource_; }
+
+ private:
+  // About what a listed sub-net takes: its key, its group and its place in it.
+  static constexpr std::size_t kBytesPerItem = 256;
+  static constexpr std::size_t kSpareBytes = 64 * 1024;
+
+  static std::size_t CountItems(const LinkTable& table) {
+    std::size_t items = 0;
+    for (const LinkEntry& entry : table) items += std::count(entry.begin(), entry.end(), ',');
+    return items;
+  }
+
+  std::size_t bytes_;
+  std::unique_ptr<std::byte[]> block_;  // left as it is: untouched pages cost nothing
+  std::pmr::monotonic_buffer_resource resource_;
 };
 
 class Joiner {
  public:
-  Joiner(LinkTable& table, CodeMap& code_map) : table_(table), code_map_(code_map) {}
+  Joiner(LinkTable& table, CodeMap& code_map)
+      : table_(table),
+        code_map_(code_map),
+        memory_(table),
+        key_ids_(memory_.resource()),
+        groups_(memory_.resource()),
+        value_ids_(memory_.resource()) {}
 
   void Run() {
     Load();
@@ -120,15 +160,17 @@ class Joiner {
   }
 
   void Join(int key, int state, int k) {
-    std::vector<Group>& groups = groups_[key];
+    std::pmr::vector<Group>& groups = groups_[key];
     auto it = std::find_if(groups.begin(), groups.end(),
                            [state](const Group& group) { return group.state == state; });
-    if (it == groups.end()) it = groups.insert(groups.end(), Group{state, {}});
+    if (it == groups.end()) {
+      it = groups.insert(groups.end(), Group{state, std::pmr::set<int>(groups.get_allocator())});
+    }
     it->entries.insert(k);
   }
 
   void Leave(int key, int state, int k) {
-    std::vector<Group>& groups = groups_[key];
+    std::pmr::vector<Group>& groups = groups_[key];
     auto it = std::find_if(groups.begin(), groups.end(),
                            [state](const Group& group) { return group.state == state; });
     if (it == groups.end()) return;
@@ -138,10 +180,11 @@ class Joiner {
 
   LinkTable& table_;
   CodeMap& code_map_;
+  JoinMemory memory_;  // before the tables it holds
   std::vector<Entry> entries_;
-  std::unordered_map<std::string, int> key_ids_;    // case-folded sub-net -> key id
-  std::vector<std::vector<Group>> groups_;          // by key id
-  std::unordered_map<std::string, int> value_ids_;  // exact primary -> state id
+  std::pmr::unordered_map<std::string, int> key_ids_;    // case-folded sub-net -> key id
+  std::pmr::vector<std::pmr::vector<Group>> groups_;     // by key id
+  std::pmr::unordered_map<std::string, int> value_ids_;  // exact primary -> state id
 };
 
 }  // namespace
