@@ -1,6 +1,7 @@
 // Whole runs in one process: the input is the pin list, on an in-memory disk,
-// converted with one of a few fixed profiles chosen by its first byte. Each
-// input gets a fresh Run, as a fresh process would.
+// converted with one of a few fixed profiles chosen by its first byte, which
+// also picks the stretches of a second run on two threads. Each input gets a
+// fresh Run, as a fresh process would.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -104,6 +105,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [path, content] : disk.files) {
     FUZZ_CHECK(path.size() < 4 || path.substr(path.size() - 4) != ".cnv");
     FUZZ_CHECK(path.size() < 4 || path.substr(path.size() - 4) != ".tmp");
+  }
+
+  // For every other input, the same run with stretches of a few bytes, read
+  // and written on two threads, gives the same list, messages and exit code.
+  // (Starting threads is slow under the sanitizers.)
+  if (data[0] / std::size(kProfiles) % 2 == 1) {
+    FakeDisk stretched_disk;
+    FakeHost stretched_host;
+    stretched_disk.folders.insert("/w");
+    stretched_disk.files["/prog/DEDODERA.kvs"] = chosen.kvs;
+    stretched_disk.files["/prog/next"] = "";
+    stretched_disk.files["/w/pins.txt"] = original;
+    Run stretched(stretched_disk, stretched_host, PosixRules());
+    stretched.stretch_bytes = 1 + data[0] / std::size(kProfiles) / 2 % 32;
+    FUZZ_CHECK(RunProgram(stretched, "-n -e next /w/pins.txt", args) == exit_code);
+    FUZZ_CHECK(stretched_disk.files["/w/pins.txt"] == result);
+    FUZZ_CHECK(stretched_host.messages == host.messages);
   }
   return 0;
 }
