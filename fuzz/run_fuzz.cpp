@@ -52,6 +52,15 @@ const Profile kProfiles[] = {
      2, 0, "\"F\"\t\"T\"\t\r\n"},
 };
 
+// The disk a run starts from: the profile and a follow-up program beside the
+// program, the pin list in its folder.
+void SetUpDisk(FakeDisk& disk, const Profile& profile, const std::string& pin_list) {
+  disk.folders.insert("/w");
+  disk.files["/prog/DEDODERA.kvs"] = profile.kvs;
+  disk.files["/prog/next"] = "";
+  disk.files["/w/pins.txt"] = pin_list;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -61,10 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FakeDisk disk;
   FakeHost host;
-  disk.folders.insert("/w");
-  disk.files["/prog/DEDODERA.kvs"] = chosen.kvs;
-  disk.files["/prog/next"] = "";
-  disk.files["/w/pins.txt"] = original;
+  SetUpDisk(disk, chosen, original);
   const std::string joined =
       PlainPrePass(LinesOnDisk(disk, "/w/pins.txt"), chosen.code_index, chosen.subnet_index);
 
@@ -113,10 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] / std::size(kProfiles) % 2 == 1) {
     FakeDisk stretched_disk;
     FakeHost stretched_host;
-    stretched_disk.folders.insert("/w");
-    stretched_disk.files["/prog/DEDODERA.kvs"] = chosen.kvs;
-    stretched_disk.files["/prog/next"] = "";
-    stretched_disk.files["/w/pins.txt"] = original;
+    SetUpDisk(stretched_disk, chosen, original);
     Run stretched(stretched_disk, stretched_host, PosixRules());
     stretched.stretch_bytes = 1 + data[0] / std::size(kProfiles) / 2 % 32;
     FUZZ_CHECK(RunProgram(stretched, "-n -e next /w/pins.txt", args) == exit_code);
