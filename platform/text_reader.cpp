@@ -182,11 +182,10 @@ void ReadStretch(TextReader& reader, const std::vector<std::int64_t>& cuts, std:
 
 std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start,
                               std::int64_t end) {
-  const std::int64_t size = end >= 0 ? end : reader.EndOffset();
   const std::int64_t read = reader.Tell() - start;
-  if (size <= start || read <= 0 || lines == 0) return 0;
+  if (end <= start || read <= 0 || lines == 0) return 0;
   const double expected =
-      static_cast<double>(lines) / static_cast<double>(read) * static_cast<double>(size - start);
+      static_cast<double>(lines) / static_cast<double>(read) * static_cast<double>(end - start);
   return static_cast<std::size_t>(std::min(expected, 1e12));
 }
 

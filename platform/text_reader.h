@@ -44,8 +44,6 @@ class TextReader {
   // ended the file before it, the stop is lifted, and reading goes on as if
   // it had never been set.
   bool ReachedStop();
-  // Where reading ends, as far as can be told: the stop, else the file's size.
-  std::int64_t EndOffset() const { return stop_ >= 0 ? stop_ : FileSize(); }
 
  private:
   bool Fill();
@@ -61,11 +59,11 @@ class TextReader {
   bool failed_ = false;
 };
 
-// About how many lines lie between raw offsets `start` and `end` (by default
-// where the reader ends), judged by the `lines` read since `start`; 0 when it
-// cannot tell. A hint for sizing tables, never a limit.
+// About how many lines lie between raw offsets `start` and `end`, judged by
+// the `lines` read since `start`; 0 when it cannot tell. A hint for sizing
+// tables, never a limit.
 std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start,
-                              std::int64_t end = -1);
+                              std::int64_t end);
 
 // Raw offsets that cut the rest of the reader's file, from Tell() on, into
 // stretches of lines of about `stretch_bytes` each, for reading on two

@@ -166,10 +166,9 @@ bool CollectStretch(TextReader& input, const Columns& columns, std::int64_t shar
   while (input.ReadLine(line)) {
     if (stretch.separator.empty()) stretch.separator = SeparatorOf(line);
     SplitQuotedTokens(line, tokens);
-    if (lines.shapes.size() == 1000 && input.Tell() > start) {
-      const double per_byte = 1000.0 / static_cast<double>(input.Tell() - start);
+    if (lines.shapes.size() == 1000) {
       TryReserveLarge(lines.shapes,
-                      static_cast<std::size_t>(per_byte * static_cast<double>(share_bytes) * 1.1));
+                      ExpectedLineCount(input, 1000, start, start + share_bytes) * 11 / 10);
     }
     lines.shapes.push_back(ShapeOf(line, tokens, columns));
     if (!columns.IsRow(tokens) || !IsCodedRow(tokens, columns)) continue;
