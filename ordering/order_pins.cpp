@@ -75,13 +75,11 @@ void SortPins(PinTable& pins) {
 
   // Each half sorted on a thread of its own, then merged; the merge gives
   // the records' new order at once.
-  const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
-  Background<bool> first_half([&keys, middle] {
-    std::sort(keys.begin(), middle, SortsBefore);
-    return true;
+  const auto at = [&keys](std::size_t k) { return keys.begin() + static_cast<std::ptrdiff_t>(k); };
+  ForBothHalves(keys.size(), [&](std::size_t begin, std::size_t end) {
+    std::sort(at(begin), at(end), SortsBefore);
   });
-  std::sort(middle, keys.end(), SortsBefore);
-  first_half.Wait();
+  const auto middle = at(keys.size() / 2);
   std::vector<std::uint32_t> from(keys.size());
   pins.subnet_ranks.resize(keys.size());
   auto a = keys.begin();
@@ -100,14 +98,9 @@ void SortPins(PinTable& pins) {
   // records cycle by cycle in place, one miss after another.
   std::vector<PinRecord> sorted;
   ResizeLarge(sorted, records.size());
-  auto gather = [&sorted, &records, &from](std::size_t begin, std::size_t end) {
+  ForBothHalves(records.size(), [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = begin; k < end; ++k) sorted[k] = records[from[k]];
-    return true;
-  };
-  const std::size_t half = records.size() / 2;
-  Background<bool> upper_half([&] { return gather(half, records.size()); });
-  gather(0, half);
-  upper_half.Wait();
+  });
   pins.records.swap(sorted);
 }
 

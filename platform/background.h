@@ -4,6 +4,7 @@
 // task not waited for is waited for when it goes out of scope.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <future>
@@ -32,3 +33,17 @@ class Background {
  private:
   std::future<Result> future_;
 };
+
+// Runs work(begin, end) on the two halves of [0, count), which meet at
+// count / 2: the lower here, the upper on a second thread. Returns when both
+// are done.
+template <typename Work>
+void ForBothHalves(std::size_t count, Work work) {
+  const std::size_t half = count / 2;
+  Background<bool> upper([&] {
+    work(half, count);
+    return true;
+  });
+  work(std::size_t{0}, half);
+  upper.Wait();
+}
