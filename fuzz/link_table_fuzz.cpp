@@ -23,10 +23,10 @@ std::string Token(std::string_view value) {
   return token + '"';
 }
 
-void CheckPrimaries(const LinkTable& table, const std::vector<std::string>& questions) {
-  PrimarySubnetIndex index(table);
+void CheckListings(const LinkTable& table, const std::vector<std::string>& questions) {
+  ListingIndex index(table);
   for (const std::string& subnet : questions) {
-    FUZZ_CHECK(index.Find(subnet) == FindPrimarySubnet(table, subnet));
+    FUZZ_CHECK(index.Find(subnet) == FindListingEntry(table, subnet));
   }
 }
 
@@ -56,15 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const LinkEntry& entry : links.table) {
     FUZZ_CHECK(!entry.empty() && entry.back() == ',');
   }
-  const LinkTable collected = links.table;
-  CheckPrimaries(collected, questions);
+  CheckListings(links.table, questions);
 
-  PlainLinks fast = links;
-  PlainJoin(links.table, links.code_map);
-  JoinLinkEntries(fast.table, fast.code_map);
-  FUZZ_CHECK(fast.table == links.table);
-  FUZZ_CHECK(fast.code_map == links.code_map);
-  FUZZ_CHECK(fast.table.size() == collected.size());
-  CheckPrimaries(fast.table, questions);
+  // Every listed sub-net is named as the plain merging of entries names it.
+  const PlainNets plain = PlainJoinNets(links.table, links.opening);
+  const JoinedNets nets(links.table, links.opening);
+  for (const std::string& subnet : questions) {
+    const std::ptrdiff_t entry = FindListingEntry(links.table, subnet);
+    FUZZ_CHECK(nets.NameOfListed(subnet) == (entry < 0 ? "" : plain.name_of_entry[entry]));
+  }
   return 0;
 }

@@ -921,6 +921,82 @@ case("run_example_all_stages",
          "FROMTO.LOG": b""})
 
 
+# ---------------------------------------------------------------- cross-references
+
+# Y ties sheets 1 and 3, Z sheets 2 and 3: one net drawn over three sheets,
+# exported sheet by sheet.
+case("xref_net_over_three_sheets",
+     "Y ties S1 and S3, Z ties S2 and S3, rows sheet by sheet: every row joins S1, so CB1, MC1 "
+     "and RY1 are one net with two wires in sheet order.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W1", "1", "S1", "90", "50", "H91", "1", "XR1", ident="NXFR", code="Y"),
+         pin("W1", "1", "S1", "20", "80", "H1", "1", "CB1"),
+         pin("W1", "2", "S2", "90", "50", "H92", "1", "XR2", ident="NXFR", code="Z"),
+         pin("W1", "2", "S2", "20", "80", "H2", "2", "MC1"),
+         pin("W1", "3", "S3", "10", "50", "H93", "1", "XR3", ident="NXTO", code="Y"),
+         pin("W1", "3", "S3", "10", "40", "H94", "1", "XR4", ident="NXTO", code="Z"),
+         pin("W1", "3", "S3", "20", "80", "H3", "3", "RY1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "CB1", "1", "MC1", "2"],
+         ["0002", "W1", "MC1", "2", "RY1", "3"]]),
+         "FROMTO.LOG": b""})
+
+# C1 to C4 each tie one sheet's sub-net to the next sheet's; the rows come in
+# an order that puts the chain's middle first.
+case("xref_chain_shuffled",
+     "Codes C1 to C4 chain S1 to S5 over five sheets, rows in shuffled order: one net named "
+     "after the first code's first sub-net, the five pins wired in sheet order.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W1", "4", "S4", "20", "80", "H4", "4", "LP1"),
+         pin("W1", "3", "S3", "90", "50", "H95", "1", "XR5", ident="NXFR", code="C3"),
+         pin("W1", "5", "S5", "10", "50", "H98", "1", "XR8", ident="NXTO", code="C4"),
+         pin("W1", "1", "S1", "20", "80", "H1", "1", "CB1"),
+         pin("W1", "2", "S2", "10", "50", "H92", "1", "XR2", ident="NXTO", code="C1"),
+         pin("W1", "4", "S4", "10", "50", "H96", "1", "XR6", ident="NXTO", code="C3"),
+         pin("W1", "5", "S5", "20", "80", "H5", "5", "SW1"),
+         pin("W1", "2", "S2", "90", "50", "H93", "1", "XR3", ident="NXFR", code="C2"),
+         pin("W1", "1", "S1", "90", "50", "H91", "1", "XR1", ident="NXFR", code="C1"),
+         pin("W1", "3", "S3", "20", "80", "H3", "3", "RY1"),
+         pin("W1", "4", "S4", "90", "50", "H97", "1", "XR7", ident="NXFR", code="C4"),
+         pin("W1", "3", "S3", "10", "50", "H94", "1", "XR4", ident="NXTO", code="C2"),
+         pin("W1", "2", "S2", "20", "80", "H2", "2", "MC1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "CB1", "1", "MC1", "2"],
+         ["0002", "W1", "MC1", "2", "RY1", "3"],
+         ["0003", "W1", "RY1", "3", "LP1", "4"],
+         ["0004", "W1", "LP1", "4", "SW1", "5"]]),
+         "FROMTO.LOG": b""})
+
+# X1 lists S1 and S2, X2 lists s2 and S3: the two lists share a sub-net when
+# letter case is ignored. A pin is found by its exact sub-net: s1 is listed
+# nowhere.
+case("xref_subnets_differing_in_case",
+     "X1 ties S1 and S2, X2 ties s2 and S3: one net, so CB1 (S1), MC1 (s2) and RY1 (S3) are "
+     "wired; TB1 on s1, a sub-net no list holds as written, stays alone.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W1", "1", "S1", "90", "50", "H91", "1", "XR1", ident="NXFR", code="X1"),
+         pin("W1", "2", "S2", "10", "50", "H92", "1", "XR2", ident="NXTO", code="X1"),
+         pin("W1", "2", "s2", "90", "50", "H93", "1", "XR3", ident="NXFR", code="X2"),
+         pin("W1", "3", "S3", "10", "50", "H94", "1", "XR4", ident="NXTO", code="X2"),
+         pin("W1", "1", "S1", "20", "80", "H1", "1", "CB1"),
+         pin("W1", "2", "s2", "20", "80", "H2", "2", "MC1"),
+         pin("W1", "3", "S3", "20", "80", "H3", "3", "RY1"),
+         pin("W9", "1", "s1", "40", "80", "H4", "4", "TB1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "CB1", "1", "MC1", "2"],
+         ["0002", "W1", "MC1", "2", "RY1", "3"]]),
+         "FROMTO.LOG": b""})
+
+
 # ---------------------------------------------------------------- writing
 
 

@@ -37,6 +37,7 @@ struct Collected {
   std::string separator;
   CodeMap code_map;
   LinkTable link_table;
+  OpeningSubnets opening;  // by entry
   // Case-folded code part -> first entry with it, so a row finds its entry
   // without walking the table. Code parts never change while collecting.
   std::unordered_map<std::string, std::size_t> entry_by_code;
@@ -57,6 +58,7 @@ void AddCollectedLink(Collected& collected, const std::string& code, const std::
     return;
   }
   collected.link_table.push_back(code + ',' + subnet + ',');
+  collected.opening.push_back(subnet);
   collected.entry_by_code.emplace(FoldCase(CodePart(collected.link_table.back())),
                                   collected.link_table.size() - 1);
 }
@@ -192,15 +194,12 @@ struct CollectedFile {
 };
 
 void AddCodedRow(Collected& collected, const std::string& code, const std::string& subnet) {
-  if (collected.code_map.count(code)) {
-    // A code holding a comma has no entry of its own: nothing is added.
-    if (LinkEntry* entry = FindEntry(collected, code)) {
-      entry->append(subnet);
-      *entry += ',';
-    }
-  } else {
-    collected.code_map.emplace(code, subnet);
+  if (collected.code_map.try_emplace(code, subnet).second) {
     AddCollectedLink(collected, code, subnet);
+  } else if (LinkEntry* entry = FindEntry(collected, code)) {
+    // A code holding a comma has no entry of its own: nothing is added.
+    entry->append(subnet);
+    *entry += ',';
   }
 }
 
@@ -285,15 +284,11 @@ void RebuildRow(const Tokens& tokens, std::string_view separator, std::size_t ou
 }
 
 // The joined SUBNET of a row, or `subnet` itself when the row keeps its own.
-// The result is a view into the map or a link table, which outlive the row.
+// The result is a view into the map or the nets, which outlive the row.
 // Asked from two threads at once, each with its own scratch text.
 class NewSubnets {
  public:
-  NewSubnets(const CodeMap& code_map, const LinkTable& collected_link_table,
-             const LinkTable& link_table)
-      : code_map_(code_map),
-        collected_primaries_(collected_link_table),
-        joined_primaries_(link_table) {}
+  NewSubnets(const CodeMap& code_map, const JoinedNets& nets) : code_map_(code_map), nets_(nets) {}
 
   std::string_view For(std::string_view code, std::string_view subnet, std::string& scratch) const {
     if (HoldsCode(code)) {
@@ -301,16 +296,14 @@ class NewSubnets {
       auto it = code_map_.find(scratch);
       return it == code_map_.end() ? subnet : std::string_view(it->second);
     }
-    std::string_view first = collected_primaries_.Find(subnet);
-    if (first.empty()) return subnet;
-    std::string_view joined = joined_primaries_.Find(first);
-    return joined.empty() ? first : joined;
+    std::string_view name = nets_.NameOfListed(subnet);
+    // The same bytes stay the row's own, so that the row is written as read.
+    return name.empty() || name == subnet ? subnet : name;
   }
 
  private:
   const CodeMap& code_map_;
-  PrimarySubnetIndex collected_primaries_;
-  PrimarySubnetIndex joined_primaries_;
+  const JoinedNets& nets_;
 };
 
 // A plain row rebuilt is the row itself, but for its new sub-net.
@@ -366,9 +359,9 @@ bool Rewrite(TextReader& input, TextWriter& output, const Columns& columns,
 // Rewrites the stretches collected into `output` in order, on two threads;
 // false on a read error.
 bool RewriteAll(TextReader& input, TextReader* other, const Cuts& cuts, TextWriter& output,
-                const Columns& columns, const Collected& collected,
-                const LinkTable& collected_link_table, const CollectedFile& file) {
-  const NewSubnets new_subnets(collected.code_map, collected_link_table, collected.link_table);
+                const Columns& columns, const Collected& collected, const JoinedNets& nets,
+                const CollectedFile& file) {
+  const NewSubnets new_subnets(collected.code_map, nets);
   // A stretch rewritten takes about its own size, and a CR per line more.
   const auto stretch_bytes =
       static_cast<std::size_t>((cuts.size() > 1 ? cuts[1] - cuts[0] : 0) / 16 * 17);
@@ -392,10 +385,9 @@ bool CopyJoined(Run& run, const std::string& input_path, TextReader& input, Text
   Collected collected;
   CollectedFile file;
   if (!Collect(input, other.get(), cuts, columns, collected, file)) return false;
-  const LinkTable collected_link_table = collected.link_table;
-  JoinLinkEntries(collected.link_table, collected.code_map);
-  return RewriteAll(input, other.get(), cuts, output, columns, collected, collected_link_table,
-                    file);
+  const JoinedNets nets(collected.link_table, collected.opening);
+  NameJoinedCodes(nets, collected.code_map);
+  return RewriteAll(input, other.get(), cuts, output, columns, collected, nets, file);
 }
 
 }  // namespace

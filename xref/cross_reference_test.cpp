@@ -86,8 +86,14 @@ TEST(JoinCrossReferencesTest, WorkedExampleInBothOrders) {
        Row("X2", "S3", "NXTO") + Row("X2", "S2", "NXFR") + Row("X1", "S1", "NXFR") +
            Row("X1", "S2", "NXTO") + plain_rows,
        Row("X2", "S3", "NXTO") + Row("X2", "S3", "NXFR") + Row("X1", "S3", "NXFR") +
-           Row("X1", "S3", "NXTO") + Row("", "S1", "P") + Row("", "S3", "P") + Row("", "S3", "P") +
+           Row("X1", "S3", "NXTO") + Row("", "S3", "P") + Row("", "S3", "P") + Row("", "S3", "P") +
            Row("", "S4", "P")},
+      // Y ties sheets 1 and 3, Z sheets 2 and 3: one net over three sheets.
+      {"net over three sheets, exported sheet by sheet",
+       Row("Y", "S1", "NXFR") + Row("", "S1", "P") + Row("Z", "S2", "NXFR") + Row("", "S2", "P") +
+           Row("Y", "S3", "NXTO") + Row("Z", "S3", "NXTO") + Row("", "S3", "P"),
+       Row("Y", "S1", "NXFR") + Row("", "S1", "P") + Row("Z", "S1", "NXFR") + Row("", "S1", "P") +
+           Row("Y", "S1", "NXTO") + Row("Z", "S1", "NXTO") + Row("", "S1", "P")},
   };
   for (std::int64_t stretch_bytes : kWholeOrStretches) {
     for (const Case& c : cases) {
@@ -120,14 +126,18 @@ TEST(JoinCrossReferencesTest, CopiesOtherLinesAndRebuildsRows) {
        "\"X\" gap \"S\" gap \"R\"\r\n\"\" gap \"S\" gap \"R\"\r\n"},
       {"one-character code", Row("Y", "T1", "R") + Row("Y", "T2", "R") + Row("", "T2", "P"),
        Row("Y", "T1", "R") + Row("Y", "T1", "R") + Row("", "T1", "P")},
-      {"codes differing in case keep their own values",
+      {"codes differing in case give their rows one sub-net",
        Row("X1", "S1", "R") + Row("x1", "S2", "R") + Row("X2", "S2", "R") + Row("", "S2", "P"),
-       Row("X1", "S1", "R") + Row("x1", "S2", "R") + Row("X2", "S1", "R") + Row("", "S1", "P")},
-      {"sub-nets differing in case join, but are not looked up",
+       Row("X1", "S1", "R") + Row("x1", "S1", "R") + Row("X2", "S1", "R") + Row("", "S1", "P")},
+      {"sub-nets differing in case join; plain rows are found by their exact sub-net",
        Row("X1", "S1", "R") + Row("X1", "S2", "R") + Row("X2", "s2", "R") + Row("X2", "S3", "R") +
-           Row("", "s2", "P") + Row("", "S3", "P"),
+           Row("", "s2", "P") + Row("", "S3", "P") + Row("", "s1", "P"),
        Row("X1", "S1", "R") + Row("X1", "S1", "R") + Row("X2", "S1", "R") + Row("X2", "S1", "R") +
-           Row("", "s2", "P") + Row("", "s2", "P")},
+           Row("", "S1", "P") + Row("", "S1", "P") + Row("", "s1", "P")},
+      // The name stays one whole token, though a comma splits it in the link list.
+      {"a code's first sub-net holding a comma",
+       Row("X1", "S,1", "R") + Row("X1", "S2", "R") + Row("", "S2", "P"),
+       Row("X1", "S,1", "R") + Row("X1", "S,1", "R") + Row("", "S,1", "P")},
       // The first 2047 bytes, then the rest, each a row of its own.
       {"line read in pieces", "\"X1\"\t\"S1\"\t\"R\"" + blanks + "\"X1\"\t\"S2\"\t\"R\"\r\n",
        Row("X1", "S1", "R") + Row("X1", "S1", "R")},

@@ -55,17 +55,57 @@ std::vector<Row> RandomRows(std::mt19937& random) {
   return rows;
 }
 
-TEST(JoinLinkEntriesTest, JoinsAsThePlainJoiningOnRandomTables) {
+// Every listed sub-net and every code named as the plain merging of entries names them.
+TEST(JoinedNetsTest, NamesAsThePlainJoiningOnRandomTables) {
   std::mt19937 random(11);
   for (int round = 0; round < 5000; ++round) {
     PlainLinks links;
     for (const Row& row : RandomRows(random)) PlainCollectRow(links, row.code, row.subnet);
-    PlainLinks fast = links;
-    PlainJoin(links.table, links.code_map);
-    JoinLinkEntries(fast.table, fast.code_map);
-    ASSERT_EQ(fast.table, links.table) << "round " << round;
-    ASSERT_EQ(fast.code_map, links.code_map) << "round " << round;
+    const PlainNets plain = PlainJoinNets(links.table, links.opening);
+    const JoinedNets nets(links.table, links.opening);
+    for (const char* subnet : kSubnets) {
+      std::ptrdiff_t entry = FindListingEntry(links.table, subnet);
+      std::string expected = entry < 0 ? "" : plain.name_of_entry[entry];
+      ASSERT_EQ(nets.NameOfListed(subnet), expected) << "round " << round << " " << subnet;
+    }
+    CodeMap named = links.code_map;
+    NameJoinedCodes(nets, named);
+    for (const auto& [code, first_subnet] : links.code_map) {
+      // The entry the code's first row went into.
+      std::ptrdiff_t entry = -1;
+      for (std::size_t k = 0; k < links.table.size() && entry < 0; ++k) {
+        if (EqualsIgnoringCase(CodePart(links.table[k]), code) ||
+            links.table[k].rfind(code + "," + first_subnet + ",", 0) == 0) {
+          entry = static_cast<std::ptrdiff_t>(k);
+        }
+      }
+      ASSERT_GE(entry, 0) << code;
+      ASSERT_EQ(named[code], plain.name_of_entry[entry]) << "round " << round << " " << code;
+    }
   }
+}
+
+// The nets a chain of codes makes do not depend on the order of its rows.
+TEST(JoinedNetsTest, ChainInEveryOrderIsOneNet) {
+  std::vector<Row> rows = {{"\"Y\"", "\"S1\""}, {"\"Z\"", "\"S2\""}, {"\"Y\"", "\"S3\""},
+                           {"\"Z\"", "\"S3\""}, {"\"W\"", "\"S2\""}, {"\"W\"", "\"S4\""}};
+  std::sort(rows.begin(), rows.end(),
+            [](const Row& a, const Row& b) { return a.code + a.subnet < b.code + b.subnet; });
+  do {
+    PlainLinks links;
+    for (const Row& row : rows) PlainCollectRow(links, row.code, row.subnet);
+    const JoinedNets nets(links.table, links.opening);
+    CodeMap named = links.code_map;
+    NameJoinedCodes(nets, named);
+    const std::string name(nets.NameOfListed("\"S1\""));
+    EXPECT_EQ(name, links.opening.front());
+    for (const char* subnet : {"\"S2\"", "\"S3\"", "\"S4\""}) {
+      EXPECT_EQ(nets.NameOfListed(subnet), name);
+    }
+    for (const auto& [code, subnet] : named) EXPECT_EQ(subnet, name) << code;
+  } while (std::next_permutation(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return a.code + a.subnet < b.code + b.subnet;
+  }));
 }
 
 std::string RandomPinList(std::mt19937& random, std::size_t columns, std::size_t code_index,
@@ -100,6 +140,9 @@ std::string RandomPinList(std::mt19937& random, std::size_t columns, std::size_t
   return text;
 }
 
+// The joined nets against the plain transcription, and against the
+// step-by-step joining: wherever that one keeps every joined net whole, the
+// result is the same bytes.
 TEST(JoinCrossReferencesTest, RewritesAsThePlainPrePassOnRandomPinLists) {
   struct Layout {
     std::vector<std::string> columns;
@@ -111,7 +154,9 @@ TEST(JoinCrossReferencesTest, RewritesAsThePlainPrePassOnRandomPinLists) {
       {{"IDENT", "SUBNET", "PAGE", "nx_ref_code"}, 3, 1},
   };
   std::mt19937 random(5);
-  for (int round = 0; round < 500; ++round) {
+  int whole_lists = 0;
+  int cut_lists = 0;
+  for (int round = 0; round < 5000; ++round) {
     const Layout& layout = layouts[round % std::size(layouts)];
     FakeDisk disk;
     FakeHost host;
@@ -125,12 +170,22 @@ TEST(JoinCrossReferencesTest, RewritesAsThePlainPrePassOnRandomPinLists) {
     std::vector<std::string> lines;
     std::unique_ptr<TextReader> reader = OpenTextReader(disk, "/w/pins");
     for (std::string line; reader->ReadLine(line);) lines.push_back(line);
-    std::string expected = PlainPrePass(lines, layout.code_index, layout.subnet_index);
+    const std::string expected = PlainPrePass(lines, layout.code_index, layout.subnet_index);
+    bool whole = false;
+    const std::string stepped =
+        PlainPrePass(lines, layout.code_index, layout.subnet_index, true, &whole);
+    ++(whole ? whole_lists : cut_lists);
 
     ASSERT_TRUE(JoinCrossReferences(run, "/w/pins", "/w/pins.cnv")) << round;
     ASSERT_EQ(disk.files["/w/pins.cnv"], expected) << "round " << round << " input:\n"
                                                    << disk.files["/w/pins"];
+    if (whole) {
+      ASSERT_EQ(expected, stepped) << "round " << round << " input:\n" << disk.files["/w/pins"];
+    }
   }
+  // Both kinds of list came up, so both halves of the property were tried.
+  EXPECT_GT(whole_lists, 500);
+  EXPECT_GT(cut_lists, 500);
 }
 
 }  // namespace

@@ -88,19 +88,35 @@ std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet) {
   return std::string(PrimaryOfFirstListing(table, subnet));
 }
 
-PrimarySubnetIndex::PrimarySubnetIndex(const LinkTable& table) : table_(table) {
-  std::vector<std::pair<std::string_view, std::string_view>> listed;
-  std::string_view primary;
-  std::string_view rest;
-  for (const LinkEntry& entry : table) {
-    if (!FindPrimary(entry, primary, rest)) continue;
-    rest.remove_prefix(1);
-    // FindPrimarySubnet searches the text after the primary with one comma
+std::ptrdiff_t FindListingEntry(const LinkTable& table, std::string_view subnet) {
+  std::string pattern = ",";
+  pattern.append(subnet);
+  pattern += ',';
+  std::string tail;
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    std::ptrdiff_t comma = FindCharFrom(0, table[k], ',');
+    if (comma < 0) continue;
+    tail.assign(std::string_view(table[k]).substr(comma));
+    tail += ',';
+    if (ContainsAtCharacter(tail, pattern)) return static_cast<std::ptrdiff_t>(k);
+  }
+  return -1;
+}
+
+ListingIndex::ListingIndex(const LinkTable& table) : table_(table) {
+  std::vector<std::pair<std::string_view, std::uint32_t>> listed;
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    std::string_view rest = table[k];
+    std::ptrdiff_t first = FindCharFrom(0, rest, ',');
+    if (first < 0) continue;
+    rest.remove_prefix(first + 1);
+    // FindListingEntry searches the text after the code with one comma
     // added, so its items are the pieces between commas there, the last
     // piece included.
     for (;;) {
       std::ptrdiff_t comma = FindCharFrom(0, rest, ',');
-      listed.emplace_back(rest.substr(0, comma < 0 ? rest.size() : comma), primary);
+      listed.emplace_back(rest.substr(0, comma < 0 ? rest.size() : comma),
+                          static_cast<std::uint32_t>(k));
       if (comma < 0) break;
       rest.remove_prefix(comma + 1);
     }
@@ -108,29 +124,29 @@ PrimarySubnetIndex::PrimarySubnetIndex(const LinkTable& table) : table_(table) {
   std::size_t size = 16;
   while (size < 2 * listed.size()) size *= 2;
   slots_.resize(size);
-  for (const auto& [item, item_primary] : listed) {
+  for (const auto& [item, entry] : listed) {
     const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(item));
     std::size_t at = hash & (size - 1);
     for (; slots_[at].item != 0; at = (at + 1) & (size - 1)) {
       if (slots_[at].hash == hash && items_[slots_[at].item - 1].first == item) break;
     }
     if (slots_[at].item != 0) continue;  // the first entry that lists it counts
-    items_.emplace_back(item, item_primary);
+    items_.emplace_back(item, entry);
     slots_[at] = {hash, static_cast<std::uint32_t>(items_.size())};
   }
 }
 
-std::string_view PrimarySubnetIndex::Find(std::string_view subnet) const {
+std::ptrdiff_t ListingIndex::Find(std::string_view subnet) const {
   // A sub-net holding a comma of its own spans several items; such rare
   // texts, and broken characters, take the plain search.
   if (FindCharFrom(0, subnet, ',') >= 0 || !HasWholeCharacters(subnet)) {
-    return PrimaryOfFirstListing(table_, subnet);
+    return FindListingEntry(table_, subnet);
   }
   const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(subnet));
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask; slots_[at].item != 0; at = (at + 1) & mask) {
-    const auto& [item, primary] = items_[slots_[at].item - 1];
-    if (slots_[at].hash == hash && item == subnet) return primary;
+    const auto& [item, entry] = items_[slots_[at].item - 1];
+    if (slots_[at].hash == hash && item == subnet) return entry;
   }
-  return {};
+  return -1;
 }

@@ -1,6 +1,7 @@
 // Link lists: for each cross-reference code, the sub-nets it ties together.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,13 +29,16 @@ void AddLink(LinkTable& table, std::string_view code, std::string_view subnet);
 // primary (exact bytes), or an empty text.
 std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet);
 
-// The same answers as FindPrimarySubnet, from a table that no longer changes,
-// without walking the whole table for every question. Answers are views into
-// the table, valid while it lives unchanged.
-class PrimarySubnetIndex {
+// The first entry that lists `subnet` anywhere after its code, its primary
+// included, compared as FindPrimarySubnet compares; -1 when none does.
+std::ptrdiff_t FindListingEntry(const LinkTable& table, std::string_view subnet);
+
+// FindListingEntry's answers from a table that no longer changes, without
+// walking the whole table for every question.
+class ListingIndex {
  public:
-  explicit PrimarySubnetIndex(const LinkTable& table);
-  std::string_view Find(std::string_view subnet) const;
+  explicit ListingIndex(const LinkTable& table);
+  std::ptrdiff_t Find(std::string_view subnet) const;
 
  private:
   struct Slot {
@@ -42,10 +46,10 @@ class PrimarySubnetIndex {
     std::uint32_t item = 0;  // index into items_ plus one; 0 for a free slot
   };
   const LinkTable& table_;
-  // Each text that stands between two commas after an entry's primary, with
-  // that entry's primary, for the first such entry; views into the table. An
-  // open-addressing table of their hashes finds them: the pre-pass asks once
-  // for every row, and a node per item would miss the cache on large lists.
-  std::vector<std::pair<std::string_view, std::string_view>> items_;
+  // Each text that stands between two commas after an entry's code, with the
+  // first entry that lists it; views into the table. An open-addressing table
+  // of their hashes finds them: the pre-pass asks once for every row, and a
+  // node per item would miss the cache on large lists.
+  std::vector<std::pair<std::string_view, std::uint32_t>> items_;
   std::vector<Slot> slots_;
 };

@@ -72,7 +72,6 @@ TEST(FindPrimarySubnetTest, FirstEntryListingTheSubnetAfterItsPrimary) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindPrimarySubnet(c.table, c.subnet), c.expected) << c.name;
-    EXPECT_EQ(PrimarySubnetIndex(c.table).Find(c.subnet), c.expected) << c.name;
   }
 }
 
@@ -88,16 +87,41 @@ std::string RandomText(std::mt19937& random, int max_pieces) {
   return text;
 }
 
-TEST(PrimarySubnetIndexTest, AnswersAsThePlainSearchOnRandomTables) {
+TEST(FindListingEntryTest, FirstEntryListingTheSubnetAfterItsCode) {
+  struct Case {
+    const char* name;
+    LinkTable table;
+    std::string subnet;
+    std::ptrdiff_t expected;
+  };
+  const Case cases[] = {
+      {"empty table", {}, "\"S1\"", -1},
+      {"primary", {"\"X\",\"S1\","}, "\"S1\"", 0},
+      {"later item, no final comma", {"\"X\",\"S1\",\"S2\""}, "\"S2\"", 0},
+      {"code is not listed", {"\"X\",\"S1\","}, "\"X\"", -1},
+      {"case counts", {"\"X\",\"S1\","}, "\"s1\"", -1},
+      {"first entry wins", {"\"X\",\"P\",", "\"Y\",\"Q\",\"P\","}, "\"P\"", 0},
+      {"later entry", {"\"X\",\"P\",", "\"Y\",\"Q\",\"R\","}, "\"R\"", 1},
+      {"entry without comma", {"\"X\"", "\"Y\",\"S\","}, "\"S\"", 1},
+      {"sub-net with comma", {"\"X\",\"S,1\","}, "\"S,1\"", 0},
+      {"no match inside a double-byte character", {"\"X\",\x83,\"S\","}, "\"S\"", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindListingEntry(c.table, c.subnet), c.expected) << c.name;
+    EXPECT_EQ(ListingIndex(c.table).Find(c.subnet), c.expected) << c.name;
+  }
+}
+
+TEST(ListingIndexTest, AnswersAsThePlainSearchOnRandomTables) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> entries(0, 6);
   for (int round = 0; round < 3000; ++round) {
     LinkTable table(entries(random));
     for (LinkEntry& entry : table) entry = RandomText(random, 8);
-    PrimarySubnetIndex index(table);
+    ListingIndex index(table);
     for (int question = 0; question < 10; ++question) {
       std::string subnet = RandomText(random, 3);
-      ASSERT_EQ(index.Find(subnet), FindPrimarySubnet(table, subnet))
+      ASSERT_EQ(index.Find(subnet), FindListingEntry(table, subnet))
           << "round " << round << " sub-net '" << subnet << "'";
     }
   }
