@@ -37,6 +37,8 @@ class PosixHost : public Host {
     WriteToStandardError("fromto: " + ShiftJisToUtf8(text));
   }
 
+  void ShowFinding(std::string_view text) override { ShowMessage(text); }
+
   void WriteStandardError(std::string_view text) override {
     WriteToStandardError(ShiftJisToUtf8(text));
   }

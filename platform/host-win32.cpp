@@ -23,6 +23,9 @@ class WinHost : public Host {
     MessageBoxA(nullptr, message.c_str(), nullptr, MB_ICONINFORMATION | MB_OK);
   }
 
+  // A program without a console has nowhere to tell it but the report file.
+  void ShowFinding(std::string_view) override {}
+
   void WriteStandardError(std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);

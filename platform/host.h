@@ -11,6 +11,9 @@ class Host {
   virtual ~Host() = default;
   // Shows a message (Shift-JIS) and returns when the user has closed it.
   virtual void ShowMessage(std::string_view text) = 0;
+  // Tells a finding of the design checks (Shift-JIS) where a console shows
+  // messages; never in a box that waits, so the run stays a batch.
+  virtual void ShowFinding(std::string_view text) = 0;
   // Writes a text (Shift-JIS) to the standard error stream as it is shown there.
   virtual void WriteStandardError(std::string_view text) = 0;
   // Folder of the running program's own file, without a trailing separator.

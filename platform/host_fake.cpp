@@ -1,6 +1,7 @@
 #include "platform/host_fake.h"
 
 void FakeHost::ShowMessage(std::string_view text) { messages.emplace_back(text); }
+void FakeHost::ShowFinding(std::string_view text) { findings.emplace_back(text); }
 void FakeHost::WriteStandardError(std::string_view text) { standard_error += text; }
 std::string FakeHost::ProgramFolder() { return program_folder; }
 bool FakeHost::RunAndWait(const std::string& program, const std::string& argument) {

@@ -73,6 +73,32 @@ inline constexpr std::string_view kReportFileCannotOpen =
     "\n <%s>\x83t\x83@\x83"
     "C\x83\x8b\x82\xaa\x83I\x81[\x83v\x83\x93\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81"
     "B\n";
+// Findings of the design checks: warnings, one line each.
+// 確認：相互参照<%s>の相手がありません（シート<%s>）。\n
+inline constexpr std::string_view kUnpairedCode =
+    "\x8am\x94"
+    "F\x81"
+    "F\x91\x8a\x8c\xdd\x8eQ\x8f\xc6<%s>"
+    "\x82\xcc\x91\x8a\x8e\xe8\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9"
+    "\x82\xf1\x81i\x83V\x81[\x83g<%s>\x81j\x81"
+    "B\n";
+// 確認：ピン<%s>-<%s>（シート<%s>）に配線がありません。\n
+inline constexpr std::string_view kUnwiredPin =
+    "\x8am\x94"
+    "F\x81"
+    "F\x83s\x83\x93<%s>-<%s>\x81i\x83V\x81[\x83g<%s>"
+    "\x81j\x82\xc9\x94z\x90\xfc\x82\xaa\x82\xa0\x82\xe8"
+    "\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B\n";
+// 確認：ネット<%s>に複数の線番%sがあります。\n (the wire numbers as "<A>,<B>")
+inline constexpr std::string_view kSeveralWireNumbers =
+    "\x8am\x94"
+    "F\x81"
+    "F\x83l\x83"
+    "b\x83g<%s>\x82\xc9\x95\xa1\x90\x94\x82\xcc\x90\xfc\x94\xd4%"
+    "s\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82"
+    "\xb7\x81"
+    "B\n";
 inline constexpr std::string_view kCallocFailed = "calloc failed <%d x %d>\n";
 inline constexpr std::string_view kReallocFailed = "realloc failed <%d x %d>\n";
 

@@ -25,6 +25,9 @@ TEST(MessageTest, ConstantsAreTheShiftJisOfTheirTexts) {
       {kSameAsInput, "ファイル<%s>は入力ファイルと同じです。\n"},
       {kOutOfMemory, "メモリが不足しています。\n"},
       {kReportFileCannotOpen, "\n <%s>ファイルがオープンできません。\n"},
+      {kUnpairedCode, "確認：相互参照<%s>の相手がありません（シート<%s>）。\n"},
+      {kUnwiredPin, "確認：ピン<%s>-<%s>（シート<%s>）に配線がありません。\n"},
+      {kSeveralWireNumbers, "確認：ネット<%s>に複数の線番%sがあります。\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.constant, Utf8ToShiftJis(c.utf8)) << c.utf8;

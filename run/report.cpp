@@ -23,3 +23,27 @@ bool ReportError(Run& run, std::string_view message) {
 }
 
 void ShowMessageBox(Run& run, std::string_view message) { run.host.ShowMessage(message); }
+
+void FindingReport::Add(std::string_view finding) {
+  if (failed_) return;
+  if (!report_) {
+    report_ = OpenTextWriter(run_.disk, run_.ReportFilePath, WriteMode::kAppend);
+    if (!report_) {
+      failed_ = true;
+      return;
+    }
+  }
+  report_->Write(finding);
+  run_.host.ShowFinding(finding);
+  ++count_;
+}
+
+bool FindingReport::Finish() {
+  if (report_ && !report_->Finish(/*sync=*/false)) failed_ = true;
+  report_.reset();
+  if (!failed_) return true;
+  run_.host.WriteStandardError(
+      FillMessage(kReportFileCannotOpen, {SystemTextToMessage(run_.ReportFilePath)}));
+  run_.report_failed = true;
+  return false;
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string_view>
 
+#include "platform/text_writer.h"
 #include "run/run_state.h"
 
 // Appends a complete message to the report file and shows it in a message
@@ -12,3 +15,23 @@ bool ReportError(Run& run, std::string_view message);
 
 // A message box of the same form, for messages that precede the report file.
 void ShowMessageBox(Run& run, std::string_view message);
+
+// The findings of the design checks: each appended to the report file as it
+// comes, through one open file, and told where a console shows messages;
+// never in a message box.
+class FindingReport {
+ public:
+  explicit FindingReport(Run& run) : run_(run) {}
+  void Add(std::string_view finding);
+  // Closes the report file. False when it could not be written: then, as
+  // ReportError does, the fixed text went to standard error and
+  // run.report_failed is set.
+  bool Finish();
+  std::size_t count() const { return count_; }
+
+ private:
+  Run& run_;
+  std::unique_ptr<TextWriter> report_;
+  bool failed_ = false;
+  std::size_t count_ = 0;
+};

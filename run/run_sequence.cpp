@@ -3,6 +3,7 @@
 #include <new>
 
 #include "ordering/order_pins.h"
+#include "output/design_checks.h"
 #include "output/writer.h"
 #include "pins/column_map.h"
 #include "pins/loader.h"
@@ -18,6 +19,22 @@
 namespace {
 
 std::string MessagePath(const std::string& path) { return SystemTextToMessage(path); }
+
+// The design checks the profile asks for, after the run's other messages:
+// codes without a partner, then unwired pins, then nets with several wire
+// numbers. False when the report file could not be written.
+bool ReportFindings(Run& run, std::size_t& count) {
+  const ChecksSection& checks = ChecksSectionOf(*run.profile);
+  FindingReport report(run);
+  for (const UnpairedCode& code : run.unpaired_codes) {
+    report.Add(FillMessage(kUnpairedCode, {code.code, code.page}));
+  }
+  const FindingSink add = [&report](std::string_view finding) { report.Add(finding); };
+  if (checks.unwired_pins) CheckUnwiredPins(run.pins, add);
+  if (checks.wire_numbers) CheckWireNumbers(run.pins, add);
+  count = report.count();
+  return report.Finish();
+}
 
 // The stages after the command line; returns the exit code.
 int RunStages(Run& run) {
@@ -47,7 +64,6 @@ int RunStages(Run& run) {
   OrderPins(run);
 
   bool complete = WriteFromToList(run);
-  FreePins(run.pins);
   if (!complete) {
     // A partial From-To list must never take the pin list's place.
     run.disk.Remove(run.WorkFilePath);
@@ -55,10 +71,17 @@ int RunStages(Run& run) {
     return 1;
   }
   if (!ReplaceInput(run)) return 1;
+  // Findings are told only once the run has done its work.
+  std::size_t findings = 0;
+  if (!ReportFindings(run, findings)) return 1;
+  FreePins(run.pins);
 
   if (run.WiresWritten) {
     RunFollowUpProgram(run);
-    if (run.ShowResult) run.host.StartViewer(run.InputPath);
+    if (run.ShowResult) {
+      run.host.StartViewer(run.InputPath);
+      if (findings > 0) run.host.StartViewer(run.ReportFilePath);
+    }
   }
   return 0;
 }

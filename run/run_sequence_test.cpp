@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/disk_fake.h"
+#include "platform/encoding.h"
 #include "platform/host_fake.h"
 #include "run/message.h"
 
@@ -409,6 +410,140 @@ TEST(RunSequenceTest, MemoryRunningOutAtEachFileStepOfALargeRun) {
     EXPECT_EQ(failing.disk.files.count(kJoinedCopy), 0u) << where;
     EXPECT_EQ(failing.disk.files.count(kWorkFile), 0u) << where;
   }
+}
+
+// ---------------------------------------------------------------- design checks
+
+// A row of kPinList's columns.
+std::string CheckRow(const std::string& senban, const std::string& page, const std::string& subnet,
+                     const std::string& handle, const std::string& pinno,
+                     const std::string& ident = "P", const std::string& code = "") {
+  std::string row;
+  for (const std::string& value : {senban, page, subnet, std::string("10"), std::string("20"),
+                                   handle, pinno, ident, std::string(), std::string(), code}) {
+    row += (row.empty() ? "\"" : "\t\"") + value + "\"";
+  }
+  return row + "\r\n";
+}
+
+std::string CheckedProfile(const std::string& checks) { return kProfile + checks; }
+
+const std::string kAllChecks = "[Checks]\nCrossReferences=1\nUnwiredPins=1\nWireNumbers=1\n";
+
+// The report file's lines, in UTF-8.
+std::vector<std::string> ReportLines(const std::string& report) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < report.size()) {
+    std::size_t end = report.find("\r\n", begin);
+    lines.push_back(ShiftJisToUtf8(report.substr(begin, end - begin)));
+    begin = end + 2;
+  }
+  return lines;
+}
+
+TEST(DesignChecksRunTest, FindingsInTheReportFileAndOnStandardError) {
+  const std::string header = std::string(kPinList).substr(0, std::string(kPinList).find("\"1\""));
+  struct Case {
+    const char* name;
+    std::string rows;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"clean list", CheckRow("1", "1", "S1", "U1", "1") + CheckRow("1", "1", "S1", "U2", "3"), {}},
+      {"a cut connector, in order: codes, unwired pins, wire numbers",
+       CheckRow("W1", "2", "S1", "X9", "1", "NXFR", "C1") + CheckRow("W1", "2", "S1", "U1", "1") +
+           CheckRow("W2", "2", "S1", "U2", "3") + CheckRow("W3", "4", "S2", "K1", "13"),
+       {"確認：相互参照<C1>の相手がありません（シート<2>）。",
+        "確認：ピン<K1>-<13>（シート<4>）に配線がありません。",
+        "確認：ネット<S1>に複数の線番<W1>,<W2>があります。"}},
+      {"a code on two connectors of one sub-net",
+       CheckRow("1", "1", "S1", "X1", "1", "NXFR", "C2") +
+           CheckRow("1", "3", "S1", "X2", "1", "NXTO", "C2") + CheckRow("1", "1", "S1", "U1", "1") +
+           CheckRow("1", "1", "S1", "U2", "3"),
+       {"確認：相互参照<C2>の相手がありません（シート<1>）。"}},
+      {"codes differing only in letter case are partners",
+       CheckRow("1", "1", "S1", "X1", "1", "NXFR", "C3") +
+           CheckRow("1", "2", "S2", "X2", "1", "NXTO", "c3") + CheckRow("1", "1", "S1", "U1", "1") +
+           CheckRow("1", "2", "S2", "U2", "3"),
+       {}},
+      {"sub-nets differing only in letter case are one",
+       CheckRow("1", "1", "S1", "X1", "1", "NXFR", "C4") +
+           CheckRow("1", "2", "s1", "X2", "1", "NXTO", "C4") + CheckRow("1", "1", "S1", "U1", "1") +
+           CheckRow("1", "2", "S1", "U2", "3"),
+       {"確認：相互参照<C4>の相手がありません（シート<1>）。"}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kAllChecks);
+    f.disk.files["/w/pins.txt"] = header + c.rows;
+    EXPECT_EQ(f.Run({"/w/pins.txt"}), 0) << c.name;
+    EXPECT_EQ(ReportLines(f.disk.files["/w/FROMTO.LOG"]), c.expected) << c.name;
+    std::vector<std::string> told;
+    for (const std::string& finding : f.host.findings) told.push_back(ShiftJisToUtf8(finding));
+    for (std::string& line : told) line.pop_back();  // the LF
+    EXPECT_EQ(told, c.expected) << c.name;
+    EXPECT_TRUE(f.host.messages.empty()) << c.name;  // no message box for findings
+
+    // The same list without the checks gives the same From-To list.
+    Fixture plain;
+    plain.disk.files["/w/pins.txt"] = header + c.rows;
+    EXPECT_EQ(plain.Run({"/w/pins.txt"}), 0) << c.name;
+    EXPECT_EQ(plain.disk.files["/w/pins.txt"], f.disk.files["/w/pins.txt"]) << c.name;
+    EXPECT_EQ(plain.disk.files["/w/FROMTO.LOG"], "") << c.name;
+    EXPECT_TRUE(plain.host.findings.empty()) << c.name;
+  }
+}
+
+TEST(DesignChecksRunTest, ViewerAlsoShowsTheReportWhenThereAreFindings) {
+  struct Case {
+    const char* name;
+    std::string checks;
+    std::vector<std::string> args;
+    std::vector<std::string> viewed;
+  };
+  const Case cases[] = {
+      {"findings", kAllChecks, {"/w/pins.txt"}, {"/w/pins.txt", "/w/FROMTO.LOG"}},
+      {"findings, no viewer", kAllChecks, {"-n", "/w/pins.txt"}, {}},
+      {"checks off", "", {"/w/pins.txt"}, {"/w/pins.txt"}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(c.checks);
+    // A third pin on a sheet of its own, alone in its net.
+    f.disk.files["/w/pins.txt"] += CheckRow("1", "2", "S9", "U9", "1");
+    EXPECT_EQ(f.Run(c.args), 0) << c.name;
+    EXPECT_EQ(f.host.viewed, c.viewed) << c.name;
+  }
+}
+
+TEST(DesignChecksRunTest, NoFindingsFromARunThatStops) {
+  Fixture f;
+  f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kAllChecks);
+  f.disk.files["/w/pins.txt"] += CheckRow("1", "2", "S9", "U9", "1");
+  const std::string pin_list = f.disk.files["/w/pins.txt"];
+  f.disk.fail = [](DiskOp op, const std::string& path) {
+    return op == DiskOp::kReplace && path == "/w/FROMTO.tmp";
+  };
+  EXPECT_EQ(f.Run({"/w/pins.txt"}), 1);
+  EXPECT_EQ(f.disk.files["/w/pins.txt"], pin_list);
+  EXPECT_TRUE(f.host.findings.empty());
+  EXPECT_EQ(ReportLines(f.disk.files["/w/FROMTO.LOG"]),
+            std::vector<std::string>{"ファイル</w/pins.txt>を置き換えられません。"});
+}
+
+TEST(DesignChecksRunTest, ReportFileThatCannotTakeTheFindings) {
+  Fixture f;
+  f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kAllChecks);
+  f.disk.files["/w/pins.txt"] += CheckRow("1", "2", "S9", "U9", "1");
+  f.disk.fail = [](DiskOp op, const std::string& path) {
+    return op == DiskOp::kWrite && path == "/w/FROMTO.LOG";
+  };
+  EXPECT_EQ(f.Run({"/w/pins.txt"}), 1);
+  // The From-To list is in place; the failure is told as for any report.
+  EXPECT_EQ(f.disk.files["/w/pins.txt"].substr(0, 3), "FT\r");
+  EXPECT_EQ(f.host.standard_error, FillMessage(kReportFileCannotOpen, {"/w/FROMTO.LOG"}));
+  EXPECT_TRUE(f.host.viewed.empty());
 }
 
 }  // namespace

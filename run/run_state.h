@@ -17,6 +17,13 @@
 
 using ColumnMap = std::array<int, kRequiredColumnCount>;
 
+// A cross-reference code that the pre-pass collected on one sub-net only, as
+// written on its first row, with that row's PAGE.
+struct UnpairedCode {
+  std::string code;
+  std::string page;
+};
+
 struct Run {
   Run(Disk& disk_in, Host& host_in, const SystemRules& rules_in = NativeRules())
       : disk(disk_in), host(host_in), rules(rules_in) {}
@@ -54,6 +61,10 @@ struct Run {
 
   // Built by LoadPins, released by FreePins.
   PinTable pins;
+
+  // Found by JoinCrossReferences when the profile checks cross-references;
+  // reported only when the run reaches its end.
+  std::vector<UnpairedCode> unpaired_codes;
 
   // Set when ReportError could not write the report file: the run must end at
   // once with exit code 1.

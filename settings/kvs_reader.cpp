@@ -67,7 +67,7 @@ bool IsPlainFileName(std::string_view name) {
   return true;
 }
 
-enum class Section { kNone, kFiles, kHeader, kInput, kOutput, kColumns };
+enum class Section { kNone, kFiles, kHeader, kInput, kOutput, kColumns, kChecks };
 
 struct Reading {
   Section section = Section::kNone;
@@ -78,6 +78,9 @@ struct Reading {
   bool has_numbered = false;
   bool has_first_number = false;
   int group_count = 0;
+  bool has_cross_references = false;
+  bool has_unwired_pins = false;
+  bool has_wire_numbers = false;
 };
 
 bool EnterSection(std::string_view name, Reading& reading) {
@@ -90,6 +93,8 @@ bool EnterSection(std::string_view name, Reading& reading) {
     reading.section = Section::kInput;
   } else if (EqualsIgnoringAsciiCase(name, "Output")) {
     reading.section = Section::kOutput;
+  } else if (EqualsIgnoringAsciiCase(name, "Checks")) {
+    reading.section = Section::kChecks;
   } else if (name.size() > kColumnsPrefix.size() &&
              EqualsIgnoringAsciiCase(name.substr(0, kColumnsPrefix.size()), kColumnsPrefix) &&
              ParseKind(name.substr(kColumnsPrefix.size()), reading.columns_kind)) {
@@ -159,6 +164,18 @@ bool ApplyKey(std::string_view key, std::string_view value, Reading& reading,
         if (!ParseKind(value, kind)) return false;
         profile.output.group_kinds[reading.group_count++] = kind;
         return true;
+      }
+      return false;
+    case Section::kChecks:
+      if (is("CrossReferences")) {
+        return SetOnce(reading.has_cross_references) &&
+               ParseFlag(value, profile.checks.cross_references);
+      }
+      if (is("UnwiredPins")) {
+        return SetOnce(reading.has_unwired_pins) && ParseFlag(value, profile.checks.unwired_pins);
+      }
+      if (is("WireNumbers")) {
+        return SetOnce(reading.has_wire_numbers) && ParseFlag(value, profile.checks.wire_numbers);
       }
       return false;
     case Section::kColumns:

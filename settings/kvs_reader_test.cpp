@@ -275,9 +275,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"CrOfCrLfNotInText", "[Files]\r\nWorkFile=W\r\nbad\r\nbad2\r\n", 3, "bad"},
         BadLineCase{"LastLineWithoutLineEnd", "[Files]\nWorkFile=W\nReportFile=R\nbad", 4, "bad"},
         BadLineCase{"BadLineBeforeMissingFiles", "[Header]\nnot a key\n", 2, "not a key"},
+        BadLineCase{"ChecksBadValue", FilesThen("[Checks]\nUnwiredPins=yes\n"), 5,
+                    "UnwiredPins=yes"},
+        BadLineCase{"ChecksKeyTwiceAcrossSections",
+                    FilesThen("[Checks]\nWireNumbers=0\n[checks]\nwirenumbers=1\n"), 7,
+                    "wirenumbers=1"},
+        BadLineCase{"ChecksUnknownKey", FilesThen("[Checks]\nEverything=1\n"), 5, "Everything=1"},
         BadLineCase{"ShiftJisLineText", "[Header]\n\x83\x89\x83\x43\x83\x93\n", 2,
                     "\x83\x89\x83\x43\x83\x93"}),
     [](const testing::TestParamInfo<BadLineCase>& param) { return param.param.name; });
+
+TEST(KvsReaderTest, ChecksAreOffUnlessTurnedOn) {
+  struct Case {
+    std::string body;
+    bool cross_references, unwired_pins, wire_numbers;
+  };
+  const Case cases[] = {
+      {"", false, false, false},
+      {"[Checks]\n", false, false, false},
+      {"[Checks]\nCrossReferences=1\nUnwiredPins=0\n", true, false, false},
+      {"[CHECKS]\nunwiredpins=1\nWireNumbers=1\n", false, true, true},
+      {"[Checks]\nCrossReferences=1\nUnwiredPins=1\nWireNumbers=1\n", true, true, true},
+  };
+  for (const Case& c : cases) {
+    const ChecksSection checks = ChecksSectionOf(ParseValid(c.body));
+    EXPECT_EQ(checks.cross_references, c.cross_references) << c.body;
+    EXPECT_EQ(checks.unwired_pins, c.unwired_pins) << c.body;
+    EXPECT_EQ(checks.wire_numbers, c.wire_numbers) << c.body;
+  }
+}
 
 TEST(KvsReaderTest, ByteOrderMarkIsRefused) {
   for (std::string text : {"\xEF\xBB\xBF", "\xEF\xBB\xBF[Files]\nWorkFile=W\nReportFile=R\n",

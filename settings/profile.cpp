@@ -14,6 +14,7 @@ const std::string& ProfileFileName(const SettingsProfile& profile, int n) {
 const HeaderSection& HeaderSectionOf(const SettingsProfile& profile) { return profile.header; }
 const ColumnList& InputColumnList(const SettingsProfile& profile) { return profile.input_columns; }
 const OutputSection& OutputSectionOf(const SettingsProfile& profile) { return profile.output; }
+const ChecksSection& ChecksSectionOf(const SettingsProfile& profile) { return profile.checks; }
 
 int HeaderLineCount(const HeaderSection& header) { return static_cast<int>(header.lines.size()); }
 const std::string& HeaderLine(const HeaderSection& header, int index) {

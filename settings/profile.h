@@ -28,12 +28,20 @@ struct OutputSection {
   std::array<ColumnList, kKindCount> group_columns;
 };
 
+// The design checks a run reports; all off unless the profile turns them on.
+struct ChecksSection {
+  bool cross_references = false;  // codes collected on one sub-net only
+  bool unwired_pins = false;      // nets of one pin, pins without a sub-net
+  bool wire_numbers = false;      // nets with more than one wire number
+};
+
 struct SettingsProfile {
   std::string work_file;    // ProfileFileName(1)
   std::string report_file;  // ProfileFileName(2)
   HeaderSection header;
   ColumnList input_columns;
   OutputSection output;
+  ChecksSection checks;
 };
 
 // 1: work file base name, 2: report file name, any other n: empty.
@@ -42,6 +50,7 @@ const std::string& ProfileFileName(const SettingsProfile& profile, int n);
 const HeaderSection& HeaderSectionOf(const SettingsProfile& profile);
 const ColumnList& InputColumnList(const SettingsProfile& profile);
 const OutputSection& OutputSectionOf(const SettingsProfile& profile);
+const ChecksSection& ChecksSectionOf(const SettingsProfile& profile);
 
 int HeaderLineCount(const HeaderSection& header);
 const std::string& HeaderLine(const HeaderSection& header, int index);

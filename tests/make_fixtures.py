@@ -167,6 +167,15 @@ def report_cannot_open(path):
     return "\n <%s>ファイルがオープンできません。\n" % path
 
 
+def unwired(handle, pinno, page):
+    return "確認：ピン<%s>-<%s>（シート<%s>）に配線がありません。\n" % (handle, pinno, page)
+
+
+def several_wire_numbers(subnet, *numbers):
+    return "確認：ネット<%s>に複数の線番%sがあります。\n" % (
+        subnet, ",".join("<%s>" % n for n in numbers))
+
+
 # setup lines that put a copy of the program into bin/, beside files of the case.
 COPY_PROGRAM = 'mkdir -p bin && cp "$FROMTO" bin/fromto\n'
 PROGRAM_COPY = "@DIR@/bin/fromto\n"
@@ -918,7 +927,9 @@ case("run_example_all_stages",
          ["0004", "201", TB1, "1", TB2, "1"],
          ["0005", "301", PB1, "1", RY1, "A1"],
          ["0006", "301", RY1, "A1", SOL1, "1"]]),
-         "FROMTO.LOG": b""})
+         # The default profile's checks: LP1 is drawn with one connection only.
+         "FROMTO.LOG": report(unwired("H1009", "1", "3"))},
+     stderr=msg_box(unwired("H1009", "1", "3")))
 
 
 # ---------------------------------------------------------------- cross-references
@@ -994,7 +1005,8 @@ case("xref_subnets_differing_in_case",
          STD_TITLE,
          ["0001", "W1", "CB1", "1", "MC1", "2"],
          ["0002", "W1", "MC1", "2", "RY1", "3"]]),
-         "FROMTO.LOG": b""})
+         "FROMTO.LOG": report(unwired("H4", "4", "1"))},
+     stderr=msg_box(unwired("H4", "4", "1")))
 
 
 # ---------------------------------------------------------------- writing

@@ -32,33 +32,56 @@ bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// One coded row as collecting meets it.
+struct CodedRow {
+  std::string code;
+  std::string subnet;
+  std::string page;  // only where codes left without a partner are looked for
+  bool in_header = false;
+};
+
+// How an entry of the link table began, and whether a second sub-net came.
+struct EntryStart {
+  std::string code;
+  std::string page;
+  bool in_header = false;  // opened by a header line or the title row: no finding
+  bool several_subnets = false;
+};
+
 // What the first read of the pin list learns.
 struct Collected {
   std::string separator;
   CodeMap code_map;
   LinkTable link_table;
-  OpeningSubnets opening;  // by entry
+  OpeningSubnets opening;          // by entry
+  std::vector<EntryStart> starts;  // by entry
   // Case-folded code part -> first entry with it, so a row finds its entry
   // without walking the table. Code parts never change while collecting.
   std::unordered_map<std::string, std::size_t> entry_by_code;
 };
 
-// The first entry whose code part equals the code ignoring letter case.
-LinkEntry* FindEntry(Collected& collected, const std::string& code) {
+// The first entry whose code part equals the code ignoring letter case, or -1.
+std::ptrdiff_t FindEntry(const Collected& collected, const std::string& code) {
   auto it = collected.entry_by_code.find(FoldCase(code));
-  return it == collected.entry_by_code.end() ? nullptr : &collected.link_table[it->second];
+  return it == collected.entry_by_code.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+}
+
+void AppendToEntry(Collected& collected, std::size_t k, const std::string& subnet) {
+  collected.link_table[k].append(subnet);
+  collected.link_table[k] += ',';
+  if (!EqualsIgnoringCase(subnet, collected.opening[k])) collected.starts[k].several_subnets = true;
 }
 
 // AddLink, with the entry found through the index.
-void AddCollectedLink(Collected& collected, const std::string& code, const std::string& subnet) {
-  if (code.empty() || subnet.empty()) return;
-  if (LinkEntry* entry = FindEntry(collected, code)) {
-    entry->append(subnet);
-    *entry += ',';
+void AddCollectedLink(Collected& collected, const CodedRow& row) {
+  if (row.code.empty() || row.subnet.empty()) return;
+  if (std::ptrdiff_t k = FindEntry(collected, row.code); k >= 0) {
+    AppendToEntry(collected, static_cast<std::size_t>(k), row.subnet);
     return;
   }
-  collected.link_table.push_back(code + ',' + subnet + ',');
-  collected.opening.push_back(subnet);
+  collected.link_table.push_back(row.code + ',' + row.subnet + ',');
+  collected.opening.push_back(row.subnet);
+  collected.starts.push_back({row.code, row.page, row.in_header});
   collected.entry_by_code.emplace(FoldCase(CodePart(collected.link_table.back())),
                                   collected.link_table.size() - 1);
 }
@@ -83,9 +106,16 @@ using Cuts = std::vector<std::int64_t>;
 struct Columns {
   std::size_t code;
   std::size_t subnet;
+  std::size_t page = SIZE_MAX;   // none, or the check of unpaired codes is off
+  std::size_t header_lines = 0;  // lines at the start of the file that loading skips
   // Pass-through lines lack a token at one of the two indexes.
   bool IsRow(const Tokens& tokens) const { return tokens.size() > code && tokens.size() > subnet; }
 };
+
+// A token's value: the text between its quotes.
+std::string Unquoted(std::string_view token) {
+  return token.size() >= 2 ? std::string(token.substr(1, token.size() - 2)) : std::string();
+}
 
 // A NX_REF_CODE token whose quotes hold a code.
 bool HoldsCode(std::string_view code_token) { return code_token.size() > 2; }
@@ -145,8 +175,8 @@ LineShape ShapeOf(std::string_view line, const Tokens& tokens, const Columns& co
 // table, so that a stretch costs no tables of its own. Each on a cache line
 // of its own: the two threads grow theirs at once, line by line.
 struct alignas(64) CollectedLines {
-  std::vector<LineShape> shapes;                                // one per line
-  std::vector<std::pair<std::string, std::string>> coded_rows;  // code, sub-net
+  std::vector<LineShape> shapes;  // one per line
+  std::vector<CodedRow> coded_rows;
 };
 
 // One stretch's share of its thread's CollectedLines.
@@ -172,9 +202,13 @@ bool CollectStretch(TextReader& input, const Columns& columns, std::int64_t shar
       TryReserveLarge(lines.shapes,
                       ExpectedLineCount(input, 1000, start, start + share_bytes) * 11 / 10);
     }
+    const std::size_t line_index = lines.shapes.size() - stretch.shapes_begin;
     lines.shapes.push_back(ShapeOf(line, tokens, columns));
     if (!columns.IsRow(tokens) || !IsCodedRow(tokens, columns)) continue;
-    lines.coded_rows.emplace_back(tokens[columns.code], tokens[columns.subnet]);
+    lines.coded_rows.push_back(
+        {std::string(tokens[columns.code]), std::string(tokens[columns.subnet]),
+         columns.page < tokens.size() ? std::string(tokens[columns.page]) : std::string(),
+         start == 0 && line_index < columns.header_lines});
   }
   stretch.shapes_end = lines.shapes.size();
   stretch.coded_end = lines.coded_rows.size();
@@ -193,13 +227,12 @@ struct CollectedFile {
   }
 };
 
-void AddCodedRow(Collected& collected, const std::string& code, const std::string& subnet) {
-  if (collected.code_map.try_emplace(code, subnet).second) {
-    AddCollectedLink(collected, code, subnet);
-  } else if (LinkEntry* entry = FindEntry(collected, code)) {
+void AddCodedRow(Collected& collected, const CodedRow& row) {
+  if (collected.code_map.try_emplace(row.code, row.subnet).second) {
+    AddCollectedLink(collected, row);
+  } else if (std::ptrdiff_t k = FindEntry(collected, row.code); k >= 0) {
     // A code holding a comma has no entry of its own: nothing is added.
-    entry->append(subnet);
-    *entry += ',';
+    AppendToEntry(collected, static_cast<std::size_t>(k), row.subnet);
   }
 }
 
@@ -247,7 +280,7 @@ bool Collect(TextReader& input, TextReader* other, const Cuts& cuts, const Colum
     if (collected.separator.empty()) collected.separator = stretch.separator;
     const auto& coded_rows = file.lines[k % 2].coded_rows;
     for (std::size_t row = stretch.coded_begin; row < stretch.coded_end; ++row) {
-      AddCodedRow(collected, coded_rows[row].first, coded_rows[row].second);
+      AddCodedRow(collected, coded_rows[row]);
     }
     if (ends[k] == StretchEnd::kFileEnds) {
       file.stretches.resize(k + 1);
@@ -385,6 +418,12 @@ bool CopyJoined(Run& run, const std::string& input_path, TextReader& input, Text
   Collected collected;
   CollectedFile file;
   if (!Collect(input, other.get(), cuts, columns, collected, file)) return false;
+  if (ChecksSectionOf(*run.profile).cross_references) {
+    for (const EntryStart& start : collected.starts) {
+      if (start.in_header || start.several_subnets) continue;
+      run.unpaired_codes.push_back({Unquoted(start.code), Unquoted(start.page)});
+    }
+  }
   const JoinedNets nets(collected.link_table, collected.opening);
   NameJoinedCodes(nets, collected.code_map);
   return RewriteAll(input, other.get(), cuts, output, columns, collected, nets, file);
@@ -413,8 +452,20 @@ bool JoinCrossReferences(Run& run, const std::string& input_path, const std::str
   std::unique_ptr<TextWriter> output = OpenTextWriter(run.disk, output_path, WriteMode::kTruncate);
   if (!output) return false;
 
-  const Columns columns{static_cast<std::size_t>(code_index),
-                        static_cast<std::size_t>(subnet_index)};
+  Columns columns{static_cast<std::size_t>(code_index), static_cast<std::size_t>(subnet_index)};
+  if (ChecksSectionOf(*run.profile).cross_references) {
+    const HeaderSection& header = HeaderSectionOf(*run.profile);
+    columns.header_lines =
+        static_cast<std::size_t>(HeaderLineCount(header)) + (HasTitleRow(header) ? 1 : 0);
+    // The sheet of a code's first row, for the finding; the first PAGE column, as loading takes it.
+    const ColumnList& names = InputColumnList(*run.profile);
+    for (int i = 0; i < ColumnCount(names); ++i) {
+      if (EqualsAsciiNoCase(ColumnName(names, i), "PAGE")) {
+        columns.page = static_cast<std::size_t>(i);
+        break;
+      }
+    }
+  }
   bool complete = false;
   try {
     complete = CopyJoined(run, input_path, *input, *output, columns);

@@ -126,7 +126,9 @@ LC_ALL=C grep -Ea '^[0-9a-f]{4}:Call user32\.MessageBoxA\(' "$base/trace" |
 if [ -f "$case_dir/stderr" ] && ((shared)); then
   subst "$wine_work" "$case_dir/stderr" | { LC_ALL=C grep -av '^fromto: ' || true; } |
     iconv -f UTF-8 -t CP932 | LC_ALL=C sed 's/$/\r/' >"$base/stderr.expected"
+  # Findings of the design checks never come in a box on Windows.
   subst "$wine_work" "$case_dir/stderr" | { LC_ALL=C grep -a '^fromto: ' || true; } |
+    { LC_ALL=C grep -av '^fromto: 確認：' || true; } |
     LC_ALL=C sed 's/^fromto: //' | iconv -f UTF-8 -t CP932 >"$base/boxes.expected"
 else
   if [ -f "$case_dir/stderr" ]; then subst "$wine_work" "$case_dir/stderr" >"$base/stderr.expected"; fi

@@ -1,0 +1,87 @@
+#include "output/design_checks.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "run/message.h"
+
+namespace {
+
+std::string_view SubnetOf(const PinTable& pins, std::size_t k) {
+  return Value(pins, pins.records[k], SUBNET);
+}
+
+// The end of the net that begins at pin k: one past its last pin. A pin
+// without a sub-net is a net of its own.
+std::size_t NetEnd(const PinTable& pins, std::size_t k) {
+  const std::string_view subnet = SubnetOf(pins, k);
+  std::size_t end = k + 1;
+  if (subnet.empty()) return end;
+  while (end < pins.records.size() && SubnetOf(pins, end) == subnet) ++end;
+  return end;
+}
+
+// The distinct texts of a net in order of first appearance; a set only for
+// the rare net with many, so that a large net stays linear.
+class DistinctInOrder {
+ public:
+  void Add(std::string_view text) {
+    if (text.empty()) return;
+    if (seen_.empty()) {
+      for (std::string_view known : order_) {
+        if (known == text) return;
+      }
+      order_.push_back(text);
+      if (order_.size() > 16) seen_.insert(order_.begin(), order_.end());
+      return;
+    }
+    if (seen_.insert(text).second) order_.push_back(text);
+  }
+  const std::vector<std::string_view>& order() const { return order_; }
+  void Clear() {
+    order_.clear();
+    seen_.clear();
+  }
+
+ private:
+  std::vector<std::string_view> order_;
+  std::unordered_set<std::string_view> seen_;
+};
+
+}  // namespace
+
+void CheckUnwiredPins(const PinTable& pins, const FindingSink& found) {
+  for (std::size_t k = 0; k < pins.records.size();) {
+    const std::size_t end = NetEnd(pins, k);
+    if (end == k + 1) {
+      const PinRecord& pin = pins.records[k];
+      found(FillMessage(kUnwiredPin, {Value(pins, pin, SYMHANDLE), Value(pins, pin, PINNO),
+                                      Value(pins, pin, PAGE)}));
+    }
+    k = end;
+  }
+}
+
+void CheckWireNumbers(const PinTable& pins, const FindingSink& found) {
+  DistinctInOrder numbers;
+  std::string listed;
+  for (std::size_t k = 0; k < pins.records.size();) {
+    const std::size_t end = NetEnd(pins, k);
+    if (!SubnetOf(pins, k).empty()) {
+      numbers.Clear();
+      for (std::size_t n = k; n < end; ++n) numbers.Add(Value(pins, pins.records[n], SENBAN));
+      if (numbers.order().size() > 1) {
+        listed.clear();
+        for (std::string_view number : numbers.order()) {
+          if (!listed.empty()) listed += ',';
+          listed += '<';
+          listed += number;
+          listed += '>';
+        }
+        found(FillMessage(kSeveralWireNumbers, {SubnetOf(pins, k), listed}));
+      }
+    }
+    k = end;
+  }
+}
