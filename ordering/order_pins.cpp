@@ -151,97 +151,128 @@ struct SegmentsByEnd {
   }
 };
 
-}  // namespace
+// The table's positions in SUBNET runs: with the ranks the sort kept, the
+// pins of one SUBNET lie side by side, so each run is read once, at its first.
+class SubnetRuns {
+ public:
+  explicit SubnetRuns(const PinTable& pins)
+      : pins_(pins),
+        ranked_(pins.subnet_ranks.size() == pins.records.size()),
+        count_(static_cast<std::uint32_t>(pins.records.size())) {}
 
-// 2.-4. Collects the branch block, chains its segments and writes it back.
-void ChainBranchSegments(PinTable& pins) {
-  std::vector<PinRecord>& records = pins.records;
-  auto subnet = [&](std::uint32_t position) { return Value(pins, records[position], SUBNET); };
-
-  // With the SUBNET ranks the sort kept, the pins of one SUBNET lie side by
-  // side, so each is read once, at the first of its run.
-  std::vector<std::uint32_t>& ranks = pins.subnet_ranks;
-  const bool ranked = ranks.size() == records.size();
-  const auto count = static_cast<std::uint32_t>(records.size());
-  auto next_subnet = [&](std::uint32_t position) {
-    if (!ranked) return position + 1;
-    do ++position;
-    while (position < count && ranks[position] == ranks[position - 1]);
-    return position;
-  };
-
-  std::uint32_t block_start = 0;
-  while (block_start < count && !IsBranchPin(subnet(block_start))) {
-    block_start = next_subnet(block_start);
+  bool ranked() const { return ranked_; }
+  std::uint32_t count() const { return count_; }
+  std::string_view Subnet(std::uint32_t position) const {
+    return Value(pins_, pins_.records[position], SUBNET);
   }
-  if (block_start == count) return;
-  std::uint32_t block_end = block_start;
-  while (block_end < count && IsBranchPin(subnet(block_end))) block_end = next_subnet(block_end);
+  // The next position whose SUBNET may differ: the next run where runs are known.
+  std::uint32_t Next(std::uint32_t position) const {
+    if (!ranked_) return position + 1;
+    const std::vector<std::uint32_t>& ranks = pins_.subnet_ranks;
+    do ++position;
+    while (position < count_ && ranks[position] == ranks[position - 1]);
+    return position;
+  }
 
-  // The segment map: the block's positions grouped by SUBNET in byte order
-  // (not the natural order), each group keeping its sorted order.
-  std::vector<std::uint32_t> pins_by_segment;
-  std::vector<std::uint32_t> segment_start;  // into pins_by_segment, plus the end
-  if (ranked) {
+ private:
+  const PinTable& pins_;
+  bool ranked_;
+  std::uint32_t count_;
+};
+
+// 2. The branch block: the first unbroken run of branch pins, [begin, end).
+struct BranchBlock {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+};
+
+BranchBlock FindBranchBlock(const SubnetRuns& runs) {
+  BranchBlock block;
+  while (block.begin < runs.count() && !IsBranchPin(runs.Subnet(block.begin))) {
+    block.begin = runs.Next(block.begin);
+  }
+  block.end = block.begin;
+  while (block.end < runs.count() && IsBranchPin(runs.Subnet(block.end))) {
+    block.end = runs.Next(block.end);
+  }
+  return block;
+}
+
+// The segment map: the block's positions grouped by SUBNET in byte order (not
+// the natural order), each group keeping its sorted order.
+struct Segments {
+  std::vector<std::uint32_t> pins;   // positions, segment after segment
+  std::vector<std::uint32_t> start;  // per segment, into pins, plus the end
+  std::uint32_t count() const { return static_cast<std::uint32_t>(start.size() - 1); }
+  std::uint32_t First(std::uint32_t s) const { return pins[start[s]]; }
+  std::uint32_t Last(std::uint32_t s) const { return pins[start[s + 1] - 1]; }
+};
+
+Segments GroupSegments(const SubnetRuns& runs, const BranchBlock& block) {
+  Segments segments;
+  auto byte_order = [&runs](std::uint32_t a, std::uint32_t b) {
+    return CompareByteOrder(runs.Subnet(a), runs.Subnet(b)) < 0;
+  };
+  segments.pins.reserve(block.end - block.begin);
+  if (runs.ranked()) {
     // Each run of one SUBNET is a group already: only the runs are ordered.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // first, end
-    for (std::uint32_t at = block_start; at < block_end; at = next_subnet(at)) {
-      runs.emplace_back(at, next_subnet(at));
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> groups;  // first, end
+    for (std::uint32_t at = block.begin; at < block.end; at = runs.Next(at)) {
+      groups.emplace_back(at, runs.Next(at));
     }
-    std::stable_sort(runs.begin(), runs.end(), [&](const auto& a, const auto& b) {
-      return CompareByteOrder(subnet(a.first), subnet(b.first)) < 0;
-    });
-    pins_by_segment.reserve(block_end - block_start);
-    for (const auto& [first, end] : runs) {
-      segment_start.push_back(static_cast<std::uint32_t>(pins_by_segment.size()));
+    std::stable_sort(groups.begin(), groups.end(),
+                     [&](const auto& a, const auto& b) { return byte_order(a.first, b.first); });
+    for (const auto& [first, end] : groups) {
+      segments.start.push_back(static_cast<std::uint32_t>(segments.pins.size()));
       for (std::uint32_t position = first; position < end; ++position) {
-        pins_by_segment.push_back(position);
+        segments.pins.push_back(position);
       }
     }
   } else {
-    pins_by_segment.resize(block_end - block_start);
-    std::iota(pins_by_segment.begin(), pins_by_segment.end(), block_start);
-    std::stable_sort(pins_by_segment.begin(), pins_by_segment.end(),
-                     [&](std::uint32_t a, std::uint32_t b) {
-                       return CompareByteOrder(subnet(a), subnet(b)) < 0;
-                     });
-    for (std::uint32_t k = 0; k < pins_by_segment.size(); ++k) {
-      if (k == 0 || subnet(pins_by_segment[k]) != subnet(pins_by_segment[k - 1])) {
-        segment_start.push_back(k);
+    segments.pins.resize(block.end - block.begin);
+    std::iota(segments.pins.begin(), segments.pins.end(), block.begin);
+    std::stable_sort(segments.pins.begin(), segments.pins.end(), byte_order);
+    for (std::uint32_t k = 0; k < segments.pins.size(); ++k) {
+      if (k == 0 || runs.Subnet(segments.pins[k]) != runs.Subnet(segments.pins[k - 1])) {
+        segments.start.push_back(k);
       }
     }
   }
-  segment_start.push_back(static_cast<std::uint32_t>(pins_by_segment.size()));
-  std::uint32_t segment_count = static_cast<std::uint32_t>(segment_start.size() - 1);
+  segments.start.push_back(static_cast<std::uint32_t>(segments.pins.size()));
+  return segments;
+}
 
+// 3. Chaining: the block's positions in their new order. Each step takes the
+// smallest remaining segment that fits either end of the chain; a segment
+// fitting both is appended.
+std::vector<std::uint32_t> ChainSegments(const PinTable& pins, const Segments& segments) {
   // Each segment's first and last pin as a key id.
   std::unordered_map<PinKey, std::uint32_t, PinKeyHash> key_ids;
   auto key_id = [&](std::uint32_t position) {
-    const PinRecord& pin = records[position];
+    const PinRecord& pin = pins.records[position];
     PinKey key{Value(pins, pin, SYMHANDLE), Value(pins, pin, PINNO)};
     return key_ids.try_emplace(key, static_cast<std::uint32_t>(key_ids.size())).first->second;
   };
-  std::vector<std::uint32_t> first_key(segment_count);
-  std::vector<std::uint32_t> last_key(segment_count);
-  for (std::uint32_t s = 0; s < segment_count; ++s) {
-    first_key[s] = key_id(pins_by_segment[segment_start[s]]);
-    last_key[s] = key_id(pins_by_segment[segment_start[s + 1] - 1]);
+  const std::uint32_t count = segments.count();
+  std::vector<std::uint32_t> first_key(count);
+  std::vector<std::uint32_t> last_key(count);
+  for (std::uint32_t s = 0; s < count; ++s) {
+    first_key[s] = key_id(segments.First(s));
+    last_key[s] = key_id(segments.Last(s));
   }
   SegmentsByEnd by_first(first_key, key_ids.size());
   SegmentsByEnd by_last(last_key, key_ids.size());
 
-  // 3. Chaining. Each step takes the smallest remaining segment that fits
-  // either end of the chain; a segment fitting both is appended.
-  std::vector<bool> chained(segment_count, false);
-  std::vector<std::uint32_t> laid_down;  // block positions in their new order
-  laid_down.reserve(pins_by_segment.size());
+  std::vector<bool> chained(count, false);
+  std::vector<std::uint32_t> laid_down;
+  laid_down.reserve(segments.pins.size());
   auto lay_down = [&](std::uint32_t s) {
-    laid_down.insert(laid_down.end(), pins_by_segment.begin() + segment_start[s],
-                     pins_by_segment.begin() + segment_start[s + 1]);
+    laid_down.insert(laid_down.end(), segments.pins.begin() + segments.start[s],
+                     segments.pins.begin() + segments.start[s + 1]);
   };
   std::vector<std::uint32_t> in_front;  // in the order they were put in front
   std::vector<std::uint32_t> behind;
-  for (std::uint32_t start = 0; start < segment_count; ++start) {
+  for (std::uint32_t start = 0; start < count; ++start) {
     if (chained[start]) continue;
     chained[start] = true;
     std::uint32_t first = start;
@@ -266,20 +297,32 @@ void ChainBranchSegments(PinTable& pins) {
     lay_down(start);
     for (std::uint32_t s : behind) lay_down(s);
   }
+  return laid_down;
+}
 
-  // 4. Write-back: the block's records in chain order, their sub-net ranks
-  // with them; the rest stay.
-  std::vector<PinRecord> block(records.begin() + block_start, records.begin() + block_end);
+// 4. Write-back: the block's records in chain order, their sub-net ranks with
+// them; the rest stay.
+template <typename T>
+void Reorder(std::vector<T>& items, const BranchBlock& block,
+             const std::vector<std::uint32_t>& laid_down) {
+  const std::vector<T> old(items.begin() + block.begin, items.begin() + block.end);
   for (std::uint32_t k = 0; k < laid_down.size(); ++k) {
-    records[block_start + k] = block[laid_down[k] - block_start];
+    items[block.begin + k] = old[laid_down[k] - block.begin];
   }
-  if (ranked) {
-    std::vector<std::uint32_t> block_ranks(ranks.begin() + block_start, ranks.begin() + block_end);
-    for (std::uint32_t k = 0; k < laid_down.size(); ++k) {
-      ranks[block_start + k] = block_ranks[laid_down[k] - block_start];
-    }
+}
+
+}  // namespace
+
+void ChainBranchSegments(PinTable& pins) {
+  const SubnetRuns runs(pins);
+  const BranchBlock block = FindBranchBlock(runs);
+  if (block.begin == block.end) return;
+  const std::vector<std::uint32_t> laid_down = ChainSegments(pins, GroupSegments(runs, block));
+  Reorder(pins.records, block, laid_down);
+  if (runs.ranked()) {
+    Reorder(pins.subnet_ranks, block, laid_down);
   } else {
-    ranks.clear();
+    pins.subnet_ranks.clear();
   }
 }
 
