@@ -3,12 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
+#include "settings/ascii.h"
 
-bool IsBlank(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
-         byte == '\r';
-}
+namespace {
 
 bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
 
@@ -37,7 +34,7 @@ double PowerOfTen(std::int64_t exponent) {
 // value that fits 53 bits with an exponent within 22 is exactly rounded.
 double ParseCoordinate(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
+  while (i < text.size() && IsAsciiWhiteSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';

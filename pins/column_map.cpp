@@ -6,26 +6,11 @@
 #include "platform/encoding.h"
 #include "run/message.h"
 #include "run/report.h"
-
-namespace {
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiUpper(x) == AsciiUpper(y);
-         });
-}
-
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
+#include "settings/ascii.h"
 
 std::int32_t DecimalValue(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+  while (i < text.size() && IsAsciiWhiteSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   // Accumulated as a magnitude up to one past the int32 range, so saturation is exact.
@@ -56,7 +41,7 @@ bool MapColumns(Run& run, const std::string& profile_name) {
   run.column_map.fill(-1);
   for (int column = 0; column < kRequiredColumnCount; ++column) {
     for (int i = 0; i < run.InputColumnCount; ++i) {
-      if (EqualIgnoringAsciiCase(run.InputColumnNames[i], kRequiredColumnNames[column])) {
+      if (EqualsIgnoringAsciiCase(run.InputColumnNames[i], kRequiredColumnNames[column])) {
         run.column_map[column] = i;
         break;
       }

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/lead_byte.h"
+#include "settings/ascii.h"
 
 // Points the file format leaves open, decided here:
 // - Only the CR of a CR LF is a line end; a lone CR, also one at the very end
@@ -25,18 +26,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-char AsciiLower(char byte) {
-  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + 32) : byte;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
 }
 
 bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }

@@ -16,21 +16,12 @@
 #include "platform/text_writer.h"
 #include "run/message.h"
 #include "run/report.h"
+#include "settings/ascii.h"
 #include "xref/join.h"
 #include "xref/link_table.h"
 #include "xref/tokenize.h"
 
 namespace {
-
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // One coded row as collecting meets it.
 struct CodedRow {
@@ -436,8 +427,8 @@ bool FindCrossReferenceColumns(const SettingsProfile& profile, int& code_index, 
   subnet_index = -1;
   const ColumnList& columns = InputColumnList(profile);
   for (int i = 0; i < ColumnCount(columns); ++i) {
-    if (EqualsAsciiNoCase(ColumnName(columns, i), "NX_REF_CODE")) code_index = i;
-    if (EqualsAsciiNoCase(ColumnName(columns, i), "SUBNET")) subnet_index = i;
+    if (EqualsIgnoringAsciiCase(ColumnName(columns, i), "NX_REF_CODE")) code_index = i;
+    if (EqualsIgnoringAsciiCase(ColumnName(columns, i), "SUBNET")) subnet_index = i;
     if (code_index != -1 && subnet_index != -1) return true;
   }
   return false;
@@ -460,7 +451,7 @@ bool JoinCrossReferences(Run& run, const std::string& input_path, const std::str
     // The sheet of a code's first row, for the finding; the first PAGE column, as loading takes it.
     const ColumnList& names = InputColumnList(*run.profile);
     for (int i = 0; i < ColumnCount(names); ++i) {
-      if (EqualsAsciiNoCase(ColumnName(names, i), "PAGE")) {
+      if (EqualsIgnoringAsciiCase(ColumnName(names, i), "PAGE")) {
         columns.page = static_cast<std::size_t>(i);
         break;
       }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/lead_byte.h"
+#include "settings/ascii.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::uint64_t QuoteBytes(std::uint64_t word) {
 
 }  // namespace
 
-bool IsWhiteSpace(unsigned char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+bool IsWhiteSpace(unsigned char byte) { return IsAsciiWhiteSpace(static_cast<char>(byte)); }
 
 std::ptrdiff_t FindCharFrom(std::ptrdiff_t start, std::string_view text, char byte) {
   const auto n = static_cast<std::ptrdiff_t>(text.size());
