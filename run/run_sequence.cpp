@@ -105,9 +105,9 @@ int RunProgram(Run& run, std::string_view tail, const std::vector<std::string>& 
 bool ResolveFileNames(Run& run) {
   const SettingsProfile& profile = *run.profile;
   run.ReportFilePath =
-      JoinPath(run.InputFolder, ProfileTextToFileName(ProfileFileName(profile, 2)), run.rules);
-  run.WorkFilePath = JoinPath(
-      run.InputFolder, ProfileTextToFileName(ProfileFileName(profile, 1)) + ".tmp", run.rules);
+      JoinPath(run.InputFolder, ProfileTextToFileName(ReportFileName(profile)), run.rules);
+  run.WorkFilePath = JoinPath(run.InputFolder,
+                              ProfileTextToFileName(WorkFileBaseName(profile)) + ".tmp", run.rules);
   // Deleting the old work file, or appending to the report, must never touch the pin list.
   for (const std::string* path : {&run.WorkFilePath, &run.ReportFilePath}) {
     if (run.disk.Compare(*path, run.InputPath) == Sameness::kSame) {

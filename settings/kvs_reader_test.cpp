@@ -57,10 +57,8 @@ TEST(KvsReaderTest, ReadsTheDefaultProfileShape) {
       "Column=PINNO,To pin\r\n");
   ASSERT_EQ(parsed.result.error, KvsError::kNone) << parsed.result.line_text;
   const SettingsProfile& p = parsed.profile;
-  EXPECT_EQ(ProfileFileName(p, 1), "FROMTO");
-  EXPECT_EQ(ProfileFileName(p, 2), "FROMTO.LOG");
-  EXPECT_EQ(ProfileFileName(p, 0), "");
-  EXPECT_EQ(ProfileFileName(p, 3), "");
+  EXPECT_EQ(WorkFileBaseName(p), "FROMTO");
+  EXPECT_EQ(ReportFileName(p), "FROMTO.LOG");
   EXPECT_EQ(p.header.lines, Names{"FROM-TO LIST"});
   EXPECT_TRUE(p.header.has_title_row);
   EXPECT_EQ(p.input_columns.names, (Names{"SENBAN", "PAGE", "SUBNET"}));

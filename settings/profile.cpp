@@ -5,11 +5,8 @@ const std::string kEmpty;
 const ColumnList kNoColumns;
 }  // namespace
 
-const std::string& ProfileFileName(const SettingsProfile& profile, int n) {
-  if (n == 1) return profile.work_file;
-  if (n == 2) return profile.report_file;
-  return kEmpty;
-}
+const std::string& WorkFileBaseName(const SettingsProfile& profile) { return profile.work_file; }
+const std::string& ReportFileName(const SettingsProfile& profile) { return profile.report_file; }
 
 const HeaderSection& HeaderSectionOf(const SettingsProfile& profile) { return profile.header; }
 const ColumnList& InputColumnList(const SettingsProfile& profile) { return profile.input_columns; }

@@ -36,16 +36,17 @@ struct ChecksSection {
 };
 
 struct SettingsProfile {
-  std::string work_file;    // ProfileFileName(1)
-  std::string report_file;  // ProfileFileName(2)
+  std::string work_file;
+  std::string report_file;
   HeaderSection header;
   ColumnList input_columns;
   OutputSection output;
   ChecksSection checks;
 };
 
-// 1: work file base name, 2: report file name, any other n: empty.
-const std::string& ProfileFileName(const SettingsProfile& profile, int n);
+// The work file's base name (".tmp" is appended) and the report file's name.
+const std::string& WorkFileBaseName(const SettingsProfile& profile);
+const std::string& ReportFileName(const SettingsProfile& profile);
 
 const HeaderSection& HeaderSectionOf(const SettingsProfile& profile);
 const ColumnList& InputColumnList(const SettingsProfile& profile);

@@ -65,8 +65,8 @@ TEST_F(LoadProfileTest, ReadsTheFileBesideTheProgram) {
   disk_.files[kShared] = "[Files]\nWorkFile=SHARED\nReportFile=R\n";
   ProfileLoad load = Load();
   ASSERT_TRUE(load.profile.has_value()) << load.message;
-  EXPECT_EQ(ProfileFileName(*load.profile, 1), "FROMTO");
-  EXPECT_EQ(ProfileFileName(*load.profile, 2), "FROMTO.LOG");
+  EXPECT_EQ(WorkFileBaseName(*load.profile), "FROMTO");
+  EXPECT_EQ(ReportFileName(*load.profile), "FROMTO.LOG");
   EXPECT_EQ(load.message, "");
 }
 
@@ -74,7 +74,7 @@ TEST_F(LoadProfileTest, FallsBackToTheSharedFolderOnPosix) {
   disk_.files[kShared] = "[Files]\nWorkFile=SHARED\nReportFile=R\n";
   ProfileLoad load = Load();
   ASSERT_TRUE(load.profile.has_value()) << load.message;
-  EXPECT_EQ(ProfileFileName(*load.profile, 1), "SHARED");
+  EXPECT_EQ(WorkFileBaseName(*load.profile), "SHARED");
 }
 
 TEST_F(LoadProfileTest, ReadsAFileLargerThanOneReadChunk) {
