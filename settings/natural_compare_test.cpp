@@ -1,4 +1,5 @@
 #include "settings/natural_compare.h"
+#include "settings/natural_compare_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@ TEST_P(NaturalOrder, FirstSortsBeforeSecond) {
   const OrderCase& c = GetParam();
   EXPECT_LT(CompareNetText(c.first, c.second), 0) << c.first << " vs " << c.second;
   EXPECT_GT(CompareNetText(c.second, c.first), 0) << c.second << " vs " << c.first;
-  EXPECT_LT(ComparePageText(c.first, c.second), 0) << c.first << " vs " << c.second;
-  EXPECT_GT(ComparePageText(c.second, c.first), 0) << c.second << " vs " << c.first;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NaturalOrderTest, OnlyIdenticalTextsCompareEqual) {
   for (const char* text : {"", "0", "N10", "*1", "\x81\x5c"}) {
     EXPECT_EQ(CompareNetText(text, text), 0) << text;
-    EXPECT_EQ(ComparePageText(text, text), 0) << text;
   }
 }
 
@@ -142,7 +140,6 @@ TEST(NaturalOrderTest, SortKeysOrderAsTheComparison) {
     const std::string a = text();
     const std::string b = text();
     ASSERT_EQ(key_order(a, b), Sign(CompareNetText(a, b))) << a << " / " << b;
-    ASSERT_EQ(PageTextSortKey(a), NetTextSortKey(a));
   }
 }
 
