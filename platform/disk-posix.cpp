@@ -8,9 +8,11 @@
 #include <future>
 #include <new>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/background.h"
+#include "platform/disk-posix.h"
 #include "platform/disk.h"
 #include "platform/path.h"
 
@@ -76,7 +78,7 @@ class PosixReadableFile : public ReadableFile {
 
 class PosixWritableFile : public WritableFile {
  public:
-  explicit PosixWritableFile(int fd) : fd_(fd) {}
+  PosixWritableFile(int fd, const PosixSyncs& syncs) : fd_(fd), syncs_(syncs) {}
   ~PosixWritableFile() override {
     if (fd_ < 0) return;
     EndSyncInBackground();
@@ -87,7 +89,7 @@ class PosixWritableFile : public WritableFile {
     if (fd_ < 0) return false;
     while (!bytes.empty()) {
       // A large block goes out a stretch at a time, each one synced on its own.
-      ssize_t count = write(fd_, bytes.data(), std::min(bytes.size(), kStretch));
+      ssize_t count = write(fd_, bytes.data(), std::min(bytes.size(), syncs_.stretch));
       if (count < 0) {
         if (errno == EINTR) continue;
         return false;
@@ -99,7 +101,7 @@ class PosixWritableFile : public WritableFile {
     return true;
   }
 
-  bool Sync() override { return fd_ >= 0 && EndSyncInBackground() && SyncRetrying(fd_); }
+  bool Sync() override { return fd_ >= 0 && EndSyncInBackground() && syncs_.sync(fd_); }
 
   bool Close() override {
     if (fd_ < 0) return false;
@@ -116,17 +118,15 @@ class PosixWritableFile : public WritableFile {
   // whenever a stretch more has been written leaves the final sync little to
   // wait for. A failure there is the file's failure: the system reports it
   // once, to whichever sync came first.
-  static constexpr std::size_t kStretch = std::size_t{8} << 20;
-
   void SyncInBackground() {
-    if (written_ - synced_ < static_cast<off_t>(kStretch)) return;
+    if (written_ - synced_ < static_cast<off_t>(syncs_.stretch)) return;
     if (syncing_.valid()) {
       if (syncing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
       if (!syncing_.get()) sync_failed_ = true;
     }
     synced_ = written_;
     try {
-      syncing_ = std::async(std::launch::async, [fd = fd_] { return SyncRetrying(fd); });
+      syncing_ = std::async(std::launch::async, [this] { return syncs_.sync(fd_); });
     } catch (const std::system_error&) {
       // Without a thread, the final sync does it all.
     }
@@ -139,6 +139,7 @@ class PosixWritableFile : public WritableFile {
   }
 
   int fd_;
+  const PosixSyncs& syncs_;
   off_t written_ = 0;  // bytes written through this handle
   off_t synced_ = 0;   // bytes written when the last sync on another thread began
   std::future<bool> syncing_;
@@ -147,6 +148,10 @@ class PosixWritableFile : public WritableFile {
 
 class PosixDisk : public Disk {
  public:
+  explicit PosixDisk(PosixSyncs syncs) : syncs_(std::move(syncs)) {
+    if (!syncs_.sync) syncs_.sync = SyncRetrying;
+  }
+
   std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override {
     int fd = OpenRegularFile(path.c_str(), O_RDONLY);
     if (fd < 0) return nullptr;
@@ -157,7 +162,7 @@ class PosixDisk : public Disk {
     int flags = O_WRONLY | O_CREAT | (mode == WriteMode::kAppend ? O_APPEND : O_TRUNC);
     int fd = OpenRegularFile(path.c_str(), flags, 0666);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixWritableFile>(fd);
+    return std::make_unique<PosixWritableFile>(fd, syncs_);
   }
 
   bool Exists(const std::string& path) override {
@@ -215,9 +220,14 @@ class PosixDisk : public Disk {
     }
   }
 
+  PosixSyncs syncs_;
   std::vector<Background<int>> closing_;  // waited for when the disk goes
 };
 
 }  // namespace
 
-std::unique_ptr<Disk> MakeRealDisk() { return std::make_unique<PosixDisk>(); }
+std::unique_ptr<Disk> MakePosixDisk(PosixSyncs syncs) {
+  return std::make_unique<PosixDisk>(std::move(syncs));
+}
+
+std::unique_ptr<Disk> MakeRealDisk() { return MakePosixDisk({}); }
