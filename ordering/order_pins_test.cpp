@@ -295,8 +295,10 @@ TEST(ChainingAtScale, GivesTheChainsOfTheLiteralScan) {
     int count = 1 + pick(24);
     for (int i = 0; i < count; ++i) {
       // Few handles and pin numbers, so that ends match often.
-      std::string subnet = pick(10) == 0 ? "N" + std::to_string(pick(3)) : subnets[pick(8)];
-      pins.push_back({std::to_string(i), subnet, pick(5) == 0 ? "" : "h" + std::to_string(pick(3)),
+      std::string subnet =
+          pick(10) == 0 ? std::string("N").append(std::to_string(pick(3))) : subnets[pick(8)];
+      pins.push_back({std::to_string(i), subnet,
+                      pick(5) == 0 ? "" : std::string("h").append(std::to_string(pick(3))),
                       pick(4) == 0 ? "" : std::to_string(pick(2))});
     }
     PinTable table = MakeBranchTable(pins);

@@ -141,7 +141,8 @@ TEST_F(WriteFromToListTest, ReadsBackLinesFarApartAndShared) {
   std::vector<std::int64_t> offsets;
   for (int i = 0; i < 3 * kNets; ++i) {
     const std::string n = std::to_string(i);
-    offsets.push_back(AddLine(PinLine("W" + n, "S" + std::to_string(i % kNets), "P" + n, n)));
+    offsets.push_back(
+        AddLine(PinLine("W" + n, std::string("S").append(std::to_string(i % kNets)), "P" + n, n)));
   }
   std::string expected = kTitle;
   int counter = 0;
@@ -154,7 +155,7 @@ TEST_F(WriteFromToListTest, ReadsBackLinesFarApartAndShared) {
                 "\"\t\"" + b + "\"\t\n";
   };
   for (int net = 0; net < kNets; ++net) {
-    const std::string subnet = "S" + std::to_string(net);
+    const std::string subnet = std::string("S").append(std::to_string(net));
     const int last = net + 2 * kNets;
     AddPin(offsets[last], subnet);
     AddPin(offsets[net + kNets], subnet);

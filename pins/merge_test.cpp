@@ -134,7 +134,8 @@ bool RecordingFault(std::int64_t capacity) {
 // 1001 lone sub-nets of one wire number, loaded in reverse name order.
 std::vector<Pin> ThousandAndOneLoneSubnets() {
   std::vector<Pin> pins;
-  for (int i = 1000; i >= 0; --i) pins.push_back({"S" + std::to_string(10000 + i), "77"});
+  for (int i = 1000; i >= 0; --i)
+    pins.push_back({std::string("S").append(std::to_string(10000 + i)), "77"});
   return pins;
 }
 
@@ -167,7 +168,8 @@ TEST_F(MergeTest, TableThatCannotGrowLeavesThePinsUnmerged) {
   EXPECT_FALSE(MergeNetsByWireNumber(run, RecordingFault));
   std::vector<std::string> subnets = SubnetsInTableOrder();
   ASSERT_EQ(subnets.size(), 1001u);
-  for (int i = 0; i <= 1000; ++i) EXPECT_EQ(subnets[i], "S" + std::to_string(11000 - i));
+  for (int i = 0; i <= 1000; ++i)
+    EXPECT_EQ(subnets[i], std::string("S").append(std::to_string(11000 - i)));
   EXPECT_EQ(host.messages, std::vector<std::string>{TableMessage(kReallocFailed, 2000)});
 }
 

@@ -180,14 +180,18 @@ std::string LargePinList() {
   std::string list =
       "FT\r\n\"SENBAN\"\t\"PAGE\"\t\"SUBNET\"\t\"LOC_X\"\t\"LOC_Y\"\t\"SYMHANDLE\"\t\"PINNO\"\t"
       "\"IDENT\"\t\"BRANCHINDEX\"\t\"NX_REF_CODE\"\t\"SYMBOL\"\r\n";
+  // Appended, not `"W" + std::to_string(n)`: GCC 12 warns wrongly of an overlapping copy there.
+  auto name = [](const char* letter, int n) {
+    return std::string(letter).append(std::to_string(n));
+  };
   int pin = 0;
   for (int n = 0; n < 800; ++n) {
-    std::string wire = "W" + std::to_string(n);
-    std::string net = "N" + std::to_string(n);
+    std::string wire = name("W", n);
+    std::string net = name("N", n);
     for (int k = 0; k < 3; ++k) list += row(wire, net, ++pin, "P", "");
     if (n % 3 == 0) {
-      std::string code = "X" + std::to_string(n);
-      std::string other = "M" + std::to_string(n);
+      std::string code = name("X", n);
+      std::string other = name("M", n);
       list += row(wire, net, ++pin, "NXFR", code);
       list += row(wire, other, ++pin, "NXTO", code);
       list += row(wire, other, ++pin, "P", "");
@@ -303,7 +307,9 @@ TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
 
   auto on_disk = [](std::vector<std::string> messages) {
     std::string bytes;
-    for (std::string& message : messages) bytes += message.insert(message.size() - 1, "\r");
+    for (const std::string& message : messages) {
+      bytes.append(message, 0, message.size() - 1).append("\r").push_back(message.back());
+    }
     return bytes;
   };
   const Outcome converted{0, from_to, {missing}, on_disk({missing}), ""};

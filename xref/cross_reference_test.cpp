@@ -203,8 +203,9 @@ TEST(JoinCrossReferencesTest, StretchesJoinAsTheWholeFile) {
         if (odd != "\x1a" || random() % 3 == 0) input += odd;
         continue;
       }
-      const std::string code = random() % 3 ? "" : "X" + std::to_string(random() % 6);
-      input += Row(code, "S" + std::to_string(random() % 12), "R");
+      const std::string code =
+          random() % 3 ? "" : std::string("X").append(std::to_string(random() % 6));
+      input += Row(code, std::string("S").append(std::to_string(random() % 12)), "R");
     }
     SCOPED_TRACE(input);
     const bool reads_fail = random() % 8 == 0;
