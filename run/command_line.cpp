@@ -1,11 +1,32 @@
 #include "run/command_line.h"
 
+#include "generated/version.h"
 #include "platform/encoding.h"
 #include "platform/path.h"
 #include "run/message.h"
 #include "run/report.h"
 
 namespace {
+
+constexpr std::string_view kUsage = R"(Usage: fromto PINLIST [-p PROFILE] [-e PROGRAM] [-n]
+       fromto --version | --help
+
+Converts the pin list PINLIST, in place, into a From-To list.
+
+  -p PROFILE  the settings profile PROFILE.kvs (default DEDODERA)
+  -e PROGRAM  a program in the folder of fromto, started with the path of
+              the From-To list when at least one wire row was written
+  -n          do not show the From-To list in the viewer (xdg-open)
+  --version   show the version
+  --help      show this text
+
+A PROFILE with a '/' names PROFILE.kvs from the current folder (or absolute);
+otherwise PROFILE.kvs is looked for beside the fromto program, then in
+../share/fromto next to the program's folder.
+
+Exit codes: 0 the run reached its end (also when no wire row was written);
+1 it stopped early, leaving the pin list whole. Messages go to standard error.
+)";
 
 std::string WithoutEnclosingQuotes(const std::string& text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
@@ -46,4 +67,11 @@ bool ParseCommandLine(Run& run, std::string_view tail, const std::vector<std::st
   }
   run.InputFolder = FolderOfPath(run.InputPath, run.rules);
   return true;
+}
+
+std::optional<std::string> InformationAskedFor(const std::vector<std::string>& args) {
+  if (args.size() != 1) return std::nullopt;
+  if (args[0] == "--version") return std::string("fromto " FROMTO_VERSION "\n");
+  if (args[0] == "--help") return std::string(kUsage);
+  return std::nullopt;
 }

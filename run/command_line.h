@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,3 +11,7 @@
 // after the program's name; `args` are the arguments after the program's
 // name. On failure it has shown its message.
 bool ParseCommandLine(Run& run, std::string_view tail, const std::vector<std::string>& args);
+
+// What `fromto --version` or `fromto --help` prints on Linux, when that switch
+// is the whole command line; nothing for any other command line, which is a run.
+std::optional<std::string> InformationAskedFor(const std::vector<std::string>& args);

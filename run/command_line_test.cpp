@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "generated/version.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
 #include "run/message.h"
@@ -150,3 +153,37 @@ TEST(CommandLineTest, InputFolder) {
 }
 
 }  // namespace
+
+TEST(CommandLineTest, VersionAndHelpOnlyAsTheWholeCommandLine) {
+  ASSERT_EQ(InformationAskedFor({"--version"}), "fromto " FROMTO_VERSION "\n");
+  ASSERT_TRUE(InformationAskedFor({"--help"}).has_value());
+  // Each of these is a run, as it always was.
+  const std::vector<std::string> runs[] = {
+      {},
+      {"--version", "pins.txt"},
+      {"pins.txt", "--help"},
+      {"--help", "--version"},
+      {"--help", "-n"},
+      {"-version"},
+      {"--Version"},
+      {"--versions"},
+      {"--help "},
+      {"-h"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    EXPECT_EQ(InformationAskedFor(args), std::nullopt) << ::testing::PrintToString(args);
+  }
+}
+
+TEST(CommandLineTest, HelpTellsSwitchesProfileLookupAndExitCodes) {
+  const std::string help = InformationAskedFor({"--help"}).value();
+  for (const char* part :
+       {"Usage: fromto PINLIST", "-p PROFILE", "-e PROGRAM", "-n ", "--version", "DEDODERA",
+        "beside the fromto program", "../share/fromto", "Exit codes: 0", "1 it stopped early"}) {
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+  }
+  // It fits a terminal.
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  EXPECT_EQ(help.back(), '\n');
+}

@@ -12,6 +12,8 @@
 #   absent    paths, one per line, that must not exist afterwards
 #   exit      expected exit code (default 0)
 #   stderr    expected standard error (default empty)
+#   stdout    expected standard output (default empty); @VERSION@ stands for
+#             $FROMTO_VERSION, the project's version (ctest sets it)
 #   viewer    expected arguments given to xdg-open, one per line (default: not started)
 #   check     bash script run in the working folder after the run; must succeed
 # In args, program, path, expected files, stderr, absent and viewer, @DIR@ stands for
@@ -67,10 +69,15 @@ if ! cmp -s "$root/stderr.expected" "$root/stderr"; then
   fail "standard error differs"
   diff -u "$root/stderr.expected" "$root/stderr" | cat -A || true
 fi
-[ ! -s "$root/stdout" ] || {
-  fail "standard output not empty"
-  cat -A "$root/stdout"
-}
+if [ -f "$case_dir/stdout" ]; then
+  subst "$work" "$case_dir/stdout" | LC_ALL=C sed "s|@VERSION@|${FROMTO_VERSION:?}|g" >"$root/stdout.expected"
+else
+  : >"$root/stdout.expected"
+fi
+if ! cmp -s "$root/stdout.expected" "$root/stdout"; then
+  fail "standard output differs"
+  diff -u "$root/stdout.expected" "$root/stdout" | cat -A || true
+fi
 
 compare_expected "$case_dir" "$work" "$work" "$root"
 check_absent "$case_dir" "$work"
