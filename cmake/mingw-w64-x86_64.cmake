@@ -10,5 +10,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Every program carries its runtime, so it runs with no DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-# GCC 12 takes std::string concatenation at -O2 for an overlapping copy (GCC bug 105329).
-set(CMAKE_CXX_FLAGS_INIT -Wno-restrict)

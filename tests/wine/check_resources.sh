@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Checks the built fromto.exe: its manifest (asInvoker, DPI aware), its two
-# icons, and that it needs no DLL beyond those Windows itself has.
-# Usage: bash check_resources.sh FROMTO_EXE
+# icons, its version resource (VERSION, as project() sets it), and that it
+# needs no DLL beyond those Windows itself has.
+# Usage: bash check_resources.sh FROMTO_EXE VERSION
 set -euo pipefail
 exe=$1
+version=$2
+here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -26,6 +29,18 @@ for name in $(wrestool -l --type=14 "$exe" | sed -n 's/.*--name=\([^ ]*\).*/\1/p
   [ "$sizes" = "16 32 " ] || fail "group icon $name has sizes '$sizes', expected 16 and 32"
 done
 
+# Type 16 is the version resource: what Explorer's Properties show.
+info=$(wrestool -x --raw --type=16 "$exe" | perl "$here/version_info.pl")
+expected_info="FixedFileVersion=$version.0
+FixedProductVersion=$version.0
+FileVersion=$version
+OriginalFilename=fromto.exe
+ProductName=fromto
+ProductVersion=$version"
+[ "$(grep -v '^FileDescription=\|^InternalName=' <<<"$info")" = "$expected_info" ] ||
+  fail "version resource differs from: $expected_info"
+grep -q '^FileDescription=.' <<<"$info" || fail "version resource without a file description"
+
 dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'a-z' 'A-Z' | sort)
 for dll in $dlls; do
   case "$dll" in
@@ -37,6 +52,8 @@ done
 if ((failures)); then
   echo "manifest was:"
   echo "$manifest"
+  echo "version resource was:"
+  echo "$info"
   echo "DLLs: $dlls"
   exit 1
 fi
