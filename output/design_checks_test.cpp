@@ -100,7 +100,7 @@ TEST(CheckWireNumbersTest, NetsWithSeveralDistinctNumbers) {
 TEST(CheckWireNumbersTest, LargeNetListsEveryNumberOnce) {
   std::vector<Pin> pins;
   for (int n = 0; n < 2000; ++n)
-    pins.push_back({"GND", "W" + std::to_string(n % 40), "H", "1", "1"});
+    pins.push_back({"GND", std::string("W").append(std::to_string(n % 40)), "H", "1", "1"});
   std::vector<std::string> found = Findings(CheckWireNumbers, pins);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].find("<W39>"), found[0].rfind("<W39>"));
