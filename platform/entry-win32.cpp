@@ -7,27 +7,9 @@
 #include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/out_of_memory.h"
+#include "run/command_line.h"
 #include "run/message.h"
 #include "run/run_sequence.h"
-
-namespace {
-
-// The command line after the program's name (quoted or not) and the blanks
-// that follow it. Quotes and blanks never occur as Shift-JIS trail bytes.
-std::string CommandLineTail(const char* line) {
-  const char* p = line;
-  if (*p == '"') {
-    ++p;
-    while (*p != '\0' && *p != '"') ++p;
-    if (*p == '"') ++p;
-  } else {
-    while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
-  }
-  while (*p == ' ' || *p == '\t') ++p;
-  return p;
-}
-
-}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   EndOnOutOfMemory(kOutOfMemory);

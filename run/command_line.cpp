@@ -75,3 +75,16 @@ std::optional<std::string> InformationAskedFor(const std::vector<std::string>& a
   if (args[0] == "--help") return std::string(kUsage);
   return std::nullopt;
 }
+
+std::string CommandLineTail(std::string_view line) {
+  // Quotes, blanks and tabs never occur as Shift-JIS trail bytes.
+  std::size_t at = 0;
+  if (!line.empty() && line[0] == '"') {
+    at = line.find('"', 1);
+    at = at == std::string_view::npos ? line.size() : at + 1;
+  } else {
+    at = std::min(line.find_first_of(" \t"), line.size());
+  }
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  return std::string(line.substr(at));
+}

@@ -12,6 +12,10 @@
 // name. On failure it has shown its message.
 bool ParseCommandLine(Run& run, std::string_view tail, const std::vector<std::string>& args);
 
+// The command line after the program's name, quoted or not, and the blanks
+// and tabs that follow it: Windows hands a program its whole command line.
+std::string CommandLineTail(std::string_view line);
+
 // What `fromto --version` or `fromto --help` prints on Linux, when that switch
 // is the whole command line; nothing for any other command line, which is a run.
 std::optional<std::string> InformationAskedFor(const std::vector<std::string>& args);

@@ -187,3 +187,23 @@ TEST(CommandLineTest, HelpTellsSwitchesProfileLookupAndExitCodes) {
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
   EXPECT_EQ(help.back(), '\n');
 }
+
+TEST(CommandLineTest, TailAfterTheProgramName) {
+  struct Case {
+    const char* line;
+    const char* tail;
+  };
+  const Case cases[] = {
+      {"fromto.exe pins.txt", "pins.txt"},
+      {"fromto.exe \t  my pins.txt /n", "my pins.txt /n"},
+      {"\"C:\\Program Files\\fromto.exe\" C:\\w\\pins.txt", "C:\\w\\pins.txt"},
+      {"\"C:\\a b\\fromto.exe\"\"pins.txt\"", "\"pins.txt\""},
+      {"\"C:\\unclosed\\fromto.exe pins.txt", ""},
+      {"fromto.exe", ""},
+      {"fromto.exe   ", ""},
+      {"", ""},
+      {"\"\" pins.txt", "pins.txt"},
+      {"C:\\\x83\x5c\\fromto.exe \x83\x5c.txt", "\x83\x5c.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandLineTail(c.line), c.tail) << c.line;
+}

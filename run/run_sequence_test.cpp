@@ -96,6 +96,34 @@ TEST(RunSequenceTest, FollowUpProgramOnlyBesideThisOne) {
   }
 }
 
+// Under Windows rules both separators count, read character by character.
+TEST(RunSequenceTest, FollowUpProgramOnlyBesideThisOneOnWindows) {
+  struct Case {
+    std::string name;
+    bool started;
+  };
+  const Case cases[] = {
+      {"next", true}, {"..\\next", false},    {"sub\\next", false}, {"sub/next", false},
+      {"..", false},  {"\x83\x5cnext", true},  // the second byte of a character is no separator
+  };
+  for (const Case& c : cases) {
+    FakeDisk disk;
+    FakeHost host;
+    host.program_folder = "C:\\prog";
+    disk.files["C:\\prog\\DEDODERA.kvs"] = kProfile;
+    disk.files["C:\\prog\\" + c.name] = "";
+    disk.files["C:\\prog\\sub\\next"] = "";
+    disk.files["C:\\next"] = "";
+    disk.files["C:\\w\\pins.txt"] = kPinList;
+    disk.folders.insert("C:\\w");
+    ::Run run(disk, host, WindowsRules());
+    const std::vector<std::string> args = {"/n", "/e", c.name, "C:\\w\\pins.txt"};
+    EXPECT_EQ(RunProgram(run, "/n /e " + c.name + " C:\\w\\pins.txt", args), 0) << c.name;
+    const std::vector<std::string> started = {"C:\\prog\\" + c.name + " C:\\w\\pins.txt"};
+    EXPECT_EQ(host.started, c.started ? started : std::vector<std::string>{}) << c.name;
+  }
+}
+
 TEST(RunSequenceTest, WorkOrReportFileThatIsThePinListStopsBeforeDeleting) {
   Fixture f;
   f.disk.files["/w/FROMTO.tmp"] = kPinList;
