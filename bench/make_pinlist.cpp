@@ -1,13 +1,25 @@
 // Writes a pin list of a given number of rows, the same bytes for the same
 // seed on every platform: the CAD export's layout (quoted values, tabs,
 // CR LF), its mix of nets, branch segments, lone sub-nets and off-sheet
-// connectors, and Shift-JIS symbol names and descriptions.
+// connectors, Shift-JIS symbol names and descriptions, in the orders the
+// export can list its rows in.
 //
-//   fromto_make_pinlist PATH ROWS [CODES [SEED]]
+//   fromto_make_pinlist [--shape SHAPE] PATH ROWS [CODES [SEED]]
 //
 // ROWS counts the rows after the header; CODES (default ROWS / 50) is the
 // number of cross-reference codes. About 5% of the rows are connector rows
-// at the default density, 10% branch pins, 5% lone sub-nets.
+// at the default density, 10% branch pins, 5% lone sub-nets. For the same
+// arguments every shape holds the same pins; only the order of the rows,
+// and the wide shape's columns, differ.
+//
+//   sheet   (default) sheet by sheet, each sheet's symbols in the order they
+//           were drawn, a symbol's pins together: a net's pins lie spread
+//           over its sheet, and over the sheets its connectors lead to
+//   net     net by net: each sub-net's pins together, in the order the
+//           sub-nets were drawn
+//   random  the rows in random order
+//   wide    as sheet, with 16 more columns of wire and part attributes
+//           around SYMBOL (bench/WIDE.kvs reads them and shows none)
 
 #include <algorithm>
 #include <array>
@@ -15,22 +27,35 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
+enum class Shape { kSheet, kNet, kRandom, kWide };
+
+// splitmix64's finalizer.
+std::uint64_t Mix(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+// FNV-1a, mixed: attributes that follow from a wire or a symbol are worked
+// out from it, so that they take nothing from the stream the nets come from.
+std::uint64_t Hash(std::string_view text) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ULL;
+  return Mix(h);
+}
+
 // splitmix64: fully defined, unlike the standard distributions.
 class Random {
  public:
   explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
+  std::uint64_t Next() { return Mix(state_ += 0x9e3779b97f4a7c15ULL); }
   // 0 .. n-1
   std::int64_t Below(std::int64_t n) {
     return static_cast<std::int64_t>(Next() % std::uint64_t(n));
@@ -41,6 +66,11 @@ class Random {
  private:
   std::uint64_t state_;
 };
+
+template <std::size_t N>
+std::string_view Pick(const std::array<std::string_view, N>& list, std::uint64_t key) {
+  return list[key % N];
+}
 
 struct SymbolKind {
   std::string_view tag;
@@ -98,6 +128,39 @@ constexpr std::array<std::string_view, 9> kSignals = {
 };
 constexpr std::string_view kCrossSheet = "\x83\x79\x81\x5b\x83\x57\x8a\xd4\x90\xda\x91\xb1";
 
+// What the wide shape adds: attributes of the wire, of the pin's end of it,
+// and of the part, as a CAD suite's user-defined export fields hold them.
+constexpr std::array<std::string_view, 8> kWireColumns = {
+    "WIRE_TYPE", "WIRE_SIZE", "WIRE_COLOR", "WIRE_MARK", "TERMINAL", "STRIP", "LENGTH", "ROUTE"};
+constexpr std::array<std::string_view, 8> kPartColumns = {
+    "PART_NO", "MAKER", "RATING", "LOCATION", "ZONE", "LAYER", "REVISION", "NOTE"};
+constexpr std::array<std::string_view, 8> kWireTypes = {"IV",     "KIV",    "HIV",  "VCTF",
+                                                        "UL1007", "UL1015", "CV-S", "AE"};
+constexpr std::array<std::string_view, 8> kWireSizes = {"0.3", "0.5", "0.75", "1.25",
+                                                        "2",   "3.5", "5.5",  "8"};
+constexpr std::array<std::string_view, 10> kColors = {
+    "\x89\xa9", "\x90\xd4", "\x90\xc2", "\x94\x92", "\x8d\x95",  // yellow red blue white black
+    "\x97\xce", "\x92\x83", "\x8a\x44", "\x9e\xf2", "\x8e\x87",  // green brown grey orange purple
+};
+constexpr std::array<std::string_view, 7> kTerminals = {"R1.25-3.5", "R1.25-4",  "R2-4", "R5.5-5",
+                                                        "TC1.25-9",  "TE0.75-8", ""};
+constexpr std::array<std::string_view, 4> kStrips = {"7", "8", "10", "12"};
+constexpr std::array<std::string_view, 9> kRatings = {"AC200V", "AC100V", "DC24V", "3A",   "5A",
+                                                      "10A",    "20A",    "0.4kW", "1.5kW"};
+constexpr std::array<std::string_view, 4> kLayers = {
+    "\x93\x64\x8b\x43",  // electrical
+    "\x90\xa7\x8c\xe4",  // control
+    "\x93\xae\x97\xcd",  // power
+    "\x8c\x76\x91\x95",  // instrumentation
+};
+constexpr std::array<std::string_view, 5> kNotes = {
+    "\x97\x5c\x94\xf5",                          // spare
+    "\x97\x76\x8a\x6d\x94\x46",                  // to be checked
+    "\x94\xd5\x8a\x4f",                          // outside the panel
+    "\x8c\xbb\x8f\xea\x94\x7a\x90\xfc",          // wired on site
+    "\x92\x5b\x8e\x71\x91\xe4\x8c\x6f\x97\x52",  // through a terminal block
+};
+
 // A prefix and a number; appended rather than added, which GCC 12 misreads at -O3.
 std::string Named(std::string_view prefix, std::int64_t number) {
   std::string text(prefix);
@@ -105,27 +168,52 @@ std::string Named(std::string_view prefix, std::int64_t number) {
   return text;
 }
 
+struct Subnet {
+  std::string name;
+  std::uint32_t drawn;  // the order in which the sub-nets were drawn
+};
+
 struct Row {
   std::string senban, subnet, x, y, symhandle, pinno, ident, branchno, branchindex, code, symbol,
       description;
+  std::uint32_t subnet_drawn = 0;
+  std::uint64_t symbol_drawn = 0;  // the symbol's place in its sheet's drawing order
+  int kind = -1;                   // of the symbol; -1 for a connector
+};
+
+// A row as it is written, with what orders it.
+struct Line {
+  std::uint32_t page;
+  std::uint32_t subnet_drawn;
+  std::uint64_t symbol_drawn;
+  std::string text;
 };
 
 struct Symbol {
   int kind;
   int number;
+  std::uint64_t drawn;
   std::size_t next_pin = 0;
 };
 
 struct Page {
-  std::vector<Row> rows;
+  std::int64_t rows = 0;
   std::vector<int> open_symbols;  // indexes into symbols_ with pins left
 };
 
 constexpr int kPinsPerPage = 150;
 
+void AppendCell(std::string& text, std::string_view value) {
+  text += text.empty() || text.back() == '\n' ? "\"" : "\t\"";
+  text += value;
+  text += '"';
+}
+
 class Generator {
  public:
-  Generator(std::int64_t rows, std::int64_t codes, std::uint64_t seed) : random_(seed) {
+  Generator(Shape shape, std::int64_t rows, std::int64_t codes, std::uint64_t seed)
+      : shape_(shape), random_(seed) {
+    lines_.reserve(static_cast<std::size_t>(rows));
     // Each code has two rows (from, to) or three (a second to-sheet).
     for (std::int64_t c = 0; c < codes; ++c) code_rows_.push_back(random_.Chance(50) ? 3 : 2);
     std::int64_t connector_rows = 0;
@@ -157,45 +245,56 @@ class Generator {
       } else {
         Lone();
       }
-      if (static_cast<int>(PageAt(page_).rows.size()) >= kPinsPerPage) ++page_;
+      if (PageAt(page_).rows >= kPinsPerPage) ++page_;
     }
   }
 
   bool Write(std::ostream& out) {
-    const char* columns[] = {"SENBAN",      "PAGE",   "SUBNET",     "LOC_X",    "LOC_Y",
-                             "SYMHANDLE",   "PINNO",  "IDENT",      "BRANCHNO", "BRANCHINDEX",
-                             "NX_REF_CODE", "SYMBOL", "DESCRIPTION"};
-    std::string text = "FROM-TO LIST\r\n";
-    for (std::size_t i = 0; i < std::size(columns); ++i) {
-      text += i ? "\t\"" : "\"";
-      text += columns[i];
-      text += '"';
-    }
-    text += "\r\n";
-    for (std::size_t p = 0; p < pages_.size(); ++p) {
-      std::vector<Row>& rows = pages_[p].rows;
-      // The export lists a sheet's rows in drawing order, not by net.
-      for (std::size_t i = rows.size(); i > 1; --i) {
-        std::swap(rows[i - 1], rows[static_cast<std::size_t>(random_.Below(std::int64_t(i)))]);
-      }
-      std::string page = std::to_string(p + 1);
-      for (const Row& row : rows) {
-        const std::string* values[] = {
-            &row.senban,    &page,       &row.subnet,     &row.x,        &row.y,
-            &row.symhandle, &row.pinno,  &row.ident,      &row.branchno, &row.branchindex,
-            &row.code,      &row.symbol, &row.description};
-        for (std::size_t i = 0; i < std::size(values); ++i) {
-          text += i ? "\t\"" : "\"";
-          text += *values[i];
-          text += '"';
+    std::vector<std::uint32_t> order(lines_.size());
+    std::iota(order.begin(), order.end(), 0u);
+    // Every key ends in the row's index, so any sort gives the same order.
+    auto by = [&](auto key) {
+      std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return std::make_pair(key(lines_[a]), a) < std::make_pair(key(lines_[b]), b);
+      });
+    };
+    switch (shape_) {
+      case Shape::kSheet:
+      case Shape::kWide:
+        by([](const Line& line) { return std::make_pair(line.page, line.symbol_drawn); });
+        break;
+      case Shape::kNet:
+        by([](const Line& line) { return std::make_pair(line.subnet_drawn, line.symbol_drawn); });
+        break;
+      case Shape::kRandom:
+        for (std::size_t i = order.size(); i > 1; --i) {
+          std::swap(order[i - 1], order[static_cast<std::size_t>(random_.Below(std::int64_t(i)))]);
         }
-        text += "\r\n";
-      }
+        break;
+    }
+
+    std::string text = "FROM-TO LIST\r\n";
+    std::string title;
+    for (std::string_view column : {"SENBAN", "PAGE", "SUBNET", "LOC_X", "LOC_Y", "SYMHANDLE",
+                                    "PINNO", "IDENT", "BRANCHNO", "BRANCHINDEX", "NX_REF_CODE"}) {
+      AppendCell(title, column);
+    }
+    if (shape_ == Shape::kWide) {
+      for (std::string_view column : kWireColumns) AppendCell(title, column);
+    }
+    AppendCell(title, "SYMBOL");
+    if (shape_ == Shape::kWide) {
+      for (std::string_view column : kPartColumns) AppendCell(title, column);
+    }
+    AppendCell(title, "DESCRIPTION");
+    text += title;
+    text += "\r\n";
+    for (std::uint32_t i : order) {
+      text += lines_[i].text;
       if (text.size() > (1 << 20)) {
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
       }
-      rows = {};
     }
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return static_cast<bool>(out.flush());
@@ -207,12 +306,77 @@ class Generator {
     return pages_[page];
   }
 
-  std::string NewWire() { return std::to_string(100 + wires_++); }
-  std::string NewSubnet() { return Named("N", ++subnets_); }
+  void Emit(std::size_t page, const Row& row) {
+    std::string text;
+    const std::string page_text = std::to_string(page + 1);
+    for (const std::string* value :
+         {&row.senban, &page_text, &row.subnet, &row.x, &row.y, &row.symhandle, &row.pinno,
+          &row.ident, &row.branchno, &row.branchindex, &row.code}) {
+      AppendCell(text, *value);
+    }
+    if (shape_ == Shape::kWide) AppendWireAttributes(text, row);
+    AppendCell(text, row.symbol);
+    if (shape_ == Shape::kWide) AppendPartAttributes(text, row, page);
+    AppendCell(text, row.description);
+    text += "\r\n";
+    lines_.push_back(
+        {static_cast<std::uint32_t>(page), row.subnet_drawn, row.symbol_drawn, std::move(text)});
+    ++PageAt(page).rows;
+  }
 
+  // Type, size and colour belong to the wire; the end's terminal, strip and
+  // length to the pin. A connector has no end of its own.
+  static void AppendWireAttributes(std::string& text, const Row& row) {
+    std::uint64_t wire = Hash(row.senban);
+    AppendCell(text, Pick(kWireTypes, wire));
+    AppendCell(text, Pick(kWireSizes, wire >> 8));
+    AppendCell(text, Pick(kColors, wire >> 16));
+    AppendCell(text, "M" + row.senban);
+    if (row.kind < 0) {
+      for (int i = 0; i < 4; ++i) AppendCell(text, "");
+      return;
+    }
+    std::uint64_t end = Mix(row.symbol_drawn ^ Hash(row.pinno));
+    AppendCell(text, Pick(kTerminals, end));
+    AppendCell(text, Pick(kStrips, end >> 8));
+    AppendCell(text, std::to_string(300 + 50 * ((end >> 16) % 43)));
+    AppendCell(text, Named("D", static_cast<std::int64_t>(1 + (wire >> 24) % 12)));
+  }
+
+  // Part number, maker, rating and place belong to the symbol; the zone
+  // follows from the pin's position, the revision from the sheet.
+  static void AppendPartAttributes(std::string& text, const Row& row, std::size_t page) {
+    std::uint64_t part = Mix(row.symbol_drawn);
+    if (row.kind < 0) {
+      for (int i = 0; i < 4; ++i) AppendCell(text, "");
+    } else {
+      std::string tag(SymbolKinds()[static_cast<std::size_t>(row.kind)].tag);
+      AppendCell(text, tag + "-" + std::to_string(1000 + (part % 4) * 1111));
+      AppendCell(text, Named("MK", static_cast<std::int64_t>(1 + (part >> 8) % 12)));
+      AppendCell(text, Pick(kRatings, part >> 16));
+      AppendCell(text, (part >> 24) % 5
+                           ? Named("+CP", static_cast<std::int64_t>(1 + (part >> 32) % 3))
+                           : std::string("+FLD"));
+    }
+    std::int64_t x = std::stoll(row.x);
+    std::int64_t y = std::stoll(row.y);
+    std::string zone(1, static_cast<char>('A' + y / 50));
+    zone += std::to_string(1 + x / 50);
+    AppendCell(text, zone);
+    AppendCell(text, Pick(kLayers, Hash(row.senban) >> 32));
+    AppendCell(text, std::string(1, static_cast<char>('A' + Mix(page) % 4)));
+    AppendCell(text, (part >> 40) % 8 ? std::string_view() : Pick(kNotes, part >> 48));
+  }
+
+  std::string NewWire() { return std::to_string(100 + wires_++); }
+  Subnet NewSubnet() { return {Named("N", ++subnets_), subnets_drawn_++}; }
+
+  // Two statements: the operands of one + may be evaluated in either order.
   std::string Description() {
-    return std::string(kAreas[static_cast<std::size_t>(random_.Below(kAreas.size()))]) + " " +
-           std::string(kSignals[static_cast<std::size_t>(random_.Below(kSignals.size()))]);
+    std::string text(kAreas[static_cast<std::size_t>(random_.Below(kAreas.size()))]);
+    text += ' ';
+    text += kSignals[static_cast<std::size_t>(random_.Below(kSignals.size()))];
+    return text;
   }
 
   void Place(Row& row) {
@@ -222,12 +386,13 @@ class Generator {
   }
 
   // A pin of a symbol on the page: mostly one already drawn there.
-  Row Pin(std::size_t page, const std::string& wire, const std::string& subnet,
+  Row Pin(std::size_t page, const std::string& wire, const Subnet& subnet,
           const std::string& description) {
     Page& sheet = PageAt(page);
     if (sheet.open_symbols.empty() || random_.Chance(30)) {
       int kind = static_cast<int>(random_.Below(static_cast<std::int64_t>(SymbolKinds().size())));
-      symbols_.push_back({kind, ++symbols_of_kind_[static_cast<std::size_t>(kind)]});
+      symbols_.push_back(
+          {kind, ++symbols_of_kind_[static_cast<std::size_t>(kind)], random_.Next()});
       sheet.open_symbols.push_back(static_cast<int>(symbols_.size() - 1));
     }
     std::size_t pick = static_cast<std::size_t>(
@@ -237,7 +402,8 @@ class Generator {
     const SymbolKind& kind = SymbolKinds()[static_cast<std::size_t>(symbol.kind)];
     Row row;
     row.senban = wire;
-    row.subnet = subnet;
+    row.subnet = subnet.name;
+    row.subnet_drawn = subnet.drawn;
     Place(row);
     row.symhandle = Named("H", id + 1);
     row.pinno = std::string(kind.pins[symbol.next_pin++]);
@@ -245,6 +411,8 @@ class Generator {
     row.symbol =
         std::string(kind.tag) + std::to_string(symbol.number) + " " + std::string(kind.name);
     row.description = description;
+    row.symbol_drawn = symbol.drawn;
+    row.kind = symbol.kind;
     if (symbol.next_pin == kind.pins.size()) {
       sheet.open_symbols[pick] = sheet.open_symbols.back();
       sheet.open_symbols.pop_back();
@@ -252,11 +420,9 @@ class Generator {
     return row;
   }
 
-  void AddPins(std::size_t page, const std::string& wire, const std::string& subnet,
+  void AddPins(std::size_t page, const std::string& wire, const Subnet& subnet,
                const std::string& description, std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) {
-      PageAt(page).rows.push_back(Pin(page, wire, subnet, description));
-    }
+    for (std::int64_t i = 0; i < count; ++i) Emit(page, Pin(page, wire, subnet, description));
   }
 
   std::int64_t TakePlain(std::int64_t wanted) {
@@ -279,20 +445,20 @@ class Generator {
     std::string wire = NewWire();
     std::string description = Description();
     auto subnet_on = [&](std::size_t page) {
-      std::string subnet = NewSubnet();
+      Subnet subnet = NewSubnet();
       if (random_.Chance(fill_percent_)) {
         AddPins(page, wire, subnet, description, TakePlain(random_.Between(2, 8)));
       }
       return subnet;
     };
     std::size_t page = page_;
-    std::string from = subnet_on(page);
+    Subnet from = subnet_on(page);
     for (int c = 0; c < codes && next_code_ < code_rows_.size(); ++c) {
       std::string code = Named("X", ++codes_made_);
       int rows = code_rows_[next_code_++];
       connector_left_ -= rows;
       std::size_t to_page = page + 1;
-      std::string to = subnet_on(to_page);
+      Subnet to = subnet_on(to_page);
       Connector(page, wire, from, code, "NXFR", to_page, description);
       Connector(to_page, wire, to, code, "NXTO", page, description);
       if (rows == 3) {
@@ -304,13 +470,14 @@ class Generator {
     }
   }
 
-  void Connector(std::size_t page, const std::string& wire, const std::string& subnet,
-                 const std::string& code, const char* ident, std::size_t other_page,
+  void Connector(std::size_t page, const std::string& wire, const Subnet& subnet,
+                 const std::string& code, std::string_view ident, std::size_t other_page,
                  const std::string& description) {
     Row row;
     row.senban = wire;
-    row.subnet = subnet;
-    row.x = std::string(ident) == "NXTO" ? "10" : "410";
+    row.subnet = subnet.name;
+    row.subnet_drawn = subnet.drawn;
+    row.x = ident == "NXTO" ? "10" : "410";
     row.y = std::to_string(10 + 5 * random_.Below(56));
     row.symhandle = Named("H", 900000000 + ++connectors_);
     row.pinno = "1";
@@ -318,7 +485,8 @@ class Generator {
     row.code = code;
     row.symbol = code + " " + std::to_string(other_page + 1);
     row.description = std::string(kCrossSheet) + " " + description;
-    PageAt(page).rows.push_back(std::move(row));
+    row.symbol_drawn = random_.Next();
+    Emit(page, row);
   }
 
   // Branch segments named *WIRE-K, chained end pin to start pin; the key
@@ -334,16 +502,17 @@ class Generator {
     }
     Row joint;
     for (int s = 0; s < segments && branch_left_ > 0; ++s) {
-      std::string subnet = Named("*" + wire + "-", keys[static_cast<std::size_t>(s)]);
+      Subnet subnet{Named("*" + wire + "-", keys[static_cast<std::size_t>(s)]), subnets_drawn_++};
       int pins = static_cast<int>(random_.Between(2, 4));
       for (int k = 0; k < pins && branch_left_ > 0; ++k) {
         // The first pin of a segment is the last pin of the one before.
         Row row = s > 0 && k == 0 ? joint : Pin(page_, wire, subnet, description);
-        row.subnet = subnet;
+        row.subnet = subnet.name;
+        row.subnet_drawn = subnet.drawn;
         row.branchno = std::to_string(s + 1);
         row.branchindex = std::to_string(k + 1);
         joint = row;
-        PageAt(page_).rows.push_back(std::move(row));
+        Emit(page_, row);
         --branch_left_;
       }
     }
@@ -356,10 +525,11 @@ class Generator {
     int count = static_cast<int>(random_.Between(2, 3));
     for (int i = 0; i < count && lone_left_ > 0; ++i, --lone_left_) {
       std::size_t page = page_ + static_cast<std::size_t>(i);
-      PageAt(page).rows.push_back(Pin(page, wire, NewSubnet(), description));
+      Emit(page, Pin(page, wire, NewSubnet(), description));
     }
   }
 
+  Shape shape_;
   Random random_;
   std::vector<int> code_rows_;
   std::size_t next_code_ = 0;
@@ -370,10 +540,12 @@ class Generator {
   int fill_percent_ = 100;
   std::vector<Page> pages_;
   std::size_t page_ = 0;
+  std::vector<Line> lines_;
   std::vector<Symbol> symbols_;
   std::vector<int> symbols_of_kind_ = std::vector<int>(SymbolKinds().size());
   std::int64_t wires_ = 0;
   std::int64_t subnets_ = 0;
+  std::uint32_t subnets_drawn_ = 0;
   std::int64_t codes_made_ = 0;
   std::int64_t connectors_ = 0;
 };
@@ -388,23 +560,52 @@ bool ParseCount(const char* text, std::int64_t& value) {
   }
 }
 
+bool ParseShape(std::string_view text, Shape& shape) {
+  static const std::pair<std::string_view, Shape> kShapes[] = {{"sheet", Shape::kSheet},
+                                                               {"net", Shape::kNet},
+                                                               {"random", Shape::kRandom},
+                                                               {"wide", Shape::kWide}};
+  for (const auto& [name, value] : kShapes) {
+    if (text == name) {
+      shape = value;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  Shape shape = Shape::kSheet;
+  std::vector<const char*> args;
+  bool usable = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--shape" && i + 1 < argc) {
+      usable = usable && ParseShape(argv[++i], shape);
+    } else if (arg.substr(0, 8) == "--shape=") {
+      usable = usable && ParseShape(arg.substr(8), shape);
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
   std::int64_t rows = 0;
   std::int64_t codes = 0;
   std::int64_t seed = 1;
-  if (argc < 3 || argc > 5 || !ParseCount(argv[2], rows) ||
-      (argc > 3 && !ParseCount(argv[3], codes)) || (argc > 4 && !ParseCount(argv[4], seed))) {
-    std::cerr << "usage: fromto_make_pinlist PATH ROWS [CODES [SEED]]\n";
+  if (!usable || args.size() < 2 || args.size() > 4 || !ParseCount(args[1], rows) ||
+      (args.size() > 2 && !ParseCount(args[2], codes)) ||
+      (args.size() > 3 && !ParseCount(args[3], seed))) {
+    std::cerr << "usage: fromto_make_pinlist [--shape sheet|net|random|wide] PATH ROWS [CODES "
+                 "[SEED]]\n";
     return 2;
   }
-  if (argc <= 3) codes = rows / 50;
-  Generator generator(rows, codes, static_cast<std::uint64_t>(seed));
+  if (args.size() <= 2) codes = rows / 50;
+  Generator generator(shape, rows, codes, static_cast<std::uint64_t>(seed));
   generator.Generate();
-  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+  std::ofstream out(args[0], std::ios::binary | std::ios::trunc);
   if (!out || !generator.Write(out)) {
-    std::cerr << "fromto_make_pinlist: cannot write " << argv[1] << "\n";
+    std::cerr << "fromto_make_pinlist: cannot write " << args[0] << "\n";
     return 1;
   }
   return 0;
