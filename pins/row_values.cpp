@@ -2,26 +2,11 @@
 
 #include <algorithm>
 
-void SplitAtByte(std::string_view text, char byte, std::string_view* pieces, int n) {
-  std::size_t position = 0;
-  for (int i = 0; i < n; ++i) {
-    std::size_t end = text.find(byte, position);
-    if (end == std::string_view::npos) {
-      pieces[i] = text.substr(position);
-      position = text.size();
-    } else {
-      pieces[i] = text.substr(position, end - position);
-      position = end + 1;
-    }
-  }
-}
-
 void SplitRowValues(std::string_view line, int column_count, RowValues& values) {
   // A row never gives more than 128 values, whatever the caller asks for.
   int count = std::clamp(column_count, 0, static_cast<int>(values.size()));
-  // The pieces of SplitAtByte at the double quote, cut only as far as the
-  // values need: value i is piece 2i+1, and piece 2i in front of it is
-  // skipped. Values are short, so a plain scan beats a library search.
+  // The line cut at every double quote, only as far as the values need: value i is piece 2i+1, and
+  // piece 2i in front of it is skipped. Values are short, so a plain scan beats a library search.
   const char* at = line.data();
   const char* end = at + line.size();
   for (int i = 0; i < count; ++i) {

@@ -11,10 +11,6 @@ inline constexpr int kMaxPieces = 256;
 // Up to 128 values of one row, each a view into the line.
 using RowValues = std::array<std::string_view, kMaxPieces / 2>;
 
-// Cuts `text` at `byte` into exactly `n` pieces; once the text is used up the
-// remaining pieces are empty. What follows the n-th piece is not cut.
-void SplitAtByte(std::string_view text, char byte, std::string_view* pieces, int n);
-
 // Value i is the text between the (2i+1)-th and (2i+2)-th double quote, for i
 // below `column_count`. Later slots are left as they are: callers read only
 // the columns they split for, and rows are split by the million.

@@ -2,10 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The plain cut the values are defined by: `text` at `byte` into exactly `n`
+// pieces; once the text is used up the remaining pieces are empty. What
+// follows the n-th piece is not cut.
+void SplitAtByte(std::string_view text, char byte, std::string_view* pieces, int n) {
+  std::size_t position = 0;
+  for (int i = 0; i < n; ++i) {
+    std::size_t end = text.find(byte, position);
+    if (end == std::string_view::npos) {
+      pieces[i] = text.substr(position);
+      position = text.size();
+    } else {
+      pieces[i] = text.substr(position, end - position);
+      position = end + 1;
+    }
+  }
+}
 
 struct SplitAtByteCase {
   std::string text;
@@ -28,6 +46,22 @@ TEST(SplitAtByteTest, CutsIntoExactlyNPieces) {
     std::vector<std::string_view> pieces(c.n, "unset");
     SplitAtByte(c.text, '"', pieces.data(), c.n);
     EXPECT_EQ(std::vector<std::string>(pieces.begin(), pieces.end()), c.pieces) << c.text;
+  }
+}
+
+// Value i is piece 2i+1 of the plain cut into 256 pieces, on random rows.
+TEST(SplitRowValuesTest, AsThePlainCutOnRandomRows) {
+  std::mt19937 random(3);
+  const char kBytes[] = {'"', '"', 'a', '\t', '\n', '\0', '\x83'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string line;
+    for (int n = static_cast<int>(random() % 600); n > 0; --n) line += kBytes[random() % 7];
+    std::vector<std::string_view> pieces(256);
+    SplitAtByte(line, '"', pieces.data(), 256);
+    const int columns = static_cast<int>(random() % 129);
+    RowValues values;
+    SplitRowValues(line, columns, values);
+    for (int i = 0; i < columns; ++i) ASSERT_EQ(values[i], pieces[2 * i + 1]) << round << " " << i;
   }
 }
 
