@@ -56,6 +56,10 @@ struct PinTable {
   std::vector<std::uint32_t> subnet_ranks;
 };
 
+// Whether a text is absent, which is whether it is empty: an empty text is
+// stored as absent.
+inline bool IsAbsent(TextRef ref) { return ref.at == 0; }
+
 // A text of the pool; empty when absent.
 inline std::string_view Text(const PinTable& table, TextRef ref) {
   if (ref.at == 0) return {};

@@ -890,6 +890,66 @@ case("report_write_fails",
      stderr=report_cannot_open("FROMTO.LOG"))
 
 
+# ---------------------------------------------------------------- only the wires the drawing has
+
+# Three single pins exported without a wire number, and net D of two pins.
+UNNUMBERED_PINS = lines(
+    "FROM-TO LIST", TITLE,
+    pin("", "1", "A", "10", "50", "H1", "1", "K1"),
+    pin("", "2", "B", "10", "50", "H2", "1", "K2"),
+    pin("", "3", "C", "10", "50", "H3", "1", "F7"),
+    pin("W9", "1", "D", "10", "80", "H4", "1", "M1"),
+    pin("W9", "1", "D", "30", "80", "H5", "2", "M2"))
+case("wires_unnumbered_lone_pins",
+     "Single pins without a wire number share none: K1, K2 and F7 keep their sub-nets and get "
+     "no wire; net D gives its one wire M1 to M2.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": UNNUMBERED_PINS},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001", "W9", "M1", "1", "M2", "2"]]),
+               "FROMTO.LOG": b""})
+
+case("wires_unnumbered_beside_numbered",
+     "Single pins with wire numbers 5 and 6 are joined by number, in sheet order; the single "
+     "pins without one between them are left alone.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines(
+                "FROM-TO LIST", TITLE,
+                pin("5", "2", "S4", "10", "50", "H1", "1", "TB1"),
+                pin("", "1", "S1", "10", "50", "H2", "1", "Q1"),
+                pin("6", "1", "S9", "10", "50", "H3", "1", "TB3"),
+                pin("5", "1", "S6", "10", "50", "H4", "1", "TB2"),
+                pin("", "2", "S0", "10", "50", "H5", "1", "Q2"),
+                pin("6", "2", "S8", "10", "50", "H6", "1", "TB4"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "5", "TB2", "1", "TB1", "1"],
+         ["0002", "6", "TB3", "1", "TB4", "1"]]),
+         "FROMTO.LOG": b""})
+
+NO_SENBAN_COLUMNS = STD_COLUMNS[1:]
+
+
+def no_senban_pin(page, subnet, x, handle, pinno, symbol):
+    return row(page, subnet, x, "50", handle, pinno, "P", "", "", "", symbol)
+
+
+case("wires_absent_senban",
+     "A profile without the SENBAN column: the message for it, and no wire number anywhere, so "
+     "the single pins are joined to nothing; net N1 still gives its wire.",
+     args=["-n", "-p", "./nosenban", "pins.txt"],
+     files={"nosenban.kvs": profile(columns=NO_SENBAN_COLUMNS),
+            "pins.txt": lines(
+                "FROM-TO LIST", row(*NO_SENBAN_COLUMNS),
+                no_senban_pin("1", "S1", "10", "H1", "1", "K1"),
+                no_senban_pin("2", "S2", "10", "H2", "1", "K2"),
+                no_senban_pin("1", "N1", "10", "H3", "1", "CB1"),
+                no_senban_pin("1", "N1", "30", "H4", "2", "RY1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001", "", "CB1", "1", "RY1", "2"]]),
+               "FROMTO.LOG": report(missing_column("./nosenban", "SENBAN"))},
+     stderr=msg_box(missing_column("./nosenban", "SENBAN")))
+
+
 # ---------------------------------------------------------------- the bundled example
 
 # examples/pinlist.txt is written from here too. Connector rows with code X1
