@@ -193,15 +193,28 @@ struct NetStretch {
 
 // Two neighbours of the table make a wire when they belong to one net: when
 // their SUBNET ranks, where the ordering kept them, or else their texts agree.
+// A pin without a SUBNET belongs to no net, however many lie side by side.
 bool IsWire(const PinTable& pins, std::size_t k) {
   if (k == 0) return false;
-  const std::vector<std::uint32_t>& ranks = pins.subnet_ranks;
-  if (ranks.size() == pins.records.size()) return ranks[k] == ranks[k - 1];
   const std::vector<PinRecord>& records = pins.records;
+  if (IsAbsent(records[k].values[SUBNET])) return false;
+  const std::vector<std::uint32_t>& ranks = pins.subnet_ranks;
+  if (ranks.size() == records.size()) return ranks[k] == ranks[k - 1];
   return Value(pins, records[k], SUBNET) == Value(pins, records[k - 1], SUBNET);
 }
 
-// Stretches of nets of about `stretch_pins` pins each; `wires` gets the count of all.
+// A wire's two ends are one pin, exported as two connection points of it: it
+// gets no row, and the net's series goes on from the pin.
+bool IsSamePin(const PinTable& pins, std::size_t k) {
+  const PinRecord& from = pins.records[k - 1];
+  const PinRecord& to = pins.records[k];
+  return !IsAbsent(to.values[SYMHANDLE]) &&
+         Value(pins, from, SYMHANDLE) == Value(pins, to, SYMHANDLE) &&
+         Value(pins, from, PINNO) == Value(pins, to, PINNO);
+}
+
+// Stretches of nets of about `stretch_pins` pins each; `wires` gets the count
+// of all rows written.
 std::vector<NetStretch> CutIntoNetStretches(const PinTable& pins, std::size_t stretch_pins,
                                             std::int64_t& wires) {
   std::vector<NetStretch> stretches;
@@ -215,7 +228,7 @@ std::vector<NetStretch> CutIntoNetStretches(const PinTable& pins, std::size_t st
       }
       continue;
     }
-    ++wires;
+    if (!IsSamePin(pins, k)) ++wires;
   }
   return stretches;
 }
@@ -251,8 +264,10 @@ bool WriteNetStretch(const Run& run, const std::vector<OutputCell>& cells, int n
       return false;
     }
     if (!wire) continue;
-    WriteWireRow(run, rows, cells, values[from], values[target], counter);
-    ++counter;
+    if (!IsSamePin(run.pins, k)) {
+      WriteWireRow(run, rows, cells, values[from], values[target], counter);
+      ++counter;
+    }
     from = target;
     // Written a batch at a time: one call per row would cost more than the row.
     if (rows.size() >= kRowBatchBytes) {

@@ -45,9 +45,13 @@ class WriteFromToListTest : public ::testing::Test {
     file += OnDisk(line);
     return offset;
   }
-  void AddPin(std::int64_t offset, std::string_view subnet) {
+  // The table's SYMHANDLE and PINNO, as well as its SUBNET, may differ from the line's.
+  void AddPin(std::int64_t offset, std::string_view subnet, std::string_view symhandle = "",
+              std::string_view pinno = "") {
     PinRecord record;
     SetValue(run.pins, record, SUBNET, subnet);
+    SetValue(run.pins, record, SYMHANDLE, symhandle);
+    SetValue(run.pins, record, PINNO, pinno);
     record.line_offset = offset;
     run.pins.records.push_back(record);
   }
@@ -171,14 +175,61 @@ TEST_F(WriteFromToListTest, ReadsBackLinesFarApartAndShared) {
   EXPECT_EQ(Write(), expected);
 }
 
-TEST_F(WriteFromToListTest, AbsentSubnetsFormOneNet) {
-  std::int64_t a = AddLine(PinLine("W1", "", "A", "1"));
-  std::int64_t b = AddLine(PinLine("W2", "", "B", "2"));
-  AddPin(a, "");
-  AddPin(b, "");
-  AddPin("W3", "s1", "C", "3");
-  AddPin("W4", "S1", "D", "4");  // sub-nets compare with case counting
-  EXPECT_EQ(Write(), kTitle + "\"0001\"\t\"W1\"\t\"A\"\t\"1\"\t\"B\"\t\"2\"\t\n");
+// Which neighbours get a row: pins of one net that are two pins. Rows are
+// numbered by the rows written, on one thread and net by net on two.
+TEST_F(WriteFromToListTest, RowsJoinTwoPinsOfOneNet) {
+  struct Pin {
+    std::string subnet, symhandle, pinno;
+  };
+  const struct {
+    const char* name;
+    std::vector<Pin> pins;
+    std::vector<std::pair<int, int>> rows;  // from and to, indexes into pins
+  } cases[] = {
+      {"pins without a sub-net are in no net", {{"", "H1", "1"}, {"", "H2", "2"}}, {}},
+      {"a pin without a sub-net starts a new series",
+       {{"S1", "H1", "1"}, {"", "H2", "2"}, {"S1", "H3", "3"}, {"S1", "H4", "4"}},
+       {{2, 3}}},
+      {"sub-nets compare with case counting", {{"s1", "H1", "1"}, {"S1", "H2", "2"}}, {}},
+      {"one pin twice: K1-X1, X1-M1",
+       {{"S1", "K1", "13"}, {"S1", "X1", "3"}, {"S1", "X1", "3"}, {"S1", "M1", "U"}},
+       {{0, 1}, {2, 3}}},
+      {"one pin three times",
+       {{"S1", "K1", "13"},
+        {"S1", "X1", "3"},
+        {"S1", "X1", "3"},
+        {"S1", "X1", "3"},
+        {"S1", "M1", "U"}},
+       {{0, 1}, {3, 4}}},
+      {"rows after a pin twice go on counting",
+       {{"S1", "X1", "3"}, {"S1", "X1", "3"}, {"S2", "A", "1"}, {"S2", "B", "1"}},
+       {{2, 3}}},
+      {"without a SYMHANDLE no two pins are one", {{"S1", "", "1"}, {"S1", "", "1"}}, {{0, 1}}},
+      {"pins of one symbol", {{"S1", "X1", "3"}, {"S1", "X1", "4"}}, {{0, 1}}},
+      {"byte for byte",
+       {{"S1", "X1", "3"}, {"S1", "X1", "3 "}, {"S1", "x1", "3 "}, {"S1", "X1", "3"}},
+       {{0, 1}, {1, 2}, {2, 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk.files[kInput] = "\"header\"\n";
+    run.pins = PinTable{};
+    for (std::size_t i = 0; i < c.pins.size(); ++i) {
+      const std::string n = std::to_string(i);
+      AddPin(AddLine(PinLine("W" + n, c.pins[i].subnet, "P" + n, n)), c.pins[i].subnet,
+             c.pins[i].symhandle, c.pins[i].pinno);
+    }
+    std::string expected = kTitle;
+    int number = 0;
+    for (const auto& [from, to] : c.rows) {
+      const std::string a = std::to_string(from);
+      const std::string b = std::to_string(to);
+      expected += "\"000" + std::to_string(++number) + "\"\t\"W" + a + "\"\t\"P" + a + "\"\t\"" +
+                  a + "\"\t\"P" + b + "\"\t\"" + b + "\"\t\n";
+    }
+    EXPECT_EQ(Write(), expected);
+    EXPECT_EQ(run.WiresWritten, !c.rows.empty());
+  }
 }
 
 TEST_F(WriteFromToListTest, GroupsOfKindThreeTakeTheToPin) {

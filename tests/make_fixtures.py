@@ -320,8 +320,8 @@ case("run_old_files_removed",
 
 case("run_loose_rows",
      "Which lines are pins: lines without quotes and a line of one blank are pins (with empty "
-     "values, so they form a wire), an empty line is skipped, 'nxfr' and 'NXFR ' rows are pins, "
-     "NXFRP and NXTO rows are dropped, missing values are empty.",
+     "values, so in no net and without a wire), an empty line is skipped, 'nxfr' and 'NXFR ' "
+     "rows are pins, NXFRP and NXTO rows are dropped, missing values are empty.",
      args=["-n", "-p", "./std", "pins.txt"],
      files={"std.kvs": STD,
             "pins.txt": lines(
@@ -333,9 +333,8 @@ case("run_loose_rows",
                 row("W1", "1", "N1", "50", "50", "H3", "A1", "P"))},
      expected={"pins.txt": fromto(["FROM-TO LIST"], [
          STD_TITLE,
-         ["0001", "", "", "", "", ""],
-         ["0002", "W1", "CB1", "1", "MC1", "2"],
-         ["0003", "W1", "MC1", "2", "", "A1"]]),
+         ["0001", "W1", "CB1", "1", "MC1", "2"],
+         ["0002", "W1", "MC1", "2", "", "A1"]]),
          "FROMTO.LOG": b""})
 
 case("run_subfolder",
@@ -948,6 +947,68 @@ case("wires_absent_senban",
      expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001", "", "CB1", "1", "RY1", "2"]]),
                "FROMTO.LOG": report(missing_column("./nosenban", "SENBAN"))},
      stderr=msg_box(missing_column("./nosenban", "SENBAN")))
+
+
+case("wires_no_subnet",
+     "Two unconnected pins exported without a sub-net, K1 on sheet 1 and F7 on sheet 3, are in "
+     "no net: the only wire is B1 to B2 of net S1.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines(
+                "FROM-TO LIST", TITLE,
+                pin("", "1", "", "10", "50", "H1", "1", "K1"),
+                pin("W1", "2", "S1", "10", "50", "H2", "1", "B1"),
+                pin("W1", "2", "S1", "30", "50", "H3", "1", "B2"),
+                pin("", "3", "", "10", "50", "H4", "1", "F7"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001", "W1", "B1", "1", "B2", "1"]]),
+               "FROMTO.LOG": b""})
+
+case("wires_stray_lines_at_end",
+     "A footer line and a line of tabs after the last pin are pins without a sub-net: no wire "
+     "to, from or between them.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines("FROM-TO LIST", TITLE, *STD_ROWS, "END OF LIST (5 pins)", "\t" * 11)},
+     expected={"pins.txt": STD_OUT, "FROMTO.LOG": b""})
+
+case("wires_same_pin",
+     "A terminal with two wire ends of one net, exported as two connection points of pin X1:3: "
+     "no wire from the pin to itself, K1 to X1 and X1 to M1 numbered one after the other, the "
+     "next net numbered on.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines(
+                "FROM-TO LIST", TITLE,
+                pin("W1", "1", "N1", "10", "50", "H1", "13", "K1"),
+                pin("W1", "1", "N1", "20", "50", "H2", "3", "X1"),
+                pin("W1", "1", "N1", "22", "50", "H2", "3", "X1"),
+                pin("W1", "1", "N1", "40", "50", "H3", "U", "M1"),
+                pin("W2", "1", "N2", "10", "20", "H4", "1", "CB1"),
+                pin("W2", "1", "N2", "30", "20", "H5", "2", "RY1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "K1", "13", "X1", "3"],
+         ["0002", "W1", "X1", "3", "M1", "U"],
+         ["0003", "W2", "CB1", "1", "RY1", "2"]]),
+         "FROMTO.LOG": b""})
+
+case("wires_same_pin_three_times",
+     "The same pin three times in a row (SYMHANDLE H2, pin 3), the first time on another "
+     "symbol name: the series goes on from the pin, so only K1 to X1 and X1 to M1.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines(
+                "FROM-TO LIST", TITLE,
+                pin("W1", "1", "N1", "10", "50", "H1", "13", "K1"),
+                pin("W1", "1", "N1", "20", "50", "H2", "3", "X1a"),
+                pin("W1", "1", "N1", "21", "50", "H2", "3", "X1b"),
+                pin("W1", "1", "N1", "22", "50", "H2", "3", "X1c"),
+                pin("W1", "1", "N1", "40", "50", "H3", "U", "M1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "K1", "13", "X1a", "3"],
+         ["0002", "W1", "X1c", "3", "M1", "U"]]),
+         "FROMTO.LOG": b""})
 
 
 # ---------------------------------------------------------------- the bundled example
