@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -158,11 +157,7 @@ class PinCells {
       // The first thousand lines tell how much room the texts of all take.
       if (n == 1000) TryReserveLarge(texts_, texts_.size() / 1000 * by_offset.size() * 11 / 10);
       starts_[k] = texts_.size();
-      for (int column : columns_) {
-        const auto size = static_cast<std::uint16_t>(values[column].size());  // within a line
-        texts_.append(reinterpret_cast<const char*>(&size), sizeof size);
-        texts_.append(values[column]);
-      }
+      for (int column : columns_) AppendSizedText(texts_, values[column]);
     }
     return true;
   }
@@ -171,17 +166,15 @@ class PinCells {
   void ValuesOf(std::size_t k, RowValues& values) const {
     const char* at = texts_.data() + starts_[k];
     for (int column : columns_) {
-      std::uint16_t size;
-      std::memcpy(&size, at, sizeof size);
-      values[column] = std::string_view(at + sizeof size, size);
-      at += sizeof size + size;
+      values[column] = SizedTextAt(at);
+      at = values[column].data() + values[column].size();
     }
   }
 
  private:
   std::vector<int> columns_;
   std::vector<std::size_t> starts_;  // per pin, into texts_
-  std::string texts_;                // per pin and shown column: a 16-bit length, the bytes
+  std::string texts_;                // per pin and shown column, as the pin table's pool
 };
 
 // A stretch of whole nets, and the counter of its first wire row.

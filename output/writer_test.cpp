@@ -298,21 +298,27 @@ TEST_F(WriteFromToListTest, NoWireGivesTheHeaderPartOnly) {
   EXPECT_EQ(disk.files[kReport], "earlier\r\n");
 }
 
-TEST_F(WriteFromToListTest, ReadBackLinesKeepTheirLineEndAndLimit) {
-  // Values cut at the 2047-byte limit end there; values beyond it are empty; an unclosed
-  // value keeps the LF that ends the line.
-  std::string long_symbol(2100, 'x');
-  std::int64_t a = AddLine(PinLine("W1", "S1", long_symbol, "1"));
-  std::int64_t b = AddLine("\"W2\"\t\"1\"\t\"S1\"\t\"\"\t\"\"\t\"\"\t\"open\n");
-  AddPin(a, "S1");
-  AddPin(b, "S1");
+// Lines are read back whole, long values (kept in 16 or 32 bits when
+// gathered) as well as values after them; an unclosed value keeps the LF
+// that ends the line.
+TEST_F(WriteFromToListTest, ReadBackLinesAreWholeAndKeepTheirLineEnd) {
   run.profile->header.lines.clear();
   run.profile->header.has_title_row = false;
   run.profile->output.group_kinds = {3, 2, 0, 0};
-  // The symbol is the last value; its opening quote ends the bytes in front of it.
-  std::size_t in_front = PinLine("W1", "S1", "", "1").size() - 2;
-  EXPECT_EQ(Write(),
-            "\"0001\"\t\"\"\t\"open\n\"\t\"" + std::string(2047 - in_front, 'x') + "\"\t\"1\"\t\n");
+  for (std::size_t length : {2100, 65534, 65535, 70000}) {
+    SCOPED_TRACE(length);
+    disk.files[kInput] = "\"header\"\n";
+    run.pins = PinTable{};
+    const std::string long_symbol(length, 'x');
+    std::int64_t a = AddLine(PinLine("W1", "S1", long_symbol, "1"));
+    std::int64_t b = AddLine("\"W2\"\t\"1\"\t\"S1\"\t\"\"\t\"\"\t\"\"\t\"open\n");
+    std::int64_t c = AddLine(PinLine("W3", "S1", "C", "3"));
+    AddPin(a, "S1");
+    AddPin(b, "S1");
+    AddPin(c, "S1");
+    EXPECT_EQ(Write(), "\"0001\"\t\"\"\t\"open\n\"\t\"" + long_symbol +
+                           "\"\t\"1\"\t\n\"0002\"\t\"C\"\t\"3\"\t\"\"\t\"open\n\"\t\n");
+  }
 }
 
 TEST_F(WriteFromToListTest, EveryFailureMakesTheListIncomplete) {

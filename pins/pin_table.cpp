@@ -5,7 +5,6 @@
 #include <limits>
 #include <new>
 #include <numeric>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/large_pages.h"
@@ -14,15 +13,23 @@ const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames = 
     "SENBAN",    "PAGE",  "SUBNET", "LOC_X",    "LOC_Y",
     "SYMHANDLE", "PINNO", "IDENT",  "BRANCHNO", "BRANCHINDEX"};
 
+void AppendSizedText(std::string& to, std::string_view text) {
+  if (text.size() < kLongTextMark) {
+    const auto size = static_cast<std::uint16_t>(text.size());
+    to.append(reinterpret_cast<const char*>(&size), sizeof size);
+  } else {
+    const auto size = static_cast<std::uint32_t>(text.size());
+    to.append(reinterpret_cast<const char*>(&kLongTextMark), sizeof kLongTextMark);
+    to.append(reinterpret_cast<const char*>(&size), sizeof size);
+  }
+  to.append(text);
+}
+
 TextRef AddText(PinTable& table, std::string_view text) {
   if (text.empty()) return {};
-  if (text.size() > std::numeric_limits<std::uint16_t>::max()) {
-    throw std::length_error("a pin value longer than any line");
-  }
-  const auto size = static_cast<std::uint16_t>(text.size());
   // Offset 0 stands for the absent text, so the pool starts with a spare byte.
   const std::size_t at = table.pool.empty() ? 1 : table.pool.size();
-  const std::size_t needed = at + sizeof size + text.size();
+  const std::size_t needed = at + sizeof(std::uint16_t) + sizeof(std::uint32_t) + text.size();
   // References are 32-bit; a pool beyond that is treated as exhausted memory.
   if (needed > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
   if (table.pool.capacity() < needed) {
@@ -30,8 +37,7 @@ TextRef AddText(PinTable& table, std::string_view text) {
     ReserveLarge(table.pool, std::max(2 * table.pool.capacity(), needed));
   }
   if (table.pool.empty()) table.pool += '\0';
-  table.pool.append(reinterpret_cast<const char*>(&size), sizeof size);
-  table.pool.append(text);
+  AppendSizedText(table.pool, text);
   return TextRef{static_cast<std::uint32_t>(at)};
 }
 

@@ -32,6 +32,26 @@ struct TextRef {
   std::uint32_t at = 0;
 };
 
+// How the pool keeps a text: its length in 16 bits, or for 65535 bytes and
+// more this mark and the length in 32 bits; then its bytes. Values of any
+// line fit, and the common short ones stay compact.
+inline constexpr std::uint16_t kLongTextMark = 0xFFFF;
+
+// Appends `text` to `to` as the pool keeps it; at most 4 GiB.
+void AppendSizedText(std::string& to, std::string_view text);
+
+// The text kept at `at` by AppendSizedText; the next one begins at its end.
+inline std::string_view SizedTextAt(const char* at) {
+  std::uint16_t size;
+  std::memcpy(&size, at, sizeof size);
+  if (size != kLongTextMark) [[likely]] {
+    return std::string_view(at + sizeof size, size);
+  }
+  std::uint32_t long_size;
+  std::memcpy(&long_size, at + sizeof size, sizeof long_size);
+  return std::string_view(at + sizeof size + sizeof long_size, long_size);
+}
+
 struct PinRecord {
   std::array<TextRef, kRequiredColumnCount> values;
   std::int64_t line_offset = 0;  // raw byte offset of the row's line in the pin list
@@ -63,10 +83,7 @@ inline bool IsAbsent(TextRef ref) { return ref.at == 0; }
 // A text of the pool; empty when absent.
 inline std::string_view Text(const PinTable& table, TextRef ref) {
   if (ref.at == 0) return {};
-  const char* at = table.pool.data() + ref.at;
-  std::uint16_t size;
-  std::memcpy(&size, at, sizeof size);
-  return std::string_view(at + sizeof size, size);
+  return SizedTextAt(table.pool.data() + ref.at);
 }
 
 // The value of a record's column; empty when absent.
@@ -76,9 +93,8 @@ inline std::string_view Value(const PinTable& table, const PinRecord& record,
 }
 
 // Stores a copy of `text` in the pool and returns its reference; an empty
-// text is stored as absent. Texts are values of a line, so at most 65535
-// bytes (std::length_error beyond). Throws std::bad_alloc when the pool
-// cannot grow.
+// text is stored as absent. Throws std::bad_alloc when the pool cannot grow,
+// and beyond 4 GiB, where references end.
 TextRef AddText(PinTable& table, std::string_view text);
 
 // Replaces one value of a record by a copy of `text`.

@@ -47,14 +47,15 @@ chmod 755 as-nobody
 # ---------------------------------------------------------------- bad input
 
 case("bad_only_crs",
-     "5000 CRs and nothing else: a lone CR is no line end, so the reader takes pieces of 2047 "
-     "bytes; the first two are the header line and the title row, the third a row without "
-     "quotes, one pin with every value empty: no wire, exit 0.",
+     "5000 CRs and nothing else: a lone CR is no line end, so the file is one line, the header "
+     "line; no pin row is left: the no-data message, exit 1, the pin list kept.",
      args=ARGS,
      files={"std.kvs": STD},
      setup="head -c 5000 /dev/zero | tr '\\0' '\\r' >pins.txt\n",
-     expected={"pins.txt": LIST_START, "FROMTO.LOG": b""},
-     absent=["FROMTO.tmp", "pins.txt.cnv"])
+     expected={"pins.txt": b"\r" * 5000, "FROMTO.LOG": report(mf.NO_DATA)},
+     absent=["FROMTO.tmp", "pins.txt.cnv"],
+     exit=1,
+     stderr=msg_box(mf.NO_DATA))
 
 case("bad_nul_bytes",
      "NUL bytes are ordinary bytes: a line of three NULs is a row without quotes (a pin on the "
@@ -94,12 +95,10 @@ case("bad_utf8_bom",
      files={"nohead.kvs": NO_HEADER, "pins.txt": b"\xef\xbb\xbf" + lines(*two_pins())},
      expected={"pins.txt": fromto([], [["0001"] + N1_WIRE]), "FROMTO.LOG": b""})
 
-# 10 MiB of 'x' read in pieces of 2047 bytes: 5122 whole pieces and one of
-# 1026 bytes with the line end, each a row without quotes, so 5123 pins
-# without a sub-net, in no net.
+# 10 MiB of 'x': one line, a row without quotes, so a pin without a sub-net.
 case("bad_long_line_10mb",
-     "A line of 10 MiB without quotes between the title row and two pins of N1: read in pieces "
-     "of 2047 bytes, each a pin without a sub-net and so without a wire; the run ends normally.",
+     "A line of 10 MiB without quotes between the title row and two pins of N1: read whole, "
+     "a pin without a sub-net and so without a wire; the run ends normally.",
      args=ARGS,
      files={"std.kvs": STD, "head.txt": lines("FROM-TO LIST", TITLE),
             "rows.txt": lines(*two_pins())},
