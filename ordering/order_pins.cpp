@@ -29,6 +29,7 @@ struct SortKey {
   std::uint32_t branch_index = 0;
   std::uint32_t page = 0;
   std::uint32_t index = 0;
+  std::uint32_t pin_hash = 0;  // not sorted by: kept for the writer
 };
 
 // The sort's order: a total one, so that every platform's sort gives the same list.
@@ -65,6 +66,9 @@ void SortPins(PinTable& pins) {
     keys[i].y = ParseCoordinate(Value(pins, records[i], LOC_Y));
     keys[i].line_offset = records[i].line_offset;
     keys[i].index = static_cast<std::uint32_t>(i);
+    // Read here, in file order beside the coordinates, rather than by the
+    // writer in table order, where each would cost a miss.
+    keys[i].pin_hash = PinHash(pins, records[i]);
   }
   auto take_ranks = [&keys](const std::vector<std::uint32_t>& ranks, std::uint32_t SortKey::*rank) {
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i].*rank = ranks[i];
@@ -82,6 +86,7 @@ void SortPins(PinTable& pins) {
   const auto middle = at(keys.size() / 2);
   std::vector<std::uint32_t> from(keys.size());
   pins.subnet_ranks.resize(keys.size());
+  pins.pin_hashes.resize(keys.size());
   auto a = keys.begin();
   auto b = middle;
   for (std::size_t k = 0; k < from.size(); ++k) {
@@ -89,6 +94,7 @@ void SortPins(PinTable& pins) {
     const SortKey& next = *(take_b ? b++ : a++);
     from[k] = next.index;
     pins.subnet_ranks[k] = next.subnet;
+    pins.pin_hashes[k] = next.pin_hash;
   }
   // Released before the records move (an assignment of {} would keep the memory).
   keys = std::vector<SortKey>();
@@ -300,8 +306,8 @@ std::vector<std::uint32_t> ChainSegments(const PinTable& pins, const Segments& s
   return laid_down;
 }
 
-// 4. Write-back: the block's records in chain order, their sub-net ranks with
-// them; the rest stay.
+// 4. Write-back: the block's records in chain order, their sub-net ranks and
+// pin hashes with them; the rest stay.
 template <typename T>
 void Reorder(std::vector<T>& items, const BranchBlock& block,
              const std::vector<std::uint32_t>& laid_down) {
@@ -324,6 +330,7 @@ void ChainBranchSegments(PinTable& pins) {
   } else {
     pins.subnet_ranks.clear();
   }
+  if (pins.pin_hashes.size() == pins.records.size()) Reorder(pins.pin_hashes, block, laid_down);
 }
 
 void OrderPins(Run& run) {

@@ -45,13 +45,17 @@ PinTable MakeTable(const std::vector<Pin>& pins) {
 }
 
 // The SUBNET ranks the ordering keeps tell neighbours of one net exactly as
-// their texts do.
+// their texts do, and the pin hashes it keeps are their records'.
 void ExpectRanksFindTheNets(const PinTable& table) {
   ASSERT_EQ(table.subnet_ranks.size(), table.records.size());
   for (std::size_t k = 1; k < table.records.size(); ++k) {
     const bool same_text =
         Value(table, table.records[k], SUBNET) == Value(table, table.records[k - 1], SUBNET);
     EXPECT_EQ(table.subnet_ranks[k] == table.subnet_ranks[k - 1], same_text) << k;
+  }
+  ASSERT_EQ(table.pin_hashes.size(), table.records.size());
+  for (std::size_t k = 0; k < table.records.size(); ++k) {
+    EXPECT_EQ(table.pin_hashes[k], PinHash(table, table.records[k])) << k;
   }
 }
 

@@ -199,6 +199,8 @@ bool IsWire(const PinTable& pins, std::size_t k) {
 // A wire's two ends are one pin, exported as two connection points of it: it
 // gets no row, and the net's series goes on from the pin.
 bool IsSamePin(const PinTable& pins, std::size_t k) {
+  const std::vector<std::uint32_t>& hashes = pins.pin_hashes;
+  if (hashes.size() == pins.records.size() && hashes[k] != hashes[k - 1]) return false;
   const PinRecord& from = pins.records[k - 1];
   const PinRecord& to = pins.records[k];
   return !IsAbsent(to.values[SYMHANDLE]) &&

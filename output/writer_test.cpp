@@ -80,14 +80,23 @@ class WriteFromToListTest : public ::testing::Test {
     if (expect_complete) {
       EXPECT_EQ(by_file, by_table);
     }
-    // Nets found by the SUBNET ranks the ordering keeps, not by the texts.
+    // Nets found by the SUBNET ranks the ordering keeps, not by the texts,
+    // and pins told apart by the pin hashes it keeps; hashes that agree
+    // where the pins differ change nothing.
     std::vector<std::string_view> texts;
     run.pins.subnet_ranks = TextIds(run.pins, SUBNET, texts);
-    std::string by_ranks = WriteReadingBack(ReadBack::kInTableOrder, expect_complete);
-    run.pins.subnet_ranks.clear();
-    if (expect_complete) {
-      EXPECT_EQ(by_ranks, by_table);
+    for (bool colliding : {false, true}) {
+      run.pins.pin_hashes.clear();
+      for (const PinRecord& record : run.pins.records) {
+        run.pins.pin_hashes.push_back(colliding ? 7 : PinHash(run.pins, record));
+      }
+      std::string by_kept = WriteReadingBack(ReadBack::kInTableOrder, expect_complete);
+      if (expect_complete) {
+        EXPECT_EQ(by_kept, by_table);
+      }
     }
+    run.pins.subnet_ranks.clear();
+    run.pins.pin_hashes.clear();
     return by_table;
   }
 

@@ -1,6 +1,7 @@
 #include "pins/pin_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
@@ -12,18 +13,6 @@
 const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames = {
     "SENBAN",    "PAGE",  "SUBNET", "LOC_X",    "LOC_Y",
     "SYMHANDLE", "PINNO", "IDENT",  "BRANCHNO", "BRANCHINDEX"};
-
-void AppendSizedText(std::string& to, std::string_view text) {
-  if (text.size() < kLongTextMark) {
-    const auto size = static_cast<std::uint16_t>(text.size());
-    to.append(reinterpret_cast<const char*>(&size), sizeof size);
-  } else {
-    const auto size = static_cast<std::uint32_t>(text.size());
-    to.append(reinterpret_cast<const char*>(&kLongTextMark), sizeof kLongTextMark);
-    to.append(reinterpret_cast<const char*>(&size), sizeof size);
-  }
-  to.append(text);
-}
 
 TextRef AddText(PinTable& table, std::string_view text) {
   if (text.empty()) return {};
@@ -39,6 +28,24 @@ TextRef AddText(PinTable& table, std::string_view text) {
   if (table.pool.empty()) table.pool += '\0';
   AppendSizedText(table.pool, text);
   return TextRef{static_cast<std::uint32_t>(at)};
+}
+
+namespace {
+
+// The last eight bytes of a text (fewer when it is shorter) and its length.
+std::uint64_t TailOf(std::string_view text) {
+  std::uint64_t tail = 0;
+  const std::size_t count = std::min<std::size_t>(text.size(), sizeof tail);
+  if (count > 0) std::memcpy(&tail, text.data() + text.size() - count, count);
+  return tail ^ (std::uint64_t{text.size()} << 56);
+}
+
+}  // namespace
+
+std::uint32_t PinHash(const PinTable& table, const PinRecord& record) {
+  const std::uint64_t mixed = TailOf(Value(table, record, SYMHANDLE)) * 0x9E3779B97F4A7C15ULL +
+                              TailOf(Value(table, record, PINNO)) * 0xC2B2AE3D27D4EB4FULL;
+  return static_cast<std::uint32_t>(mixed >> 32);
 }
 
 void SetValue(PinTable& table, PinRecord& record, RequiredColumn column, std::string_view text) {

@@ -38,7 +38,17 @@ struct TextRef {
 inline constexpr std::uint16_t kLongTextMark = 0xFFFF;
 
 // Appends `text` to `to` as the pool keeps it; at most 4 GiB.
-void AppendSizedText(std::string& to, std::string_view text);
+inline void AppendSizedText(std::string& to, std::string_view text) {
+  if (text.size() < kLongTextMark) [[likely]] {
+    const auto size = static_cast<std::uint16_t>(text.size());
+    to.append(reinterpret_cast<const char*>(&size), sizeof size);
+  } else {
+    const auto size = static_cast<std::uint32_t>(text.size());
+    to.append(reinterpret_cast<const char*>(&kLongTextMark), sizeof kLongTextMark);
+    to.append(reinterpret_cast<const char*>(&size), sizeof size);
+  }
+  to.append(text);
+}
 
 // The text kept at `at` by AppendSizedText; the next one begins at its end.
 inline std::string_view SizedTextAt(const char* at) {
@@ -74,6 +84,10 @@ struct PinTable {
   // order by the ordering for the writer, which then finds the nets without
   // reading their texts; empty while no stage keeps them up to date.
   std::vector<std::uint32_t> subnet_ranks;
+  // Each record's PinHash, kept in table order by the ordering for the
+  // writer, which then reads the texts of two neighbours only where their
+  // hashes agree; empty while no stage keeps them up to date.
+  std::vector<std::uint32_t> pin_hashes;
 };
 
 // Whether a text is absent, which is whether it is empty: an empty text is
@@ -96,6 +110,11 @@ inline std::string_view Value(const PinTable& table, const PinRecord& record,
 // text is stored as absent. Throws std::bad_alloc when the pool cannot grow,
 // and beyond 4 GiB, where references end.
 TextRef AddText(PinTable& table, std::string_view text);
+
+// Equal for records of one pin (equal SYMHANDLE and PINNO), and mostly
+// different for others. Cheap: it reads only the ends of the two texts,
+// where pins' names mostly differ.
+std::uint32_t PinHash(const PinTable& table, const PinRecord& record);
 
 // Replaces one value of a record by a copy of `text`.
 void SetValue(PinTable& table, PinRecord& record, RequiredColumn column, std::string_view text);
