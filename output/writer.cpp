@@ -201,11 +201,7 @@ bool IsWire(const PinTable& pins, std::size_t k) {
 bool IsSamePin(const PinTable& pins, std::size_t k) {
   const std::vector<std::uint32_t>& hashes = pins.pin_hashes;
   if (hashes.size() == pins.records.size() && hashes[k] != hashes[k - 1]) return false;
-  const PinRecord& from = pins.records[k - 1];
-  const PinRecord& to = pins.records[k];
-  return !IsAbsent(to.values[SYMHANDLE]) &&
-         Value(pins, from, SYMHANDLE) == Value(pins, to, SYMHANDLE) &&
-         Value(pins, from, PINNO) == Value(pins, to, PINNO);
+  return IsOnePin(pins, pins.records[k - 1], pins.records[k]);
 }
 
 // Stretches of nets of about `stretch_pins` pins each; `wires` gets the count

@@ -42,6 +42,12 @@ std::uint64_t TailOf(std::string_view text) {
 
 }  // namespace
 
+bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b) {
+  return !IsAbsent(a.values[SYMHANDLE]) &&
+         Value(table, a, SYMHANDLE) == Value(table, b, SYMHANDLE) &&
+         Value(table, a, PINNO) == Value(table, b, PINNO);
+}
+
 std::uint32_t PinHash(const PinTable& table, const PinRecord& record) {
   const std::uint64_t mixed = TailOf(Value(table, record, SYMHANDLE)) * 0x9E3779B97F4A7C15ULL +
                               TailOf(Value(table, record, PINNO)) * 0xC2B2AE3D27D4EB4FULL;

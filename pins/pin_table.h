@@ -111,6 +111,10 @@ inline std::string_view Value(const PinTable& table, const PinRecord& record,
 // and beyond 4 GiB, where references end.
 TextRef AddText(PinTable& table, std::string_view text);
 
+// Whether two records are one pin, as two connection points of it: SYMHANDLE
+// non-empty and equal, and PINNO equal, byte for byte.
+bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b);
+
 // Equal for records of one pin (equal SYMHANDLE and PINNO), and mostly
 // different for others. Cheap: it reads only the ends of the two texts,
 // where pins' names mostly differ.

@@ -992,6 +992,25 @@ case("wires_same_pin",
          ["0003", "W2", "CB1", "1", "RY1", "2"]]),
          "FROMTO.LOG": b""})
 
+case("wires_same_pin_checked",
+     "With the default profile's checks: a net of one pin's two connection points gives no "
+     "wire and is reported as a pin without one; the net beside it is not.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W1", "1", "N1", "10", "50", "H1", "13", "K1"),
+         pin("W1", "1", "N1", "20", "50", "H2", "3", "X1"),
+         pin("W1", "1", "N1", "22", "50", "H2", "3", "X1"),
+         pin("W1", "1", "N1", "40", "50", "H3", "U", "M1"),
+         pin("W2", "2", "N2", "20", "50", "H4", "1", "X2"),
+         pin("W2", "2", "N2", "22", "50", "H4", "1", "X2"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "K1", "13", "X1", "3"],
+         ["0002", "W1", "X1", "3", "M1", "U"]]),
+         "FROMTO.LOG": report(unwired("H4", "1", "2"))},
+     stderr=msg_box(unwired("H4", "1", "2")))
+
 case("wires_same_pin_three_times",
      "The same pin three times in a row (SYMHANDLE H2, pin 3), the first time on another "
      "symbol name: the series goes on from the pin, so only K1 to X1 and X1 to M1.",
