@@ -190,10 +190,10 @@ struct NetStretch {
 bool IsWire(const PinTable& pins, std::size_t k) {
   if (k == 0) return false;
   const std::vector<PinRecord>& records = pins.records;
-  if (IsAbsent(records[k].values[SUBNET])) return false;
   const std::vector<std::uint32_t>& ranks = pins.subnet_ranks;
-  if (ranks.size() == records.size()) return ranks[k] == ranks[k - 1];
-  return Value(pins, records[k], SUBNET) == Value(pins, records[k - 1], SUBNET);
+  if (ranks.size() == records.size()) return ranks[k] == ranks[k - 1] && ranks[k] != kNoNetRank;
+  return !IsAbsent(records[k].values[SUBNET]) &&
+         Value(pins, records[k], SUBNET) == Value(pins, records[k - 1], SUBNET);
 }
 
 // A wire's two ends are one pin, exported as two connection points of it: it

@@ -85,6 +85,9 @@ class WriteFromToListTest : public ::testing::Test {
     // where the pins differ change nothing.
     std::vector<std::string_view> texts;
     run.pins.subnet_ranks = TextIds(run.pins, SUBNET, texts);
+    for (std::size_t k = 0; k < run.pins.records.size(); ++k) {
+      if (IsAbsent(run.pins.records[k].values[SUBNET])) run.pins.subnet_ranks[k] = kNoNetRank;
+    }
     for (bool colliding : {false, true}) {
       run.pins.pin_hashes.clear();
       for (const PinRecord& record : run.pins.records) {

@@ -34,10 +34,14 @@ namespace {
 
 // The last eight bytes of a text (fewer when it is shorter) and its length.
 std::uint64_t TailOf(std::string_view text) {
-  std::uint64_t tail = 0;
-  const std::size_t count = std::min<std::size_t>(text.size(), sizeof tail);
-  if (count > 0) std::memcpy(&tail, text.data() + text.size() - count, count);
-  return tail ^ (std::uint64_t{text.size()} << 56);
+  std::uint64_t tail = text.size();
+  if (text.size() >= sizeof tail) {
+    std::uint64_t last;
+    std::memcpy(&last, text.data() + text.size() - sizeof last, sizeof last);
+    return tail ^ last;
+  }
+  for (char c : text) tail = tail << 8 | static_cast<unsigned char>(c);
+  return tail;
 }
 
 }  // namespace

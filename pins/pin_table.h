@@ -73,6 +73,9 @@ struct ColumnTextIds {
   std::vector<std::string_view> texts;  // per id, views into the pool
 };
 
+// The kept SUBNET rank of a record without a SUBNET, which is in no net.
+inline constexpr std::uint32_t kNoNetRank = 0xFFFFFFFF;
+
 struct PinTable {
   std::vector<PinRecord> records;  // the pin count is records.size()
   int capacity = 0;                // as the table messages report it
@@ -80,9 +83,10 @@ struct PinTable {
   // The SUBNET ids, kept by the wire-number merge, which works them out, for
   // the sort, which needs them; empty while no stage keeps them up to date.
   ColumnTextIds subnet_ids;
-  // Each record's SUBNET rank, equal for equal texts only, kept in table
-  // order by the ordering for the writer, which then finds the nets without
-  // reading their texts; empty while no stage keeps them up to date.
+  // Each record's SUBNET rank, equal for equal texts only (kNoNetRank for
+  // records without a SUBNET), kept in table order by the ordering for the
+  // writer, which then finds the nets without reading the records; empty
+  // while no stage keeps them up to date.
   std::vector<std::uint32_t> subnet_ranks;
   // Each record's PinHash, kept in table order by the ordering for the
   // writer, which then reads the texts of two neighbours only where their
