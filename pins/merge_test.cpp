@@ -30,7 +30,7 @@ class MergeTest : public testing::Test {
       PinRecord record;
       record.values[SUBNET] = AddText(run.pins, pins[i].subnet);
       record.values[SENBAN] = AddText(run.pins, pins[i].senban);
-      record.values[PINNO] = AddText(run.pins, "P" + std::to_string(i));
+      record.values[PINNO] = AddText(run.pins, std::string("P").append(std::to_string(i)));
       record.line_offset = static_cast<std::int64_t>(100 * i);
       run.pins.records.push_back(record);
     }
