@@ -66,10 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(line.empty());
       break;
     }
-    FUZZ_CHECK(!line.empty() && line.size() <= kMaxLineBytes);
-    // Only a full read or the end of the text stops a line before its LF.
+    FUZZ_CHECK(!line.empty());
+    // A line is read whole: only the end of the text stops it before its LF.
     std::size_t lf = line.find('\n');
     FUZZ_CHECK(lf == std::string::npos || lf == line.size() - 1);
+    if (!lines.empty()) FUZZ_CHECK(lines.back().back() == '\n');
     offsets.push_back(offset);
     lines.push_back(line);
     all += line;

@@ -49,29 +49,48 @@ bool SortsBefore(const SortKey& a, const SortKey& b) {
 void SortPins(PinTable& pins) {
   const std::vector<PinRecord>& records = pins.records;
   // The sub-net ranks, the costliest key, are worked out beside the others,
-  // from the ids the merge kept where it did.
+  // from the ids the merge kept where it did; and so are the pin hashes, in
+  // file order, where the writer would read each in table order at a miss.
   ColumnTextIds subnet_ids = std::move(pins.subnet_ids);
   pins.subnet_ids = {};
   if (subnet_ids.ids.size() != records.size()) subnet_ids = {};
-  Background<std::vector<std::uint32_t>> subnet_ranks([&pins, &subnet_ids] {
-    return subnet_ids.ids.empty() ? TextRanks(pins, SUBNET, NetTextSortKey)
+  struct Beside {
+    std::vector<std::uint32_t> subnet_ranks;
+    std::vector<std::uint32_t> pin_hashes;
+  };
+  Background<Beside> beside([&pins, &subnet_ids] {
+    Beside worked_out;
+    worked_out.subnet_ranks = subnet_ids.ids.empty()
+                                  ? TextRanks(pins, SUBNET, NetTextSortKey)
                                   : RanksOfIds(std::move(subnet_ids), NetTextSortKey);
+    ResizeLarge(worked_out.pin_hashes, pins.records.size());
+    for (std::size_t i = 0; i < pins.records.size(); ++i) {
+      worked_out.pin_hashes[i] = PinHash(pins, pins.records[i]);
+    }
+    return worked_out;
   });
   std::vector<SortKey> keys;
   ReserveLarge(keys, records.size());
   keys.resize(records.size());
+  std::size_t some_pin_without_net = records.size();
   for (std::size_t i = 0; i < records.size(); ++i) {
     keys[i].x = ParseCoordinate(Value(pins, records[i], LOC_X));
     keys[i].y = ParseCoordinate(Value(pins, records[i], LOC_Y));
     keys[i].line_offset = records[i].line_offset;
     keys[i].index = static_cast<std::uint32_t>(i);
+    if (IsAbsent(records[i].values[SUBNET])) some_pin_without_net = i;
   }
   auto take_ranks = [&keys](const std::vector<std::uint32_t>& ranks, std::uint32_t SortKey::*rank) {
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i].*rank = ranks[i];
   };
   take_ranks(TextRanks(pins, BRANCHINDEX, NetTextSortKey), &SortKey::branch_index);
   take_ranks(TextRanks(pins, PAGE, PageTextSortKey), &SortKey::page);
-  take_ranks(subnet_ranks.Wait(), &SortKey::subnet);
+  const Beside worked_out = beside.Wait();
+  const std::vector<std::uint32_t>& ranks = worked_out.subnet_ranks;
+  take_ranks(ranks, &SortKey::subnet);
+  // Equal texts have equal ranks: that of one pin without a SUBNET is theirs.
+  const std::uint32_t no_net_rank =
+      some_pin_without_net < ranks.size() ? ranks[some_pin_without_net] : kNoNetRank;
 
   // Each half sorted on a thread of its own, then merged; the merge gives
   // the records' new order at once.
@@ -88,7 +107,7 @@ void SortPins(PinTable& pins) {
     const bool take_b = b != keys.end() && (a == middle || SortsBefore(*b, *a));
     const SortKey& next = *(take_b ? b++ : a++);
     from[k] = next.index;
-    pins.subnet_ranks[k] = next.subnet;
+    pins.subnet_ranks[k] = next.subnet == no_net_rank ? kNoNetRank : next.subnet;
   }
   // Released before the records move (an assignment of {} would keep the memory).
   keys = std::vector<SortKey>();
@@ -98,8 +117,12 @@ void SortPins(PinTable& pins) {
   // records cycle by cycle in place, one miss after another.
   std::vector<PinRecord> sorted;
   ResizeLarge(sorted, records.size());
+  ResizeLarge(pins.pin_hashes, records.size());
   ForBothHalves(records.size(), [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) sorted[k] = records[from[k]];
+    for (std::size_t k = begin; k < end; ++k) {
+      sorted[k] = records[from[k]];
+      pins.pin_hashes[k] = worked_out.pin_hashes[from[k]];
+    }
   });
   pins.records.swap(sorted);
 }
@@ -300,8 +323,8 @@ std::vector<std::uint32_t> ChainSegments(const PinTable& pins, const Segments& s
   return laid_down;
 }
 
-// 4. Write-back: the block's records in chain order, their sub-net ranks with
-// them; the rest stay.
+// 4. Write-back: the block's records in chain order, their sub-net ranks and
+// pin hashes with them; the rest stay.
 template <typename T>
 void Reorder(std::vector<T>& items, const BranchBlock& block,
              const std::vector<std::uint32_t>& laid_down) {
@@ -324,6 +347,7 @@ void ChainBranchSegments(PinTable& pins) {
   } else {
     pins.subnet_ranks.clear();
   }
+  if (pins.pin_hashes.size() == pins.records.size()) Reorder(pins.pin_hashes, block, laid_down);
 }
 
 void OrderPins(Run& run) {

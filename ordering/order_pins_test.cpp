@@ -45,13 +45,20 @@ PinTable MakeTable(const std::vector<Pin>& pins) {
 }
 
 // The SUBNET ranks the ordering keeps tell neighbours of one net exactly as
-// their texts do.
+// their texts do and mark the pins without one, and the pin hashes it keeps
+// are their records'.
 void ExpectRanksFindTheNets(const PinTable& table) {
   ASSERT_EQ(table.subnet_ranks.size(), table.records.size());
-  for (std::size_t k = 1; k < table.records.size(); ++k) {
-    const bool same_text =
-        Value(table, table.records[k], SUBNET) == Value(table, table.records[k - 1], SUBNET);
+  for (std::size_t k = 0; k < table.records.size(); ++k) {
+    const std::string_view subnet = Value(table, table.records[k], SUBNET);
+    EXPECT_EQ(table.subnet_ranks[k] == kNoNetRank, subnet.empty()) << k;
+    if (k == 0) continue;
+    const bool same_text = subnet == Value(table, table.records[k - 1], SUBNET);
     EXPECT_EQ(table.subnet_ranks[k] == table.subnet_ranks[k - 1], same_text) << k;
+  }
+  ASSERT_EQ(table.pin_hashes.size(), table.records.size());
+  for (std::size_t k = 0; k < table.records.size(); ++k) {
+    EXPECT_EQ(table.pin_hashes[k], PinHash(table, table.records[k])) << k;
   }
 }
 
@@ -93,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, SortKeys,
     testing::Values(
         SortCase{"SubnetInNaturalOrder",
-                 {{"a", "N10"}, {"b", "N2"}, {"c", "N1"}, {"d", ""}},
-                 {"d", "c", "b", "a"}},
+                 {{"a", "N10"}, {"b", "N2"}, {"c", "N1"}, {"d", ""}, {"e", ""}},
+                 {"d", "e", "c", "b", "a"}},
         SortCase{"SubnetBeforeBranchIndex", {{"a", "S2", "1"}, {"b", "S1", "9"}}, {"b", "a"}},
         SortCase{"BranchIndexBeforePage",
                  {{"a", "S", "2", "1"}, {"b", "S", "10", "0"}, {"c", "S", "2", "0"}},

@@ -54,7 +54,10 @@ class DistinctInOrder {
 void CheckUnwiredPins(const PinTable& pins, const FindingSink& found) {
   for (std::size_t k = 0; k < pins.records.size();) {
     const std::size_t end = NetEnd(pins, k);
-    if (end == k + 1) {
+    // A pin is not wired to itself.
+    std::size_t other = k + 1;
+    while (other < end && IsOnePin(pins, pins.records[other - 1], pins.records[other])) ++other;
+    if (other == end) {
       const PinRecord& pin = pins.records[k];
       found(FillMessage(kUnwiredPin, {Value(pins, pin, SYMHANDLE), Value(pins, pin, PINNO),
                                       Value(pins, pin, PAGE)}));

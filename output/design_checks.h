@@ -11,8 +11,9 @@
 
 using FindingSink = std::function<void(std::string_view finding)>;
 
-// Every net of a single pin, and every pin without a sub-net: no wire row
-// comes from them. A net is a run of neighbours with one non-empty SUBNET.
+// Every net of a single pin (or of connection points of one pin only), and
+// every pin without a sub-net: no wire row comes from them. A net is a run of
+// neighbours with one non-empty SUBNET.
 void CheckUnwiredPins(const PinTable& pins, const FindingSink& found);
 
 // Every net whose pins carry more than one distinct non-empty SENBAN, the

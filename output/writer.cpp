@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -158,11 +157,7 @@ class PinCells {
       // The first thousand lines tell how much room the texts of all take.
       if (n == 1000) TryReserveLarge(texts_, texts_.size() / 1000 * by_offset.size() * 11 / 10);
       starts_[k] = texts_.size();
-      for (int column : columns_) {
-        const auto size = static_cast<std::uint16_t>(values[column].size());  // within a line
-        texts_.append(reinterpret_cast<const char*>(&size), sizeof size);
-        texts_.append(values[column]);
-      }
+      for (int column : columns_) AppendSizedText(texts_, values[column]);
     }
     return true;
   }
@@ -171,17 +166,15 @@ class PinCells {
   void ValuesOf(std::size_t k, RowValues& values) const {
     const char* at = texts_.data() + starts_[k];
     for (int column : columns_) {
-      std::uint16_t size;
-      std::memcpy(&size, at, sizeof size);
-      values[column] = std::string_view(at + sizeof size, size);
-      at += sizeof size + size;
+      values[column] = SizedTextAt(at);
+      at = values[column].data() + values[column].size();
     }
   }
 
  private:
   std::vector<int> columns_;
   std::vector<std::size_t> starts_;  // per pin, into texts_
-  std::string texts_;                // per pin and shown column: a 16-bit length, the bytes
+  std::string texts_;                // per pin and shown column, as the pin table's pool
 };
 
 // A stretch of whole nets, and the counter of its first wire row.
@@ -193,15 +186,26 @@ struct NetStretch {
 
 // Two neighbours of the table make a wire when they belong to one net: when
 // their SUBNET ranks, where the ordering kept them, or else their texts agree.
+// A pin without a SUBNET belongs to no net, however many lie side by side.
 bool IsWire(const PinTable& pins, std::size_t k) {
   if (k == 0) return false;
-  const std::vector<std::uint32_t>& ranks = pins.subnet_ranks;
-  if (ranks.size() == pins.records.size()) return ranks[k] == ranks[k - 1];
   const std::vector<PinRecord>& records = pins.records;
-  return Value(pins, records[k], SUBNET) == Value(pins, records[k - 1], SUBNET);
+  const std::vector<std::uint32_t>& ranks = pins.subnet_ranks;
+  if (ranks.size() == records.size()) return ranks[k] == ranks[k - 1] && ranks[k] != kNoNetRank;
+  return !IsAbsent(records[k].values[SUBNET]) &&
+         Value(pins, records[k], SUBNET) == Value(pins, records[k - 1], SUBNET);
 }
 
-// Stretches of nets of about `stretch_pins` pins each; `wires` gets the count of all.
+// A wire's two ends are one pin, exported as two connection points of it: it
+// gets no row, and the net's series goes on from the pin.
+bool IsSamePin(const PinTable& pins, std::size_t k) {
+  const std::vector<std::uint32_t>& hashes = pins.pin_hashes;
+  if (hashes.size() == pins.records.size() && hashes[k] != hashes[k - 1]) return false;
+  return IsOnePin(pins, pins.records[k - 1], pins.records[k]);
+}
+
+// Stretches of nets of about `stretch_pins` pins each; `wires` gets the count
+// of all rows written.
 std::vector<NetStretch> CutIntoNetStretches(const PinTable& pins, std::size_t stretch_pins,
                                             std::int64_t& wires) {
   std::vector<NetStretch> stretches;
@@ -215,7 +219,7 @@ std::vector<NetStretch> CutIntoNetStretches(const PinTable& pins, std::size_t st
       }
       continue;
     }
-    ++wires;
+    if (!IsSamePin(pins, k)) ++wires;
   }
   return stretches;
 }
@@ -251,8 +255,10 @@ bool WriteNetStretch(const Run& run, const std::vector<OutputCell>& cells, int n
       return false;
     }
     if (!wire) continue;
-    WriteWireRow(run, rows, cells, values[from], values[target], counter);
-    ++counter;
+    if (!IsSamePin(run.pins, k)) {
+      WriteWireRow(run, rows, cells, values[from], values[target], counter);
+      ++counter;
+    }
     from = target;
     // Written a batch at a time: one call per row would cost more than the row.
     if (rows.size() >= kRowBatchBytes) {

@@ -45,9 +45,13 @@ class WriteFromToListTest : public ::testing::Test {
     file += OnDisk(line);
     return offset;
   }
-  void AddPin(std::int64_t offset, std::string_view subnet) {
+  // The table's SYMHANDLE and PINNO, as well as its SUBNET, may differ from the line's.
+  void AddPin(std::int64_t offset, std::string_view subnet, std::string_view symhandle = "",
+              std::string_view pinno = "") {
     PinRecord record;
     SetValue(run.pins, record, SUBNET, subnet);
+    SetValue(run.pins, record, SYMHANDLE, symhandle);
+    SetValue(run.pins, record, PINNO, pinno);
     record.line_offset = offset;
     run.pins.records.push_back(record);
   }
@@ -76,14 +80,26 @@ class WriteFromToListTest : public ::testing::Test {
     if (expect_complete) {
       EXPECT_EQ(by_file, by_table);
     }
-    // Nets found by the SUBNET ranks the ordering keeps, not by the texts.
+    // Nets found by the SUBNET ranks the ordering keeps, not by the texts,
+    // and pins told apart by the pin hashes it keeps; hashes that agree
+    // where the pins differ change nothing.
     std::vector<std::string_view> texts;
     run.pins.subnet_ranks = TextIds(run.pins, SUBNET, texts);
-    std::string by_ranks = WriteReadingBack(ReadBack::kInTableOrder, expect_complete);
-    run.pins.subnet_ranks.clear();
-    if (expect_complete) {
-      EXPECT_EQ(by_ranks, by_table);
+    for (std::size_t k = 0; k < run.pins.records.size(); ++k) {
+      if (IsAbsent(run.pins.records[k].values[SUBNET])) run.pins.subnet_ranks[k] = kNoNetRank;
     }
+    for (bool colliding : {false, true}) {
+      run.pins.pin_hashes.clear();
+      for (const PinRecord& record : run.pins.records) {
+        run.pins.pin_hashes.push_back(colliding ? 7 : PinHash(run.pins, record));
+      }
+      std::string by_kept = WriteReadingBack(ReadBack::kInTableOrder, expect_complete);
+      if (expect_complete) {
+        EXPECT_EQ(by_kept, by_table);
+      }
+    }
+    run.pins.subnet_ranks.clear();
+    run.pins.pin_hashes.clear();
     return by_table;
   }
 
@@ -171,14 +187,61 @@ TEST_F(WriteFromToListTest, ReadsBackLinesFarApartAndShared) {
   EXPECT_EQ(Write(), expected);
 }
 
-TEST_F(WriteFromToListTest, AbsentSubnetsFormOneNet) {
-  std::int64_t a = AddLine(PinLine("W1", "", "A", "1"));
-  std::int64_t b = AddLine(PinLine("W2", "", "B", "2"));
-  AddPin(a, "");
-  AddPin(b, "");
-  AddPin("W3", "s1", "C", "3");
-  AddPin("W4", "S1", "D", "4");  // sub-nets compare with case counting
-  EXPECT_EQ(Write(), kTitle + "\"0001\"\t\"W1\"\t\"A\"\t\"1\"\t\"B\"\t\"2\"\t\n");
+// Which neighbours get a row: pins of one net that are two pins. Rows are
+// numbered by the rows written, on one thread and net by net on two.
+TEST_F(WriteFromToListTest, RowsJoinTwoPinsOfOneNet) {
+  struct Pin {
+    std::string subnet, symhandle, pinno;
+  };
+  const struct {
+    const char* name;
+    std::vector<Pin> pins;
+    std::vector<std::pair<int, int>> rows;  // from and to, indexes into pins
+  } cases[] = {
+      {"pins without a sub-net are in no net", {{"", "H1", "1"}, {"", "H2", "2"}}, {}},
+      {"a pin without a sub-net starts a new series",
+       {{"S1", "H1", "1"}, {"", "H2", "2"}, {"S1", "H3", "3"}, {"S1", "H4", "4"}},
+       {{2, 3}}},
+      {"sub-nets compare with case counting", {{"s1", "H1", "1"}, {"S1", "H2", "2"}}, {}},
+      {"one pin twice: K1-X1, X1-M1",
+       {{"S1", "K1", "13"}, {"S1", "X1", "3"}, {"S1", "X1", "3"}, {"S1", "M1", "U"}},
+       {{0, 1}, {2, 3}}},
+      {"one pin three times",
+       {{"S1", "K1", "13"},
+        {"S1", "X1", "3"},
+        {"S1", "X1", "3"},
+        {"S1", "X1", "3"},
+        {"S1", "M1", "U"}},
+       {{0, 1}, {3, 4}}},
+      {"rows after a pin twice go on counting",
+       {{"S1", "X1", "3"}, {"S1", "X1", "3"}, {"S2", "A", "1"}, {"S2", "B", "1"}},
+       {{2, 3}}},
+      {"without a SYMHANDLE no two pins are one", {{"S1", "", "1"}, {"S1", "", "1"}}, {{0, 1}}},
+      {"pins of one symbol", {{"S1", "X1", "3"}, {"S1", "X1", "4"}}, {{0, 1}}},
+      {"byte for byte",
+       {{"S1", "X1", "3"}, {"S1", "X1", "3 "}, {"S1", "x1", "3 "}, {"S1", "X1", "3"}},
+       {{0, 1}, {1, 2}, {2, 3}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk.files[kInput] = "\"header\"\n";
+    run.pins = PinTable{};
+    for (std::size_t i = 0; i < c.pins.size(); ++i) {
+      const std::string n = std::to_string(i);
+      AddPin(AddLine(PinLine("W" + n, c.pins[i].subnet, "P" + n, n)), c.pins[i].subnet,
+             c.pins[i].symhandle, c.pins[i].pinno);
+    }
+    std::string expected = kTitle;
+    int number = 0;
+    for (const auto& [from, to] : c.rows) {
+      const std::string a = std::to_string(from);
+      const std::string b = std::to_string(to);
+      expected += "\"000" + std::to_string(++number) + "\"\t\"W" + a + "\"\t\"P" + a + "\"\t\"" +
+                  a + "\"\t\"P" + b + "\"\t\"" + b + "\"\t\n";
+    }
+    EXPECT_EQ(Write(), expected);
+    EXPECT_EQ(run.WiresWritten, !c.rows.empty());
+  }
 }
 
 TEST_F(WriteFromToListTest, GroupsOfKindThreeTakeTheToPin) {
@@ -247,21 +310,27 @@ TEST_F(WriteFromToListTest, NoWireGivesTheHeaderPartOnly) {
   EXPECT_EQ(disk.files[kReport], "earlier\r\n");
 }
 
-TEST_F(WriteFromToListTest, ReadBackLinesKeepTheirLineEndAndLimit) {
-  // Values cut at the 2047-byte limit end there; values beyond it are empty; an unclosed
-  // value keeps the LF that ends the line.
-  std::string long_symbol(2100, 'x');
-  std::int64_t a = AddLine(PinLine("W1", "S1", long_symbol, "1"));
-  std::int64_t b = AddLine("\"W2\"\t\"1\"\t\"S1\"\t\"\"\t\"\"\t\"\"\t\"open\n");
-  AddPin(a, "S1");
-  AddPin(b, "S1");
+// Lines are read back whole, long values (kept in 16 or 32 bits when
+// gathered) as well as values after them; an unclosed value keeps the LF
+// that ends the line.
+TEST_F(WriteFromToListTest, ReadBackLinesAreWholeAndKeepTheirLineEnd) {
   run.profile->header.lines.clear();
   run.profile->header.has_title_row = false;
   run.profile->output.group_kinds = {3, 2, 0, 0};
-  // The symbol is the last value; its opening quote ends the bytes in front of it.
-  std::size_t in_front = PinLine("W1", "S1", "", "1").size() - 2;
-  EXPECT_EQ(Write(),
-            "\"0001\"\t\"\"\t\"open\n\"\t\"" + std::string(2047 - in_front, 'x') + "\"\t\"1\"\t\n");
+  for (std::size_t length : {2100, 65534, 65535, 70000}) {
+    SCOPED_TRACE(length);
+    disk.files[kInput] = "\"header\"\n";
+    run.pins = PinTable{};
+    const std::string long_symbol(length, 'x');
+    std::int64_t a = AddLine(PinLine("W1", "S1", long_symbol, "1"));
+    std::int64_t b = AddLine("\"W2\"\t\"1\"\t\"S1\"\t\"\"\t\"\"\t\"\"\t\"open\n");
+    std::int64_t c = AddLine(PinLine("W3", "S1", "C", "3"));
+    AddPin(a, "S1");
+    AddPin(b, "S1");
+    AddPin(c, "S1");
+    EXPECT_EQ(Write(), "\"0001\"\t\"\"\t\"open\n\"\t\"" + long_symbol +
+                           "\"\t\"1\"\t\n\"0002\"\t\"C\"\t\"3\"\t\"\"\t\"open\n\"\t\n");
+  }
 }
 
 TEST_F(WriteFromToListTest, EveryFailureMakesTheListIncomplete) {

@@ -104,17 +104,32 @@ TEST_P(LoadPinsTest, UnmappedAndMissingValuesAreAbsent) {
   EXPECT_EQ(run.pins.records[1].values[IDENT].at, 0u);
 }
 
-TEST_P(LoadPinsTest, ALineOver2047BytesIsReadAsTwoRows) {
-  std::string line = "\"W1\"\t\"" + std::string(2100, 'x') + "\"\t\"W2\"\n";
-  ASSERT_TRUE(Load(Row("W0", "S0") + line));
-  ASSERT_EQ(run.pins.records.size(), 3u);
-  std::int64_t start = static_cast<std::int64_t>(Row("W0", "S0").size());
-  EXPECT_EQ(run.pins.records[1].line_offset, start);
-  EXPECT_EQ(At(1, SENBAN), "W1");
-  EXPECT_EQ(At(1, PAGE).size(), 2047u - 6u);  // the value runs to the end of the piece
-  EXPECT_EQ(run.pins.records[2].line_offset, start + 2047);
-  EXPECT_EQ(At(2, SENBAN), "\t");
-  EXPECT_EQ(At(2, PAGE), "");
+// Lines are read whole: a long value comes out whole, first in its row or
+// later, and the rows after it keep their offsets. Around 64 KiB the pool
+// keeps a text's length in 16 or in 32 bits.
+TEST_P(LoadPinsTest, LongValuesAreLoadedWhole) {
+  for (std::size_t length : {2047, 2048, 65534, 65535, 65536, 70000}) {
+    SCOPED_TRACE(length);
+    const std::string value(length, 'x');
+    const std::string rows[] = {Row("W0", "S0"), Row(value, "S1"), Row("W2", value, "", "\r\n"),
+                                Row("W3", "S3")};
+    std::string content;
+    std::vector<std::int64_t> offsets;
+    for (const std::string& row : rows) {
+      offsets.push_back(static_cast<std::int64_t>(content.size()));
+      content += row;
+    }
+    ASSERT_TRUE(Load(content));
+    EXPECT_EQ(Senbans(), (std::vector<std::string>{"W0", value, "W2", "W3"}));
+    EXPECT_EQ(At(1, SUBNET), "S1");
+    EXPECT_EQ(At(2, SUBNET), value);
+    EXPECT_EQ(At(2, PAGE), "1");
+    EXPECT_EQ(At(2, BRANCHINDEX), "");
+    EXPECT_EQ(At(3, SUBNET), "S3");
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+      EXPECT_EQ(run.pins.records.at(k).line_offset, offsets[k]) << k;
+    }
+  }
 }
 
 std::string Pins(int count) {
@@ -212,9 +227,9 @@ std::string Describe(const PinTable& table) {
   return text;
 }
 
-// Random lists with blank and connector rows, lines read in pieces, and now
-// and then a Ctrl-Z that ends the file in either half: read in two halves,
-// they load as read in one go.
+// Random lists with blank and connector rows, long lines, and now and then
+// a Ctrl-Z that ends the file in either half: read in two halves, they load
+// as read in one go.
 TEST(LoadPinsHalvesTest, HalvesLoadAsTheWholeFile) {
   std::mt19937 random(5);
   for (int round = 0; round < 200; ++round) {
@@ -228,7 +243,7 @@ TEST(LoadPinsHalvesTest, HalvesLoadAsTheWholeFile) {
           content += Row("C", "S", "NXTO");
           break;
         case 2:
-          content += Row("L", std::string(2100, 'x'));
+          content += Row("L", std::string(random() % 2 ? 2100 : 70000, 'x'));
           break;
         case 3:
           content += random() % 4 ? Row("", "") : "\x1a";

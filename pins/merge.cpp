@@ -35,6 +35,8 @@ bool MergeNetsByWireNumber(Run& run, TableFault fault) {
   // 2.-3. A SUBNET that occurs once is a lone sub-net. Counting each distinct
   // SUBNET finds them without sorting or moving the pins; the table keeps its
   // order, which the ordering's ties by line offset make immaterial.
+  // A pin without a sub-net is in no net, and one without a wire number
+  // shares it with no other pin: neither is merged.
   pins.subnet_ids = {};
   ColumnTextIds subnets;
   subnets.ids = TextIds(pins, SUBNET, subnets.texts);
@@ -44,6 +46,7 @@ bool MergeNetsByWireNumber(Run& run, TableFault fault) {
     for (std::size_t i = 0; i < subnets.ids.size(); ++i) {
       if (occurrences[subnets.ids[i]] != 1) continue;
       const PinRecord& pin = pins.records[i];
+      if (IsAbsent(pin.values[SUBNET]) || IsAbsent(pin.values[SENBAN])) continue;
       LoneSubnet entry{pin.values[SUBNET], pin.values[SENBAN], static_cast<std::int32_t>(i)};
       if (!AppendLoneSubnet(run, lone, entry, fault)) return false;
     }

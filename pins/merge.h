@@ -19,8 +19,9 @@ struct LoneSubnet {
 };
 
 // Gives every lone sub-net the SUBNET of the lone sub-net that comes first in
-// byte order among those with the same wire number. The pins keep their
-// places. False when the lone sub-net table could not be
+// byte order among those with the same wire number. A lone sub-net without a
+// wire number keeps its SUBNET, and a pin without a SUBNET is no lone sub-net.
+// The pins keep their places. False when the lone sub-net table could not be
 // obtained or grown (reported; the run goes on without the merge) or the
 // report could not be written (run.report_failed is then set).
 bool MergeNetsByWireNumber(Run& run, TableFault fault = nullptr);

@@ -30,7 +30,7 @@ class MergeTest : public testing::Test {
       PinRecord record;
       record.values[SUBNET] = AddText(run.pins, pins[i].subnet);
       record.values[SENBAN] = AddText(run.pins, pins[i].senban);
-      record.values[PINNO] = AddText(run.pins, "P" + std::to_string(i));
+      record.values[PINNO] = AddText(run.pins, std::string("P").append(std::to_string(i)));
       record.line_offset = static_cast<std::int64_t>(100 * i);
       run.pins.records.push_back(record);
     }
@@ -103,14 +103,22 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{
             "OnlyEqualWireNumbersJoin", {{"A", "5"}, {"C", "7"}, {"B", "5"}}, {"A", "C", "A"}},
         MergeCase{"ByteOrderNotNaturalOrder", {{"N9", "7"}, {"N10", "7"}}, {"N10", "N10"}},
-        MergeCase{"NoWireNumberJoinsOnlyEachOther",
-                  {{"L2", ""}, {"L3", "7"}, {"L1", ""}, {"L4", "7"}},
-                  {"L1", "L3", "L1", "L3"}},
+        MergeCase{"NoWireNumberJoinsNothing",
+                  {{"L2", ""}, {"L3", "7"}, {"L1", ""}, {"L4", "7"}, {"L0", ""}},
+                  {"L2", "L3", "L1", "L3", "L0"}},
+        // The first in byte order would otherwise name the run of "7".
+        MergeCase{"NoWireNumberNamesNoRun", {{"B", "7"}, {"A", ""}, {"C", "7"}}, {"B", "A", "B"}},
+        // K1, K2 and F7 without a wire number, net D of M1 and M2 with one.
+        MergeCase{"LonePinsWithoutWireNumberBesideANet",
+                  {{"A", ""}, {"B", ""}, {"C", ""}, {"D", "W9"}, {"D", "W9"}},
+                  {"A", "B", "C", "D", "D"}},
         MergeCase{
             "CaseAndTrailingSpaceCount", {{"A", "W1"}, {"B", "w1"}, {"C", "W1 "}}, {"A", "B", "C"}},
         MergeCase{"SinglePinChangesNothing", {{"S1", "1"}}, {"S1"}},
         MergeCase{"OneSharedSubnetHasNoLoneOne", {{"S1", "1"}, {"S1", "2"}}, {"S1", "S1"}},
-        MergeCase{"AbsentSubnetIsTheEmptyName", {{"S5", "3"}, {"", "3"}}, {"", ""}},
+        // A pin without a sub-net is in no net: it neither names a run nor joins one.
+        MergeCase{
+            "AbsentSubnetIsNoLoneSubnet", {{"S5", "3"}, {"", "3"}, {"S6", "3"}}, {"S5", "", "S5"}},
         MergeCase{"UpperCaseBeforeLowerCase", {{"n1", "4"}, {"N2", "4"}}, {"N2", "N2"}},
         MergeCase{"ThreeJoinUnderOne",
                   {{"S7", "8"}, {"S5", "8"}, {"S6", "8"}, {"S4", "9"}},

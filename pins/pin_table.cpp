@@ -1,11 +1,11 @@
 #include "pins/pin_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
 #include <numeric>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/large_pages.h"
@@ -16,13 +16,9 @@ const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames = 
 
 TextRef AddText(PinTable& table, std::string_view text) {
   if (text.empty()) return {};
-  if (text.size() > std::numeric_limits<std::uint16_t>::max()) {
-    throw std::length_error("a pin value longer than any line");
-  }
-  const auto size = static_cast<std::uint16_t>(text.size());
   // Offset 0 stands for the absent text, so the pool starts with a spare byte.
   const std::size_t at = table.pool.empty() ? 1 : table.pool.size();
-  const std::size_t needed = at + sizeof size + text.size();
+  const std::size_t needed = at + sizeof(std::uint16_t) + sizeof(std::uint32_t) + text.size();
   // References are 32-bit; a pool beyond that is treated as exhausted memory.
   if (needed > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
   if (table.pool.capacity() < needed) {
@@ -30,9 +26,36 @@ TextRef AddText(PinTable& table, std::string_view text) {
     ReserveLarge(table.pool, std::max(2 * table.pool.capacity(), needed));
   }
   if (table.pool.empty()) table.pool += '\0';
-  table.pool.append(reinterpret_cast<const char*>(&size), sizeof size);
-  table.pool.append(text);
+  AppendSizedText(table.pool, text);
   return TextRef{static_cast<std::uint32_t>(at)};
+}
+
+namespace {
+
+// The last eight bytes of a text (fewer when it is shorter) and its length.
+std::uint64_t TailOf(std::string_view text) {
+  std::uint64_t tail = text.size();
+  if (text.size() >= sizeof tail) {
+    std::uint64_t last;
+    std::memcpy(&last, text.data() + text.size() - sizeof last, sizeof last);
+    return tail ^ last;
+  }
+  for (char c : text) tail = tail << 8 | static_cast<unsigned char>(c);
+  return tail;
+}
+
+}  // namespace
+
+bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b) {
+  return !IsAbsent(a.values[SYMHANDLE]) &&
+         Value(table, a, SYMHANDLE) == Value(table, b, SYMHANDLE) &&
+         Value(table, a, PINNO) == Value(table, b, PINNO);
+}
+
+std::uint32_t PinHash(const PinTable& table, const PinRecord& record) {
+  const std::uint64_t mixed = TailOf(Value(table, record, SYMHANDLE)) * 0x9E3779B97F4A7C15ULL +
+                              TailOf(Value(table, record, PINNO)) * 0xC2B2AE3D27D4EB4FULL;
+  return static_cast<std::uint32_t>(mixed >> 32);
 }
 
 void SetValue(PinTable& table, PinRecord& record, RequiredColumn column, std::string_view text) {

@@ -32,6 +32,36 @@ struct TextRef {
   std::uint32_t at = 0;
 };
 
+// How the pool keeps a text: its length in 16 bits, or for 65535 bytes and
+// more this mark and the length in 32 bits; then its bytes. Values of any
+// line fit, and the common short ones stay compact.
+inline constexpr std::uint16_t kLongTextMark = 0xFFFF;
+
+// Appends `text` to `to` as the pool keeps it; at most 4 GiB.
+inline void AppendSizedText(std::string& to, std::string_view text) {
+  if (text.size() < kLongTextMark) [[likely]] {
+    const auto size = static_cast<std::uint16_t>(text.size());
+    to.append(reinterpret_cast<const char*>(&size), sizeof size);
+  } else {
+    const auto size = static_cast<std::uint32_t>(text.size());
+    to.append(reinterpret_cast<const char*>(&kLongTextMark), sizeof kLongTextMark);
+    to.append(reinterpret_cast<const char*>(&size), sizeof size);
+  }
+  to.append(text);
+}
+
+// The text kept at `at` by AppendSizedText; the next one begins at its end.
+inline std::string_view SizedTextAt(const char* at) {
+  std::uint16_t size;
+  std::memcpy(&size, at, sizeof size);
+  if (size != kLongTextMark) [[likely]] {
+    return std::string_view(at + sizeof size, size);
+  }
+  std::uint32_t long_size;
+  std::memcpy(&long_size, at + sizeof size, sizeof long_size);
+  return std::string_view(at + sizeof size + sizeof long_size, long_size);
+}
+
 struct PinRecord {
   std::array<TextRef, kRequiredColumnCount> values;
   std::int64_t line_offset = 0;  // raw byte offset of the row's line in the pin list
@@ -43,6 +73,9 @@ struct ColumnTextIds {
   std::vector<std::string_view> texts;  // per id, views into the pool
 };
 
+// The kept SUBNET rank of a record without a SUBNET, which is in no net.
+inline constexpr std::uint32_t kNoNetRank = 0xFFFFFFFF;
+
 struct PinTable {
   std::vector<PinRecord> records;  // the pin count is records.size()
   int capacity = 0;                // as the table messages report it
@@ -50,19 +83,25 @@ struct PinTable {
   // The SUBNET ids, kept by the wire-number merge, which works them out, for
   // the sort, which needs them; empty while no stage keeps them up to date.
   ColumnTextIds subnet_ids;
-  // Each record's SUBNET rank, equal for equal texts only, kept in table
-  // order by the ordering for the writer, which then finds the nets without
-  // reading their texts; empty while no stage keeps them up to date.
+  // Each record's SUBNET rank, equal for equal texts only (kNoNetRank for
+  // records without a SUBNET), kept in table order by the ordering for the
+  // writer, which then finds the nets without reading the records; empty
+  // while no stage keeps them up to date.
   std::vector<std::uint32_t> subnet_ranks;
+  // Each record's PinHash, kept in table order by the ordering for the
+  // writer, which then reads the texts of two neighbours only where their
+  // hashes agree; empty while no stage keeps them up to date.
+  std::vector<std::uint32_t> pin_hashes;
 };
+
+// Whether a text is absent, which is whether it is empty: an empty text is
+// stored as absent.
+inline bool IsAbsent(TextRef ref) { return ref.at == 0; }
 
 // A text of the pool; empty when absent.
 inline std::string_view Text(const PinTable& table, TextRef ref) {
   if (ref.at == 0) return {};
-  const char* at = table.pool.data() + ref.at;
-  std::uint16_t size;
-  std::memcpy(&size, at, sizeof size);
-  return std::string_view(at + sizeof size, size);
+  return SizedTextAt(table.pool.data() + ref.at);
 }
 
 // The value of a record's column; empty when absent.
@@ -72,10 +111,18 @@ inline std::string_view Value(const PinTable& table, const PinRecord& record,
 }
 
 // Stores a copy of `text` in the pool and returns its reference; an empty
-// text is stored as absent. Texts are values of a line, so at most 65535
-// bytes (std::length_error beyond). Throws std::bad_alloc when the pool
-// cannot grow.
+// text is stored as absent. Throws std::bad_alloc when the pool cannot grow,
+// and beyond 4 GiB, where references end.
 TextRef AddText(PinTable& table, std::string_view text);
+
+// Whether two records are one pin, as two connection points of it: SYMHANDLE
+// non-empty and equal, and PINNO equal, byte for byte.
+bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b);
+
+// Equal for records of one pin (equal SYMHANDLE and PINNO), and mostly
+// different for others. Cheap: it reads only the ends of the two texts,
+// where pins' names mostly differ.
+std::uint32_t PinHash(const PinTable& table, const PinRecord& record);
 
 // Replaces one value of a record by a copy of `text`.
 void SetValue(PinTable& table, PinRecord& record, RequiredColumn column, std::string_view text);

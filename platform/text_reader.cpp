@@ -21,17 +21,16 @@ std::size_t PlainRun(const char* bytes, std::size_t size) {
 }  // namespace
 
 TextReader::TextReader(std::unique_ptr<ReadableFile> file, std::size_t block_bytes)
-    : file_(std::move(file)), block_bytes_(std::max(block_bytes, kMaxLineBytes)) {}
+    : file_(std::move(file)), block_bytes_(std::max<std::size_t>(block_bytes, 1)) {}
 
 bool TextReader::ReadLine(std::string& line) {
   line.clear();
-  while (line.size() < kMaxLineBytes) {
+  for (;;) {
     if (begin_ == end_ && !Fill()) break;
-    std::size_t limit = std::min(end_ - begin_, kMaxLineBytes - line.size());
-    std::size_t length = PlainRun(buffer_.data() + begin_, limit);
+    std::size_t length = PlainRun(buffer_.data() + begin_, end_ - begin_);
     line.append(buffer_.data() + begin_, length);
     begin_ += length;
-    if (length == limit) continue;
+    if (begin_ == end_) continue;
     char byte = buffer_[begin_];
     if (byte == kCtrlZ) {
       // Left unread, so Tell() points at it and every later read ends there too.
@@ -161,13 +160,12 @@ std::vector<std::int64_t> CutIntoStretches(TextReader& reader, std::int64_t stre
   std::vector<std::int64_t> cuts = {from};
   const std::int64_t stretch = std::max<std::int64_t>(stretch_bytes, 1);
   if (size - from < 2 * stretch) return cuts;
-  std::string piece;
+  std::string rest_of_line;
   for (std::int64_t target = from + stretch; target < size; target = cuts.back() + stretch) {
     if (!reader.Seek(target)) break;
-    bool line_start = false;
-    while (!line_start && reader.ReadLine(piece)) line_start = piece.back() == '\n';
-    // No line starts there: the rest is one stretch. At a Ctrl-Z or a read
-    // error, the stretches so far are as good as any.
+    // No line starts after the target: the rest is one stretch. At a Ctrl-Z
+    // or a read error, the stretches so far are as good as any.
+    const bool line_start = reader.ReadLine(rest_of_line) && rest_of_line.back() == '\n';
     if (!line_start || reader.Tell() >= size) break;
     cuts.push_back(reader.Tell());
   }

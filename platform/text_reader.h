@@ -1,5 +1,6 @@
 // Reads a file as the Windows C library's text mode does, on every system:
-// CR LF reads as LF, Ctrl-Z ends the file, a read takes at most 2047 bytes.
+// CR LF reads as LF, Ctrl-Z ends the file. Lines are read whole, whatever
+// their length.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,6 @@
 #include <vector>
 
 #include "platform/disk.h"
-
-// The pin list's line limit: a read takes at most this many bytes, line end included.
-inline constexpr std::size_t kMaxLineBytes = 2047;
 
 // Reading a file through, a read of this many bytes at a time is fastest. A
 // Seek() outside the block in hand reads the block around the offset.
@@ -21,9 +19,9 @@ class TextReader {
   explicit TextReader(std::unique_ptr<ReadableFile> file,
                       std::size_t block_bytes = kReadBlockBytes);
 
-  // Reads the next line, up to and including its LF, at most kMaxLineBytes
-  // bytes after the CR LF translation. False at the end of the file or on a
-  // read error (Failed() tells which); `line` is then empty.
+  // Reads the next line, up to and including its LF, after the CR LF
+  // translation. False at the end of the file or on a read error (Failed()
+  // tells which); `line` is then empty.
   bool ReadLine(std::string& line);
   // Raw byte offset in the file of the next byte a read would return.
   std::int64_t Tell() const;

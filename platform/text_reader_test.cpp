@@ -60,7 +60,9 @@ struct Case {
 };
 
 std::vector<Case> Cases() {
-  const std::string x2045(2045, 'x'), x2046(2046, 'x'), x2047(2047, 'x');
+  const std::string x2046(2046, 'x'), x2047(2047, 'x'), x2048(2048, 'x');
+  // A block ends after byte 65535: the CR is its last byte, the LF the next block's first.
+  const std::string x65535(65535, 'x');
   return {
       {"crlf", "a\r\nbc\r\n", {"a\n", "bc\n"}, 7},
       {"lf", "a\nbc\n", {"a\n", "bc\n"}, 5},
@@ -71,16 +73,14 @@ std::vector<Case> Cases() {
       {"lf cr", "a\n\rb", {"a\n", "\rb"}, 4},
       {"no final line end", "a\r\nb", {"a\n", "b"}, 4},
       {"empty file", "", {}, 0},
-      {"2046 + crlf reads whole", x2046 + "\r\n" + "c\r\n", {x2046 + "\n", "c\n"}, 2051},
-      {"2045 + crlf", x2045 + "\r\n", {x2045 + "\n"}, 2047},
-      {"2047 + crlf split at the limit", x2047 + "\r\nc", {x2047, "\n", "c"}, 2050},
-      {"2047 + lf", x2047 + "\n", {x2047, "\n"}, 2048},
-      {"cr as byte 2047 before other byte", x2046 + "\rb\n", {x2046 + "\r", "b\n"}, 2049},
-      {"cr as byte 2047 at the end", x2046 + "\r", {x2046 + "\r"}, 2047},
-      {"long line in pieces",
-       std::string(4100, 'y'),
-       {std::string(2047, 'y'), std::string(2047, 'y'), std::string(6, 'y')},
-       4100},
+      {"2047 + crlf", x2047 + "\r\nc", {x2047 + "\n", "c"}, 2050},
+      {"2048 + crlf", x2048 + "\r\n", {x2048 + "\n"}, 2050},
+      {"2048 + lf", x2048 + "\n", {x2048 + "\n"}, 2049},
+      {"lone cr as byte 2047", x2046 + "\rb\n", {x2046 + "\rb\n"}, 2049},
+      {"long line without a line end", std::string(4100, 'y'), {std::string(4100, 'y')}, 4100},
+      {"crlf across blocks", x65535 + "\r\nc\n", {x65535 + "\n", "c\n"}, 65539},
+      {"lone cr across blocks", x65535 + "\rc\n", {x65535 + "\rc\n"}, 65538},
+      {"ctrl-z ends a long line", x65535 + "ab\x1a\n", {x65535 + "ab"}, 65537},
       {"ctrl-z ends the file", "a\r\nb\x1a\r\nc\r\n", {"a\n", "b"}, 4},
       {"ctrl-z first",
        "\x1a"
@@ -212,7 +212,7 @@ TEST(TextReaderTest, ReadFailureEndsReading) {
     while (reader->ReadLine(line)) ++lines;
     EXPECT_TRUE(reader->Failed());
     EXPECT_TRUE(line.empty());
-    EXPECT_EQ(lines, failing_read == 1 ? 0 : 32);  // the whole 2047-byte pieces of the first block
+    EXPECT_EQ(lines, 0);  // the first line runs into the second block
     EXPECT_FALSE(reader->Seek(0));
     EXPECT_FALSE(reader->ReadLine(line));
   }
@@ -233,7 +233,7 @@ TEST(TextReaderTest, FailedSeekEndsReading) {
 }
 
 // Random texts rich in what a cut could get wrong: CR LF pairs, lone CRs,
-// Ctrl-Z, and runs that reach the line limit.
+// Ctrl-Z, and lines longer than a stretch.
 std::string RandomText(std::mt19937& random) {
   const std::vector<std::string> pieces = {
       "a", "bc", "\r\n", "\n", "\r", "\x1a", std::string(2046, 'x'), std::string(700, 'y')};
@@ -310,7 +310,7 @@ TEST(TextReaderTest, OneStretchBelowTwoOrWithoutALineStart) {
     std::unique_ptr<TextReader> reader = OpenTextReader(disk, path);
     const std::int64_t stretch = std::string(path) == "small" ? 3 : 1;
     EXPECT_EQ(CutIntoStretches(*reader, stretch), std::vector<std::int64_t>{0});
-    EXPECT_EQ(ReadAll(*reader).size(), std::string(path) == "small" ? 2u : 3u);
+    EXPECT_EQ(ReadAll(*reader).size(), std::string(path) == "small" ? 2u : 1u);
   }
 }
 

@@ -47,14 +47,15 @@ chmod 755 as-nobody
 # ---------------------------------------------------------------- bad input
 
 case("bad_only_crs",
-     "5000 CRs and nothing else: a lone CR is no line end, so the reader takes pieces of 2047 "
-     "bytes; the first two are the header line and the title row, the third a row without "
-     "quotes, one pin with every value empty: no wire, exit 0.",
+     "5000 CRs and nothing else: a lone CR is no line end, so the file is one line, the header "
+     "line; no pin row is left: the no-data message, exit 1, the pin list kept.",
      args=ARGS,
      files={"std.kvs": STD},
      setup="head -c 5000 /dev/zero | tr '\\0' '\\r' >pins.txt\n",
-     expected={"pins.txt": LIST_START, "FROMTO.LOG": b""},
-     absent=["FROMTO.tmp", "pins.txt.cnv"])
+     expected={"pins.txt": b"\r" * 5000, "FROMTO.LOG": report(mf.NO_DATA)},
+     absent=["FROMTO.tmp", "pins.txt.cnv"],
+     exit=1,
+     stderr=msg_box(mf.NO_DATA))
 
 case("bad_nul_bytes",
      "NUL bytes are ordinary bytes: a line of three NULs is a row without quotes (a pin on the "
@@ -94,30 +95,17 @@ case("bad_utf8_bom",
      files={"nohead.kvs": NO_HEADER, "pins.txt": b"\xef\xbb\xbf" + lines(*two_pins())},
      expected={"pins.txt": fromto([], [["0001"] + N1_WIRE]), "FROMTO.LOG": b""})
 
-# 10 MiB of 'x' read in pieces of 2047 bytes: 5122 whole pieces and one of
-# 1026 bytes with the line end, each a row without quotes, so 5123 pins on
-# the empty sub-net (5122 wires of empty cells), written before N1.
-LONG_LINE_CHECK = """set -e
-expected=$(mktemp)
-{
-  cat "$CASE_DIR/list_start"
-  for ((n = 1; n <= 5122; n++)); do printf '"%04d"\\t""\\t""\\t""\\t""\\t""\\t\\r\\n' "$n"; done
-  printf '"5123"\\t"W1"\\t"CB1"\\t"1"\\t"RY1"\\t"2"\\t\\r\\n'
-} >"$expected"
-trap 'rm -f "$expected"' EXIT
-cmp "$expected" pins.txt
-"""
+# 10 MiB of 'x': one line, a row without quotes, so a pin without a sub-net.
 case("bad_long_line_10mb",
-     "A line of 10 MiB without quotes between the title row and two pins of N1: read in pieces "
-     "of 2047 bytes, each a pin with every value empty; the run ends normally.",
+     "A line of 10 MiB without quotes between the title row and two pins of N1: read whole, "
+     "a pin without a sub-net and so without a wire; the run ends normally.",
      args=ARGS,
      files={"std.kvs": STD, "head.txt": lines("FROM-TO LIST", TITLE),
             "rows.txt": lines(*two_pins())},
      setup="{ cat head.txt; head -c 10485760 /dev/zero | tr '\\0' x; printf '\\r\\n'; "
            "cat rows.txt; } >pins.txt\nrm head.txt rows.txt\n",
-     check=LONG_LINE_CHECK,
-     extra={"list_start": LIST_START},
-     expected={"FROMTO.LOG": b""},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001"] + N1_WIRE]),
+               "FROMTO.LOG": b""},
      absent=["FROMTO.tmp", "pins.txt.cnv"])
 
 # 128 input columns, SYMBOL the last (value 127, the 256th piece of a row).
@@ -143,13 +131,12 @@ case("bad_300_values",
                "FROMTO.LOG": b""})
 
 case("bad_only_quotes",
-     "Two rows of 31 double quotes: every value is empty, so they are two pins of the empty "
-     "sub-net and give one wire of empty cells, before the wire of N1.",
+     "Two rows of 31 double quotes: every value is empty, so they are two pins without a "
+     "sub-net, in no net and without a wire; only N1 gives one.",
      args=ARGS,
      files={"std.kvs": STD,
             "pins.txt": lines("FROM-TO LIST", TITLE, '"' * 31, '"' * 31, *two_pins())},
-     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001", "", "", "", "", ""],
-                                                     ["0002"] + N1_WIRE]),
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001"] + N1_WIRE]),
                "FROMTO.LOG": b""})
 
 # 64 KiB from bash's generator with a fixed seed, each byte written as an octal escape.

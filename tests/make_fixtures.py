@@ -272,21 +272,21 @@ case("run_ctrl_z",
      expected={"pins.txt": STD_OUT, "FROMTO.LOG": b""})
 
 # The long line's first 2047 bytes end exactly with the closing quote of its
-# NOTE value; the rest (a tab and a whole pin row) is read as a line of its own.
+# NOTE value; the rest, a tab and a whole pin row, is more values of that row.
 LONG_COLUMNS = STD_COLUMNS + ["NOTE"]
 _long_head = pin("W1", "1", "N1", "30", "50", "H2", "2", "MC1", extra=["@"])
 _long_head = _long_head.replace("@", "x" * (2047 - len(_long_head) + 1))
 assert len(_long_head) == 2047
 _long_line = _long_head + "\t" + pin("W1", "1", "N1", "50", "50", "H3", "A1", "RY1", extra=["tail"])
 case("run_long_line",
-     "A line longer than 2047 bytes is read as two rows: its second part, a whole pin row, "
-     "becomes the third pin of N1.",
+     "A line longer than 2047 bytes is read whole, as one row: the pin row after its first "
+     "2047 bytes is values beyond the profile's columns, not a pin of its own.",
      args=["-n", "-p", "./long", "pins.txt"],
      files={"long.kvs": profile(columns=LONG_COLUMNS),
             "pins.txt": lines("FROM-TO LIST", row(*LONG_COLUMNS),
                               pin("W1", "1", "N1", "10", "50", "H1", "1", "CB1", extra=["short"]),
                               _long_line)},
-     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE] + numbered(STD_WIRES[:2], ["0001", "0002"])),
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE] + numbered(STD_WIRES[:1], ["0001"])),
                "FROMTO.LOG": b""})
 
 case("run_sjis_5c",
@@ -320,8 +320,8 @@ case("run_old_files_removed",
 
 case("run_loose_rows",
      "Which lines are pins: lines without quotes and a line of one blank are pins (with empty "
-     "values, so they form a wire), an empty line is skipped, 'nxfr' and 'NXFR ' rows are pins, "
-     "NXFRP and NXTO rows are dropped, missing values are empty.",
+     "values, so in no net and without a wire), an empty line is skipped, 'nxfr' and 'NXFR ' "
+     "rows are pins, NXFRP and NXTO rows are dropped, missing values are empty.",
      args=["-n", "-p", "./std", "pins.txt"],
      files={"std.kvs": STD,
             "pins.txt": lines(
@@ -333,9 +333,8 @@ case("run_loose_rows",
                 row("W1", "1", "N1", "50", "50", "H3", "A1", "P"))},
      expected={"pins.txt": fromto(["FROM-TO LIST"], [
          STD_TITLE,
-         ["0001", "", "", "", "", ""],
-         ["0002", "W1", "CB1", "1", "MC1", "2"],
-         ["0003", "W1", "MC1", "2", "", "A1"]]),
+         ["0001", "W1", "CB1", "1", "MC1", "2"],
+         ["0002", "W1", "MC1", "2", "", "A1"]]),
          "FROMTO.LOG": b""})
 
 case("run_subfolder",
@@ -888,6 +887,227 @@ case("report_write_fails",
      absent=["FROMTO.tmp"],
      exit=1,
      stderr=report_cannot_open("FROMTO.LOG"))
+
+
+# ---------------------------------------------------------------- only the wires the drawing has
+
+# Three single pins exported without a wire number, and net D of two pins.
+UNNUMBERED_PINS = lines(
+    "FROM-TO LIST", TITLE,
+    pin("", "1", "A", "10", "50", "H1", "1", "K1"),
+    pin("", "2", "B", "10", "50", "H2", "1", "K2"),
+    pin("", "3", "C", "10", "50", "H3", "1", "F7"),
+    pin("W9", "1", "D", "10", "80", "H4", "1", "M1"),
+    pin("W9", "1", "D", "30", "80", "H5", "2", "M2"))
+case("wires_unnumbered_lone_pins",
+     "Single pins without a wire number share none: K1, K2 and F7 keep their sub-nets and get "
+     "no wire; net D gives its one wire M1 to M2.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": UNNUMBERED_PINS},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001", "W9", "M1", "1", "M2", "2"]]),
+               "FROMTO.LOG": b""})
+
+case("wires_unnumbered_beside_numbered",
+     "Single pins with wire numbers 5 and 6 are joined by number, in sheet order; the single "
+     "pins without one between them are left alone.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines(
+                "FROM-TO LIST", TITLE,
+                pin("5", "2", "S4", "10", "50", "H1", "1", "TB1"),
+                pin("", "1", "S1", "10", "50", "H2", "1", "Q1"),
+                pin("6", "1", "S9", "10", "50", "H3", "1", "TB3"),
+                pin("5", "1", "S6", "10", "50", "H4", "1", "TB2"),
+                pin("", "2", "S0", "10", "50", "H5", "1", "Q2"),
+                pin("6", "2", "S8", "10", "50", "H6", "1", "TB4"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "5", "TB2", "1", "TB1", "1"],
+         ["0002", "6", "TB3", "1", "TB4", "1"]]),
+         "FROMTO.LOG": b""})
+
+NO_SENBAN_COLUMNS = STD_COLUMNS[1:]
+
+
+def no_senban_pin(page, subnet, x, handle, pinno, symbol):
+    return row(page, subnet, x, "50", handle, pinno, "P", "", "", "", symbol)
+
+
+case("wires_absent_senban",
+     "A profile without the SENBAN column: the message for it, and no wire number anywhere, so "
+     "the single pins are joined to nothing; net N1 still gives its wire.",
+     args=["-n", "-p", "./nosenban", "pins.txt"],
+     files={"nosenban.kvs": profile(columns=NO_SENBAN_COLUMNS),
+            "pins.txt": lines(
+                "FROM-TO LIST", row(*NO_SENBAN_COLUMNS),
+                no_senban_pin("1", "S1", "10", "H1", "1", "K1"),
+                no_senban_pin("2", "S2", "10", "H2", "1", "K2"),
+                no_senban_pin("1", "N1", "10", "H3", "1", "CB1"),
+                no_senban_pin("1", "N1", "30", "H4", "2", "RY1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001", "", "CB1", "1", "RY1", "2"]]),
+               "FROMTO.LOG": report(missing_column("./nosenban", "SENBAN"))},
+     stderr=msg_box(missing_column("./nosenban", "SENBAN")))
+
+
+case("wires_no_subnet",
+     "Two unconnected pins exported without a sub-net, K1 on sheet 1 and F7 on sheet 3, are in "
+     "no net: the only wire is B1 to B2 of net S1.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines(
+                "FROM-TO LIST", TITLE,
+                pin("", "1", "", "10", "50", "H1", "1", "K1"),
+                pin("W1", "2", "S1", "10", "50", "H2", "1", "B1"),
+                pin("W1", "2", "S1", "30", "50", "H3", "1", "B2"),
+                pin("", "3", "", "10", "50", "H4", "1", "F7"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001", "W1", "B1", "1", "B2", "1"]]),
+               "FROMTO.LOG": b""})
+
+case("wires_stray_lines_at_end",
+     "A footer line and a line of tabs after the last pin are pins without a sub-net: no wire "
+     "to, from or between them.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines("FROM-TO LIST", TITLE, *STD_ROWS, "END OF LIST (5 pins)", "\t" * 11)},
+     expected={"pins.txt": STD_OUT, "FROMTO.LOG": b""})
+
+case("wires_same_pin",
+     "A terminal with two wire ends of one net, exported as two connection points of pin X1:3: "
+     "no wire from the pin to itself, K1 to X1 and X1 to M1 numbered one after the other, the "
+     "next net numbered on.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines(
+                "FROM-TO LIST", TITLE,
+                pin("W1", "1", "N1", "10", "50", "H1", "13", "K1"),
+                pin("W1", "1", "N1", "20", "50", "H2", "3", "X1"),
+                pin("W1", "1", "N1", "22", "50", "H2", "3", "X1"),
+                pin("W1", "1", "N1", "40", "50", "H3", "U", "M1"),
+                pin("W2", "1", "N2", "10", "20", "H4", "1", "CB1"),
+                pin("W2", "1", "N2", "30", "20", "H5", "2", "RY1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "K1", "13", "X1", "3"],
+         ["0002", "W1", "X1", "3", "M1", "U"],
+         ["0003", "W2", "CB1", "1", "RY1", "2"]]),
+         "FROMTO.LOG": b""})
+
+case("wires_same_pin_checked",
+     "With the default profile's checks: a net of one pin's two connection points gives no "
+     "wire and is reported as a pin without one; the net beside it is not.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W1", "1", "N1", "10", "50", "H1", "13", "K1"),
+         pin("W1", "1", "N1", "20", "50", "H2", "3", "X1"),
+         pin("W1", "1", "N1", "22", "50", "H2", "3", "X1"),
+         pin("W1", "1", "N1", "40", "50", "H3", "U", "M1"),
+         pin("W2", "2", "N2", "20", "50", "H4", "1", "X2"),
+         pin("W2", "2", "N2", "22", "50", "H4", "1", "X2"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "K1", "13", "X1", "3"],
+         ["0002", "W1", "X1", "3", "M1", "U"]]),
+         "FROMTO.LOG": report(unwired("H4", "1", "2"))},
+     stderr=msg_box(unwired("H4", "1", "2")))
+
+case("wires_same_pin_three_times",
+     "The same pin three times in a row (SYMHANDLE H2, pin 3), the first time on another "
+     "symbol name: the series goes on from the pin, so only K1 to X1 and X1 to M1.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD,
+            "pins.txt": lines(
+                "FROM-TO LIST", TITLE,
+                pin("W1", "1", "N1", "10", "50", "H1", "13", "K1"),
+                pin("W1", "1", "N1", "20", "50", "H2", "3", "X1a"),
+                pin("W1", "1", "N1", "21", "50", "H2", "3", "X1b"),
+                pin("W1", "1", "N1", "22", "50", "H2", "3", "X1c"),
+                pin("W1", "1", "N1", "40", "50", "H3", "U", "M1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "K1", "13", "X1a", "3"],
+         ["0002", "W1", "X1c", "3", "M1", "U"]]),
+         "FROMTO.LOG": b""})
+
+
+# Rows whose description takes 2,100 bytes, the description first or in the middle.
+DESC_FIRST = ["DESCRIPTION"] + STD_COLUMNS
+DESC_MIDDLE = STD_COLUMNS[:3] + ["DESCRIPTION"] + STD_COLUMNS[3:]
+LONG_DESCRIPTION = "説明" * 525
+assert len(sjis(LONG_DESCRIPTION)) == 2100
+
+
+def described_pins(columns):
+    def described(senban, x, handle, symbol, description):
+        values = pin(senban, "1", "N" + senban, x, "50", handle, "1", symbol)[1:-1].split('"\t"')
+        values.insert(columns.index("DESCRIPTION"), description)
+        return row(*values)
+    return [described("B", "10", "H1", "B1", "short"),
+            described("B", "30", "H2", "B2", LONG_DESCRIPTION),
+            described("C", "10", "H3", "C1", LONG_DESCRIPTION),
+            described("C", "30", "H4", "C2", "")]
+
+
+for name, columns, where in [("wires_long_row_description_first", DESC_FIRST, "first"),
+                             ("wires_long_row_description_middle", DESC_MIDDLE, "before the position")]:
+    case(name,
+         "Rows of about 2,200 bytes, their Shift-JIS description %s in the row, are read whole: "
+         "B1 to B2 and C1 to C2 with every shown cell." % where,
+         args=["-n", "-p", "./desc", "pins.txt"],
+         files={"desc.kvs": profile(columns=columns),
+                "pins.txt": lines("FROM-TO LIST", row(*columns), *described_pins(columns))},
+         expected={"pins.txt": fromto(["FROM-TO LIST"], [
+             STD_TITLE,
+             ["0001", "B", "B1", "1", "B2", "1"],
+             ["0002", "C", "C1", "1", "C2", "1"]]),
+             "FROMTO.LOG": b""})
+
+
+def row_of_bytes(length, x, handle, symbol):
+    """A pin row of N1 of exactly `length` bytes before its line end, a description first."""
+    values = pin("W1", "1", "N1", x, "50", handle, "1", symbol)[1:-1].split('"\t"')
+    short = row("", *values)
+    return row("d" * (length - len(short)), *values)
+
+
+case("wires_rows_2047_and_2048_bytes",
+     "Rows of exactly 2047 and 2048 bytes before their CR LF are read whole, the last value "
+     "of each (the symbol) too: both wires of N1 with every shown cell.",
+     args=["-n", "-p", "./desc", "pins.txt"],
+     files={"desc.kvs": profile(columns=DESC_FIRST),
+            "pins.txt": lines("FROM-TO LIST", row(*DESC_FIRST),
+                              row_of_bytes(2047, "10", "H1", "CB1"),
+                              row_of_bytes(2048, "30", "H2", "MC1"),
+                              row_of_bytes(100, "50", "H3", "RY1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "CB1", "1", "MC1", "1"],
+         ["0002", "W1", "MC1", "1", "RY1", "1"]]),
+         "FROMTO.LOG": b""})
+assert len(row_of_bytes(2048, "30", "H2", "MC1")) == 2048
+
+# A sub-net named with 70,000 bytes: its connector row ties S2 to it, so the
+# cross-reference step writes the name into S2's row too.
+HUGE = "L" * 70000
+SUBNET_SHOWN = {"1": ["SENBAN,Wire"], "2": ["SYMBOL,From"], "3": ["SYMBOL,To"], "0": ["SUBNET,Net"]}
+case("wires_value_70000_bytes",
+     "A value of 70,000 bytes (a sub-net's name) goes whole through every stage: joined across "
+     "sheets, loaded, ordered and shown in the From-To list.",
+     args=["-n", "-p", "./net", "pins.txt"],
+     files={"net.kvs": profile(group_columns=SUBNET_SHOWN),
+            "pins.txt": lines(
+                "FROM-TO LIST", TITLE,
+                pin("W1", "1", HUGE, "90", "50", "H9", "1", "XR1", ident="NXFR", code="X1"),
+                pin("W1", "2", "S2", "10", "50", "H8", "1", "XR2", ident="NXTO", code="X1"),
+                pin("W1", "1", HUGE, "10", "50", "H1", "1", "CB1"),
+                pin("W1", "2", "S2", "30", "50", "H2", "1", "RY1"),
+                pin("W2", "2", "S3", "10", "80", "H3", "1", "TB1"),
+                pin("W2", "2", "S3", "30", "80", "H4", "1", "TB2"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         ["No", "Wire", "From", "To", "Net"],
+         ["0001", "W1", "CB1", "RY1", HUGE],
+         ["0002", "W2", "TB1", "TB2", "S3"]]),
+         "FROMTO.LOG": b""})
 
 
 # ---------------------------------------------------------------- the bundled example

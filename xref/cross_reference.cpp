@@ -1,6 +1,7 @@
 #include "xref/cross_reference.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <new>
 #include <span>
@@ -118,7 +119,8 @@ bool IsCodedRow(const Tokens& tokens, const Columns& columns) {
 // What collecting learns of a line, so that rewriting it needs no second
 // split. A plain row is its tokens with one and the same text between each
 // two and an LF after the last: rebuilt with that text as the separator, it
-// comes out as it went in. Positions fit: a line holds at most 2047 bytes.
+// comes out as it went in. Positions are 16-bit, which keeps the shapes of a
+// million lines small: a longer line is split again when it is rewritten.
 struct LineShape {
   enum Kind : std::uint8_t { kPassThrough, kPlainRow, kOtherRow };
   Kind kind = kOtherRow;
@@ -134,6 +136,7 @@ struct LineShape {
 
 LineShape ShapeOf(std::string_view line, const Tokens& tokens, const Columns& columns) {
   LineShape shape;
+  if (line.size() > std::numeric_limits<std::uint16_t>::max()) return shape;
   shape.size = static_cast<std::uint16_t>(line.size());
   if (!columns.IsRow(tokens)) {
     shape.kind = LineShape::kPassThrough;

@@ -138,15 +138,35 @@ TEST(JoinCrossReferencesTest, CopiesOtherLinesAndRebuildsRows) {
       {"a code's first sub-net holding a comma",
        Row("X1", "S,1", "R") + Row("X1", "S2", "R") + Row("", "S2", "P"),
        Row("X1", "S,1", "R") + Row("X1", "S,1", "R") + Row("", "S,1", "P")},
-      // The first 2047 bytes, then the rest, each a row of its own.
-      {"line read in pieces", "\"X1\"\t\"S1\"\t\"R\"" + blanks + "\"X1\"\t\"S2\"\t\"R\"\r\n",
-       Row("X1", "S1", "R") + Row("X1", "S1", "R")},
+      {"a line over 2047 bytes is one row",
+       "\"X1\"\t\"S1\"\t\"R\"" + blanks + "\"X1\"\t\"S2\"\t\"R\"\r\n",
+       "\"X1\"\t\"S1\"\t\"R\"\t\"X1\"\t\"S2\"\t\"R\"\r\n"},
   };
   for (std::int64_t stretch_bytes : kWholeOrStretches) {
     for (const Case& c : cases) {
       Fixture f;
       f.run.stretch_bytes = stretch_bytes;
       EXPECT_EQ(f.Join(c.input), c.expected) << c.name << ", " << stretch_bytes;
+    }
+  }
+}
+
+// Rows are read and rewritten whole, the long value in front of the code and
+// the sub-net: rows about and beyond 64 KiB, plain and rebuilt.
+TEST(JoinCrossReferencesTest, LongRowsAreRewrittenWhole) {
+  for (std::size_t length : {2047, 65521, 65522, 65523, 70000}) {
+    const std::string note(length, 'n');
+    auto row = [&note](const std::string& code, const std::string& subnet, const char* gap) {
+      return "\"" + note + "\"\t\"" + code + "\"" + gap + "\"" + subnet + "\"\r\n";
+    };
+    for (std::int64_t stretch_bytes : kWholeOrStretches) {
+      Fixture f({"NOTE", "NX_REF_CODE", "SUBNET"});
+      f.run.stretch_bytes = stretch_bytes;
+      EXPECT_EQ(
+          f.Join(row("X1", "S1", "\t") + row("X1", "S2", "\t") + row("", "S2", "\t") +
+                 row("", "S2", " \t")),
+          row("X1", "S1", "\t") + row("X1", "S1", "\t") + row("", "S1", "\t") + row("", "S1", "\t"))
+          << length << ", " << stretch_bytes;
     }
   }
 }
@@ -188,13 +208,17 @@ TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
 }
 
 // Random lists: codes shared across stretches, rows that must be rebuilt,
-// lines read in pieces, now and then a Ctrl-Z that ends the file in any
-// stretch, or reads that fail.
+// long lines, now and then a Ctrl-Z that ends the file in any stretch, or
+// reads that fail.
 TEST(JoinCrossReferencesTest, StretchesJoinAsTheWholeFile) {
   std::mt19937 random(11);
   const std::vector<std::string> odd_lines = {
-      "H\r\n", "\"one\"\r\n", "\x1a", "\"X1\" ; \"S9\" \"R\"\r\n",
-      "\"X2\"\t\"S8\"\t\"R\"" + std::string(2100, ' ') + "\r\n"};
+      "H\r\n",
+      "\"one\"\r\n",
+      "\x1a",
+      "\"X1\" ; \"S9\" \"R\"\r\n",
+      "\"X2\"\t\"S8\"\t\"R\"" + std::string(2100, ' ') + "\r\n",
+      Row("X3", "S7", std::string(70000, 'R'))};
   for (int round = 0; round < 300; ++round) {
     std::string input;
     for (int row = 0, rows = static_cast<int>(random() % 60); row < rows; ++row) {
