@@ -121,7 +121,7 @@ std::string RandomPinList(std::mt19937& random, std::size_t columns, std::size_t
     if (kind == 0) {
       text += Pick(random, kOthers, std::size(kOthers));
     } else if (kind == 1) {
-      text += std::string(2100, 'L') + "\"" + std::string(10, 'x') + "\"";  // read in pieces
+      text += std::string(2100, 'L') + "\"" + std::string(10, 'x') + "\"";  // a long line
     } else {
       bool plain = kind <= 5;
       for (std::size_t c = 0; c < columns; ++c) {
