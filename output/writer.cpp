@@ -26,14 +26,6 @@ int InputColumnIndex(const Run& run, std::string_view name) {
   return -1;
 }
 
-std::string_view CellValueByName(const Run& run, std::string_view line, std::string_view name) {
-  int k = InputColumnIndex(run, name);
-  if (k < 0) return {};
-  RowValues values;
-  SplitRowValues(line, run.InputColumnCount, values);
-  return values[k];
-}
-
 std::string NumberText(std::int64_t first_number, std::int64_t width, std::int64_t counter) {
   std::string text = std::to_string(first_number + counter);
   std::int64_t length = static_cast<std::int64_t>(text.size());
@@ -41,10 +33,6 @@ std::string NumberText(std::int64_t first_number, std::int64_t width, std::int64
     text.insert(0, static_cast<std::size_t>(width - length), '0');
   }
   return text;
-}
-
-void WriteNumberCell(const Run& run, TextWriter& out, std::int64_t counter) {
-  WriteCell(out, NumberText(run.FirstRowNumber, run.RowNumberWidth, counter));
 }
 
 void WriteListHeader(const Run& run, TextWriter& out) {

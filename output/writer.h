@@ -39,15 +39,9 @@ std::vector<OutputCell> WireRowCells(const Run& run);
 void WriteWireRow(const Run& run, std::string& out, const std::vector<OutputCell>& cells,
                   const RowValues& from_values, const RowValues& to_values, std::int64_t counter);
 
-// The number cell of the wire row with row counter `counter`.
-void WriteNumberCell(const Run& run, TextWriter& out, std::int64_t counter);
-
 // The number cell's text for row counter `counter` (without quotes and tab):
 // zeros in front up to `width` when the number fits, else the plain number.
 std::string NumberText(std::int64_t first_number, std::int64_t width, std::int64_t counter);
 
 // Index of the first input column named exactly `name` (case counting), or -1.
 int InputColumnIndex(const Run& run, std::string_view name);
-
-// The value of the column `name` (exact bytes) in a pin-list line.
-std::string_view CellValueByName(const Run& run, std::string_view line, std::string_view name);

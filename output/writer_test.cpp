@@ -49,9 +49,9 @@ class WriteFromToListTest : public ::testing::Test {
   void AddPin(std::int64_t offset, std::string_view subnet, std::string_view symhandle = "",
               std::string_view pinno = "") {
     PinRecord record;
-    SetValue(run.pins, record, SUBNET, subnet);
-    SetValue(run.pins, record, SYMHANDLE, symhandle);
-    SetValue(run.pins, record, PINNO, pinno);
+    record.values[SUBNET] = AddText(run.pins, subnet);
+    record.values[SYMHANDLE] = AddText(run.pins, symhandle);
+    record.values[PINNO] = AddText(run.pins, pinno);
     record.line_offset = offset;
     run.pins.records.push_back(record);
   }
@@ -368,8 +368,8 @@ TEST(NumberTextTest, FillsWithZerosOnlyWhenTheNumberFits) {
       {0, 0, 0, "0"},
       {0, 0, 12, "12"},
       {12, 3, 0, "012"},
-      {-5, 4, 0,
-       "00-5"},  // zeros in front of the whole text, sign included         {-5, 2, 0, "-5"},
+      {-5, 4, 0, "00-5"},  // zeros in front of the whole text, sign included
+      {-5, 2, 0, "-5"},
       {-50, 2, 0, "-50"},
       {-1, 4, 3, "0002"},
       {kMax, 0, 1, "2147483648"},  // no wrap past the 32-bit range
@@ -382,20 +382,16 @@ TEST(NumberTextTest, FillsWithZerosOnlyWhenTheNumberFits) {
   EXPECT_EQ(NumberText(7, 5000, 0), std::string(4999, '0') + "7");
 }
 
-TEST(CellValueByNameTest, FindsTheFirstColumnOfExactlyThatName) {
+TEST(InputColumnIndexTest, FindsTheFirstColumnOfExactlyThatName) {
   FakeDisk disk;
   FakeHost host;
   ::Run run{disk, host};
   run.InputColumnNames = {"A", "b", "B", "b"};
   run.InputColumnCount = 4;
-  const std::string line = "\"1\"\t\"2\"\t\"3\"\t\"4\"\n";
-  const std::pair<std::string, std::string> cases[] = {
-      {"A", "1"}, {"a", ""}, {"b", "2"}, {"B", "3"}, {"C", ""}, {"", ""},
+  const std::pair<std::string, int> cases[] = {
+      {"A", 0}, {"a", -1}, {"b", 1}, {"B", 2}, {"C", -1}, {"", -1},
   };
-  for (const auto& [name, value] : cases)
-    EXPECT_EQ(CellValueByName(run, line, name), value) << name;
-  EXPECT_EQ(CellValueByName(run, "\"1\"\t\"2\n", "b"), "2\n");
-  EXPECT_EQ(CellValueByName(run, "\"1\"\n", "B"), "");
+  for (const auto& [name, index] : cases) EXPECT_EQ(InputColumnIndex(run, name), index) << name;
 }
 
 }  // namespace

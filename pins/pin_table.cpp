@@ -58,10 +58,6 @@ std::uint32_t PinHash(const PinTable& table, const PinRecord& record) {
   return static_cast<std::uint32_t>(mixed >> 32);
 }
 
-void SetValue(PinTable& table, PinRecord& record, RequiredColumn column, std::string_view text) {
-  record.values[column] = AddText(table, text);
-}
-
 void FreePins(PinTable& table) { table = PinTable{}; }
 
 namespace {

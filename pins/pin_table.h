@@ -124,9 +124,6 @@ bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b);
 // where pins' names mostly differ.
 std::uint32_t PinHash(const PinTable& table, const PinRecord& record);
 
-// Replaces one value of a record by a copy of `text`.
-void SetValue(PinTable& table, PinRecord& record, RequiredColumn column, std::string_view text);
-
 // Releases the table.
 void FreePins(PinTable& table);
 
