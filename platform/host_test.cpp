@@ -110,14 +110,6 @@ TEST_F(ViewerTest, MissingViewerIsIgnored) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-TEST_F(HostTest, ProgramFolderHoldsTheRunningProgram) {
-  std::string folder = host_->ProgramFolder();
-  ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.front(), '/');
-  EXPECT_NE(folder.back(), '/');
-  EXPECT_EQ(fs::path(folder), fs::read_symlink("/proc/self/exe").parent_path());
-}
-
 TEST_F(HostTest, StandardErrorTextsAreUtf8) {
   testing::internal::CaptureStderr();
   host_->ShowMessage(

@@ -626,6 +626,20 @@ case("followup_started",
      expected={"pins.txt": STD_OUT, "followup.seen": STD_OUT,
                "followup.args": b"@DIR@/bin/after\npins.txt\n"})
 
+# A folder path of some 320 bytes: the program's own path is longer than the
+# first buffer that finding it tries.
+DEEP_BIN = "p00xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/p01xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/p02xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/p03xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/p04xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/p05xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/p06xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/p07xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+
+case("run_program_in_deep_folder",
+     "The program in a folder whose path is over 256 bytes finds the default profile beside "
+     "itself, and the follow-up program there.",
+     program="@DIR@/" + DEEP_BIN + "/fromto\n",
+     args=["-n", "-e", "after", "pins.txt"],
+     files={"pins.txt": STD_PINS, DEEP_BIN + "/DEDODERA.kvs": STD,
+            DEEP_BIN + "/after": FOLLOW_UP.encode()},
+     setup='cp "$FROMTO" %s/fromto && chmod +x %s/after\n' % (DEEP_BIN, DEEP_BIN),
+     expected={"pins.txt": STD_OUT, "followup.seen": STD_OUT})
+
 case("followup_no_wires",
      "No wire row written: the follow-up program is not started.",
      program=PROGRAM_COPY,
