@@ -12,6 +12,7 @@ Run: python3 tests/make_fixtures.py
 """
 
 import os
+import re
 import shutil
 import stat
 
@@ -1241,6 +1242,198 @@ case("xref_subnets_differing_in_case",
          ["0002", "W1", "MC1", "2", "RY1", "3"]]),
          "FROMTO.LOG": report(unwired("H4", "4", "1"))},
      stderr=msg_box(unwired("H4", "4", "1")))
+
+
+# The worked example: X1 ties S1 and S2, X2 ties S2 and S3; a pin on each of
+# S1 to S4.
+XREF_X1 = [pin("W1", "1", "S1", "100", "50", "H91", "1", "XR1", ident="NXFR", code="X1"),
+           pin("W2", "2", "S2", "10", "50", "H92", "1", "XR2", ident="NXTO", code="X1")]
+XREF_X2 = [pin("W2", "2", "S2", "100", "50", "H93", "1", "XR3", ident="NXFR", code="X2"),
+           pin("W3", "3", "S3", "10", "50", "H94", "1", "XR4", ident="NXTO", code="X2")]
+XREF_PINS = [pin("W1", "1", "S1", "20", "80", "H1", "1", "CB1"),
+             pin("W2", "2", "S2", "40", "80", "H2", "2", "MC1"),
+             pin("W3", "3", "S3", "60", "80", "H3", "3", "RY1"),
+             pin("W4", "4", "S4", "80", "80", "H4", "4", "TB1")]
+XREF_FORWARD = XREF_X1 + XREF_X2 + XREF_PINS
+XREF_REVERSED = XREF_X2[::-1] + XREF_X1 + XREF_PINS
+
+
+def on_subnet(rows, subnets):
+    """The rows with their SUBNET values replaced, in order."""
+    out = []
+    for r, subnet in zip(rows, subnets):
+        values = r.split("\t")
+        values[2] = '"%s"' % subnet
+        out.append("\t".join(values))
+    return out
+
+
+# Skips every line of the pin lists below, so the run stops after the
+# cross-reference step and leaves the pin list as that step rewrote it.
+SKIP_ALL = profile(header=("SKIP",) * 9,
+                   comment="skips every line, so the run stops with the joined pin list")
+
+case("xref_worked_example",
+     "Cross-references X1 (S1, S2) and X2 (S2, S3), X1 first: the plain pins of S1, S2 and S3 "
+     "become one net, so CB1, MC1 and RY1 are wired across three sheets; TB1 (S4) stays alone.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines("FROM-TO LIST", TITLE, *XREF_FORWARD)},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "CB1", "1", "MC1", "2"],
+         ["0002", "W2", "MC1", "2", "RY1", "3"]]),
+         "FROMTO.LOG": report(unwired("H4", "4", "4"),
+                              several_wire_numbers("S1", "W1", "W2", "W3"))},
+     absent=["pins.txt.cnv", "FROMTO.tmp"],
+     stderr=msg_box(unwired("H4", "4", "4")) +
+     msg_box(several_wire_numbers("S1", "W1", "W2", "W3")))
+
+case("xref_worked_example_reversed",
+     "The same rows with the connectors in the order X2/S3, X2/S2, X1/S1, X1/S2: S1, S2 and S3 "
+     "are one net, named S3 after the first code's first sub-net; CB1, MC1 and RY1 are wired, "
+     "TB1 stays alone.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines("FROM-TO LIST", TITLE, *XREF_REVERSED)},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "CB1", "1", "MC1", "2"],
+         ["0002", "W2", "MC1", "2", "RY1", "3"]]),
+         "FROMTO.LOG": report(unwired("H4", "4", "4"),
+                              several_wire_numbers("S3", "W1", "W2", "W3"))},
+     absent=["pins.txt.cnv", "FROMTO.tmp"],
+     stderr=msg_box(unwired("H4", "4", "4")) +
+     msg_box(several_wire_numbers("S3", "W1", "W2", "W3")))
+
+case("xref_worked_example_rewritten",
+     "The worked example, X1 first, with a profile that skips every line: the run stops at "
+     "loading, so the pin list is left exactly as the pre-pass rewrote it.",
+     args=["-n", "-p", "./skip", "pins.txt"],
+     files={"skip.kvs": SKIP_ALL, "pins.txt": lines("FROM-TO LIST", TITLE, *XREF_FORWARD)},
+     expected={"pins.txt": lines("FROM-TO LIST", TITLE, *on_subnet(
+         XREF_FORWARD, ["S1", "S1", "S1", "S1", "S1", "S1", "S1", "S4"])),
+         "FROMTO.LOG": report(NO_DATA)},
+     absent=["pins.txt.cnv", "FROMTO.tmp"], exit=1, stderr=msg_box(NO_DATA))
+
+case("xref_worked_example_reversed_rewritten",
+     "The worked example, X2 first, with a profile that skips every line: the pin list is left "
+     "as the pre-pass rewrote it, every connector and the pins of S1, S2 and S3 on S3.",
+     args=["-n", "-p", "./skip", "pins.txt"],
+     files={"skip.kvs": SKIP_ALL, "pins.txt": lines("FROM-TO LIST", TITLE, *XREF_REVERSED)},
+     expected={"pins.txt": lines("FROM-TO LIST", TITLE, *on_subnet(
+         XREF_REVERSED, ["S3", "S3", "S3", "S3", "S3", "S3", "S3", "S4"])),
+         "FROMTO.LOG": report(NO_DATA)},
+     absent=["pins.txt.cnv", "FROMTO.tmp"], exit=1, stderr=msg_box(NO_DATA))
+
+case("xref_missing_code_column",
+     "A profile without NX_REF_CODE: the run ends in the pre-pass with exit code 1, no message, "
+     "no file written and the pin list untouched.",
+     args=["-n", "-p", "./nocode", "pins.txt"],
+     files={"nocode.kvs": profile(columns=[c for c in STD_COLUMNS if c != "NX_REF_CODE"]),
+            "pins.txt": lines("FROM-TO LIST", TITLE, *XREF_FORWARD)},
+     expected={"pins.txt": lines("FROM-TO LIST", TITLE, *XREF_FORWARD)},
+     absent=["pins.txt.cnv", "FROMTO.tmp", "FROMTO.LOG"], exit=1)
+
+
+def rebuilt(line, separator):
+    """A row as the cross-reference step rebuilds it: its quoted values only,
+    the separator between each two."""
+    return separator.join(re.findall(r'"[^"]*"', line))
+
+
+SEPARATOR_ROWS = [pin("W1", "1", "S1", "100", "50", "H91", "1", "XR1", ident="NXFR", code="X1"),
+                  pin("W2", "2", "S2", "10", "50", "H92", "1", "XR2", ident="NXTO", code="X1"),
+                  pin("W1", "1", "S1", "20", "80", "H1", "1", "CB1"),
+                  pin("W2", "2", "S2", "40", "80", "H2", "2", "MC1"),
+                  pin("W3", "3", "S3", "60", "80", "H3", "3", "RY1")]
+
+case("xref_separator_from_header",
+     "The header line's text between its second and third double quote (\" ; \") becomes the "
+     "separator of every rebuilt row, though the rows use tabs; text outside the quotes is "
+     "dropped, lines without enough values are copied. The profile skips every line, so the "
+     "rewritten pin list stays.",
+     args=["-n", "-p", "./skip", "pins.txt"],
+     files={"skip.kvs": SKIP_ALL,
+            "pins.txt": lines('"PIN LIST" ; "rev 2"', TITLE, *SEPARATOR_ROWS[:4],
+                              "lead " + SEPARATOR_ROWS[4] + " tail", "", "", "")},
+     expected={"pins.txt": lines(
+         '"PIN LIST" ; "rev 2"', rebuilt(TITLE, " ; "),
+         *[rebuilt(r, " ; ") for r in on_subnet(SEPARATOR_ROWS, ["S1", "S1", "S1", "S1", "S3"])],
+         "", "", ""),
+         "FROMTO.LOG": report(NO_DATA)},
+     absent=["pins.txt.cnv", "FROMTO.tmp"], exit=1, stderr=msg_box(NO_DATA))
+
+case("xref_codes_differing_in_case",
+     "Codes X1 and x1 share one link list (S1, S2, S3, S4), so every row of it joins S1, the "
+     "sub-net the list was opened with: the pins of S1 to S4 (CB1, MC1, LP1, RY1, SW1) are one "
+     "net, wired in sheet and position order.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W1", "1", "S1", "100", "50", "H91", "1", "XR1", ident="NXFR", code="X1"),
+         pin("W1", "2", "S2", "10", "50", "H92", "1", "XR2", ident="NXTO", code="x1"),
+         pin("W1", "1", "S1", "20", "80", "H1", "1", "CB1"),
+         pin("W2", "2", "S2", "40", "80", "H2", "2", "MC1"),
+         pin("W3", "3", "S3", "60", "80", "H3", "3", "RY1"),
+         pin("W4", "3", "S3", "10", "20", "H4", "1", "LP1", code="x1"),
+         pin("W5", "4", "S4", "10", "20", "H5", "2", "SW1", code="x1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "CB1", "1", "MC1", "2"],
+         ["0002", "W2", "MC1", "2", "LP1", "1"],
+         ["0003", "W4", "LP1", "1", "RY1", "3"],
+         ["0004", "W3", "RY1", "3", "SW1", "2"]]),
+         "FROMTO.LOG": report(several_wire_numbers("S1", "W1", "W2", "W4", "W3", "W5"))},
+     absent=["pins.txt.cnv", "FROMTO.tmp"],
+     stderr=msg_box(several_wire_numbers("S1", "W1", "W2", "W4", "W3", "W5")))
+
+# ---------------------------------------------------------------- ordering
+
+case("order_typical_without_connectors",
+     "The typical run without its connector rows: the three pins of S1 in scrambled file order "
+     "come out by sheet, then x as a number (9.5 before 10), giving two wires; the lone pins of "
+     "S5 and S7 share wire number W20 and give the third.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W10", "2", "S1", "40", "30", "H3", "A1", "RY1"),
+         pin("W20", "4", "S7", "10", "10", "H5", "4", "TB2"),
+         pin("W10", "1", "S1", "10", "80", "H2", "2", "MC1"),
+         pin("W20", "3", "S5", "10", "10", "H4", "3", "TB1"),
+         pin("W10", "1", "S1", "9.5", "80", "H1", "1", "CB1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W10", "CB1", "1", "MC1", "2"],
+         ["0002", "W10", "MC1", "2", "RY1", "A1"],
+         ["0003", "W20", "TB1", "3", "TB2", "4"]]),
+         "FROMTO.LOG": b""},
+     absent=["FROMTO.tmp", "pins.txt.cnv"])
+
+case("order_branch_chain",
+     "Branch segments chained end pin to start pin: *1 starts (smallest in byte order), *10 "
+     "goes in front (its end pin is *1's start pin), *3 and then *2 follow behind; the "
+     "segments' wires come out in chain order, then the net N1 after the block.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W9", "1", "N1", "6", "0", "h8", "1", "Q"),
+         pin("W2", "1", "*2", "20", "0", "h5", "1", "F"),
+         pin("W1", "1", "*1", "10", "0", "h1", "1", "A"),
+         pin("W3", "1", "*3", "20", "0", "h4", "1", "D"),
+         pin("W4", "1", "*10", "20", "0", "h1", "1", "H"),
+         pin("W2", "1", "*2", "10", "0", "h4", "1", "E"),
+         pin("W9", "1", "N1", "5", "0", "h7", "1", "P"),
+         pin("W3", "1", "*3", "10", "0", "h2", "1", "C"),
+         pin("W1", "1", "*1", "20", "0", "h2", "1", "B"),
+         pin("W4", "1", "*10", "10", "0", "h9", "1", "G"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W4", "G", "1", "H", "1"],
+         ["0002", "W1", "A", "1", "B", "1"],
+         ["0003", "W3", "C", "1", "D", "1"],
+         ["0004", "W2", "E", "1", "F", "1"],
+         ["0005", "W9", "P", "1", "Q", "1"]]),
+         "FROMTO.LOG": b""},
+     absent=["FROMTO.tmp", "pins.txt.cnv"])
 
 
 # ---------------------------------------------------------------- writing
