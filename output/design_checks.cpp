@@ -15,10 +15,8 @@ std::string_view SubnetOf(const PinTable& pins, std::size_t k) {
 // The end of the net that begins at pin k: one past its last pin. A pin
 // without a sub-net is a net of its own.
 std::size_t NetEnd(const PinTable& pins, std::size_t k) {
-  const std::string_view subnet = SubnetOf(pins, k);
   std::size_t end = k + 1;
-  if (subnet.empty()) return end;
-  while (end < pins.records.size() && SubnetOf(pins, end) == subnet) ++end;
+  while (end < pins.records.size() && ContinuesNet(pins, end)) ++end;
   return end;
 }
 
@@ -56,7 +54,7 @@ void CheckUnwiredPins(const PinTable& pins, const FindingSink& found) {
     const std::size_t end = NetEnd(pins, k);
     // A pin is not wired to itself.
     std::size_t other = k + 1;
-    while (other < end && IsOnePin(pins, pins.records[other - 1], pins.records[other])) ++other;
+    while (other < end && RepeatsPin(pins, other)) ++other;
     if (other == end) {
       const PinRecord& pin = pins.records[k];
       found(FillMessage(kUnwiredPin, {Value(pins, pin, SYMHANDLE), Value(pins, pin, PINNO),

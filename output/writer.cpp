@@ -172,26 +172,6 @@ struct NetStretch {
   std::int64_t first_counter;
 };
 
-// Two neighbours of the table make a wire when they belong to one net: when
-// their SUBNET ranks, where the ordering kept them, or else their texts agree.
-// A pin without a SUBNET belongs to no net, however many lie side by side.
-bool IsWire(const PinTable& pins, std::size_t k) {
-  if (k == 0) return false;
-  const std::vector<PinRecord>& records = pins.records;
-  const std::vector<std::uint32_t>& ranks = pins.subnet_ranks;
-  if (ranks.size() == records.size()) return ranks[k] == ranks[k - 1] && ranks[k] != kNoNetRank;
-  return !IsAbsent(records[k].values[SUBNET]) &&
-         Value(pins, records[k], SUBNET) == Value(pins, records[k - 1], SUBNET);
-}
-
-// A wire's two ends are one pin, exported as two connection points of it: it
-// gets no row, and the net's series goes on from the pin.
-bool IsSamePin(const PinTable& pins, std::size_t k) {
-  const std::vector<std::uint32_t>& hashes = pins.pin_hashes;
-  if (hashes.size() == pins.records.size() && hashes[k] != hashes[k - 1]) return false;
-  return IsOnePin(pins, pins.records[k - 1], pins.records[k]);
-}
-
 // Stretches of nets of about `stretch_pins` pins each; `wires` gets the count
 // of all rows written.
 std::vector<NetStretch> CutIntoNetStretches(const PinTable& pins, std::size_t stretch_pins,
@@ -200,14 +180,14 @@ std::vector<NetStretch> CutIntoNetStretches(const PinTable& pins, std::size_t st
   wires = 0;
   const std::size_t count = pins.records.size();
   for (std::size_t k = 0; k < count; ++k) {
-    if (!IsWire(pins, k)) {
+    if (!ContinuesNet(pins, k)) {
       if (stretches.empty() || k - stretches.back().begin >= stretch_pins) {
         if (!stretches.empty()) stretches.back().end = k;
         stretches.push_back({k, count, wires});
       }
       continue;
     }
-    if (!IsSamePin(pins, k)) ++wires;
+    if (!RepeatsPin(pins, k)) ++wires;
   }
   return stretches;
 }
@@ -232,7 +212,7 @@ bool WriteNetStretch(const Run& run, const std::vector<OutputCell>& cells, int n
   std::int64_t counter = stretch.first_counter;
   const std::vector<PinRecord>& records = run.pins.records;
   for (std::size_t k = stretch.begin; k < stretch.end; ++k) {
-    const bool wire = k > stretch.begin && IsWire(run.pins, k);
+    const bool wire = k > stretch.begin && ContinuesNet(run.pins, k);
     const int target = wire ? 1 - from : from;
     if (!source.pin_list) {
       source.gathered->ValuesOf(k, values[target]);
@@ -243,7 +223,7 @@ bool WriteNetStretch(const Run& run, const std::vector<OutputCell>& cells, int n
       return false;
     }
     if (!wire) continue;
-    if (!IsSamePin(run.pins, k)) {
+    if (!RepeatsPin(run.pins, k)) {
       WriteWireRow(run, rows, cells, values[from], values[target], counter);
       ++counter;
     }

@@ -52,6 +52,21 @@ bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b) {
          Value(table, a, PINNO) == Value(table, b, PINNO);
 }
 
+bool ContinuesNet(const PinTable& table, std::size_t k) {
+  if (k == 0) return false;
+  const std::vector<PinRecord>& records = table.records;
+  const std::vector<std::uint32_t>& ranks = table.subnet_ranks;
+  if (ranks.size() == records.size()) return ranks[k] == ranks[k - 1] && ranks[k] != kNoNetRank;
+  return !IsAbsent(records[k].values[SUBNET]) &&
+         Value(table, records[k], SUBNET) == Value(table, records[k - 1], SUBNET);
+}
+
+bool RepeatsPin(const PinTable& table, std::size_t k) {
+  const std::vector<std::uint32_t>& hashes = table.pin_hashes;
+  if (hashes.size() == table.records.size() && hashes[k] != hashes[k - 1]) return false;
+  return IsOnePin(table, table.records[k - 1], table.records[k]);
+}
+
 std::uint32_t PinHash(const PinTable& table, const PinRecord& record) {
   const std::uint64_t mixed = TailOf(Value(table, record, SYMHANDLE)) * 0x9E3779B97F4A7C15ULL +
                               TailOf(Value(table, record, PINNO)) * 0xC2B2AE3D27D4EB4FULL;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -118,6 +119,16 @@ TextRef AddText(PinTable& table, std::string_view text);
 // Whether two records are one pin, as two connection points of it: SYMHANDLE
 // non-empty and equal, and PINNO equal, byte for byte.
 bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b);
+
+// Whether record k belongs to the net of record k - 1, as the From-To list
+// walks the table: their SUBNET ranks, where the ordering kept them, or else
+// their texts agree. A record without a SUBNET belongs to no net, however
+// many lie side by side.
+bool ContinuesNet(const PinTable& table, std::size_t k);
+
+// Whether records k - 1 and k are one pin (IsOnePin), their texts read only
+// where the hashes the ordering kept agree.
+bool RepeatsPin(const PinTable& table, std::size_t k);
 
 // Equal for records of one pin (equal SYMHANDLE and PINNO), and mostly
 // different for others. Cheap: it reads only the ends of the two texts,
