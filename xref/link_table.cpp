@@ -7,33 +7,6 @@
 
 namespace {
 
-struct PrimaryAndTail {
-  std::string_view primary;
-  std::string tail;  // from the comma after the primary, one comma added
-};
-
-// The primary and the text from the comma that follows it, as views into the
-// entry. False for an entry with fewer than two commas, which lists no sub-net
-// after a primary.
-bool FindPrimary(std::string_view entry, std::string_view& primary, std::string_view& from_comma) {
-  std::ptrdiff_t first = FindCharFrom(0, entry, ',');
-  if (first < 0) return false;
-  std::string_view rest = entry.substr(first + 1);
-  std::ptrdiff_t second = FindCharFrom(0, rest, ',');
-  if (second < 0) return false;
-  primary = rest.substr(0, second);
-  from_comma = rest.substr(second);
-  return true;
-}
-
-bool SplitPrimary(std::string_view entry, PrimaryAndTail& out) {
-  std::string_view from_comma;
-  if (!FindPrimary(entry, out.primary, from_comma)) return false;
-  out.tail.assign(from_comma);
-  out.tail += ',';
-  return true;
-}
-
 // A match must begin on a character boundary, as a multibyte-aware search finds it.
 bool ContainsAtCharacter(std::string_view text, std::string_view pattern) {
   std::size_t pos = 0;
@@ -65,27 +38,6 @@ void AddLink(LinkTable& table, std::string_view code, std::string_view subnet) {
   entry.append(subnet);
   entry += ',';
   table.push_back(std::move(entry));
-}
-
-namespace {
-
-// FindPrimarySubnet's answer as a view into the table's entry.
-std::string_view PrimaryOfFirstListing(const LinkTable& table, std::string_view subnet) {
-  std::string pattern = ",";
-  pattern.append(subnet);
-  pattern += ',';
-  PrimaryAndTail split;
-  for (const LinkEntry& entry : table) {
-    if (!SplitPrimary(entry, split)) continue;
-    if (ContainsAtCharacter(split.tail, pattern)) return split.primary;
-  }
-  return {};
-}
-
-}  // namespace
-
-std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet) {
-  return std::string(PrimaryOfFirstListing(table, subnet));
 }
 
 std::ptrdiff_t FindListingEntry(const LinkTable& table, std::string_view subnet) {

@@ -25,12 +25,10 @@ std::string_view CodePart(std::string_view entry);
 // already lists is appended again. Empty tokens are ignored.
 void AddLink(LinkTable& table, std::string_view code, std::string_view subnet);
 
-// The primary sub-net of the first entry that lists `subnet` after its
-// primary (exact bytes), or an empty text.
-std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet);
-
 // The first entry that lists `subnet` anywhere after its code, its primary
-// included, compared as FindPrimarySubnet compares; -1 when none does.
+// included, as the text between two commas there (exact bytes, a match only
+// from a character boundary, a comma added at the entry's end); -1 when none
+// does.
 std::ptrdiff_t FindListingEntry(const LinkTable& table, std::string_view subnet);
 
 // FindListingEntry's answers from a table that no longer changes, without

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "xref/xref_test_support.h"
+
 namespace {
 
 TEST(AddLinkTest, ExtendsFirstEntryOfTheCodeIgnoringCase) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "xref/join.h"
@@ -34,6 +35,33 @@ inline void PlainCollectRow(PlainLinks& links, const std::string& code, const st
     AddLink(links.table, code, subnet);
     if (links.table.size() > entries) links.opening.push_back(subnet);
   }
+}
+
+// The primary sub-net of the first entry that lists `subnet` after its
+// primary (exact bytes), or an empty text: the search of an entry without
+// its primary.
+inline std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet) {
+  LinkTable without_primaries;
+  std::vector<std::string_view> primaries;
+  for (const LinkEntry& entry : table) {
+    std::string_view primary;
+    std::string_view after;  // from the comma after the primary
+    std::ptrdiff_t first = FindCharFrom(0, entry, ',');
+    if (first >= 0) {
+      std::string_view rest = std::string_view(entry).substr(first + 1);
+      std::ptrdiff_t second = FindCharFrom(0, rest, ',');
+      if (second >= 0) {
+        primary = rest.substr(0, second);
+        after = rest.substr(second);
+      }
+    }
+    // An entry with fewer than two commas lists nothing after a primary.
+    without_primaries.push_back(after.empty() ? std::string()
+                                              : std::string(CodePart(entry)) + std::string(after));
+    primaries.push_back(primary);
+  }
+  std::ptrdiff_t k = FindListingEntry(without_primaries, subnet);
+  return k < 0 ? std::string() : std::string(primaries[k]);
 }
 
 // The step-by-step joining of entries: each later entry that shares a
