@@ -61,7 +61,8 @@ std::ptrdiff_t FindEntry(const Collected& collected, const std::string& code) {
 void AppendToEntry(Collected& collected, std::size_t k, const std::string& subnet) {
   collected.link_table[k].append(subnet);
   collected.link_table[k] += ',';
-  if (!EqualsIgnoringCase(subnet, collected.opening[k])) collected.starts[k].several_subnets = true;
+  bool& several = collected.starts[k].several_subnets;
+  if (!several && !EqualsIgnoringCase(subnet, collected.opening[k])) several = true;
 }
 
 // AddLink, with the entry found through the index.
