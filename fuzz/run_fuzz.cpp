@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (result[i] == '\n') FUZZ_CHECK(i > 0 && result[i - 1] == '\r');
     }
   }
-  FUZZ_CHECK(host.started.size() == (exit_code == 0 && run.WiresWritten ? 1u : 0u));
+  FUZZ_CHECK(host.started.size() == (exit_code == 0 && run.wires_written ? 1u : 0u));
   FUZZ_CHECK(host.viewed.empty());
   FUZZ_CHECK(host.standard_error.empty());
   for (const auto& [path, content] : disk.files) {

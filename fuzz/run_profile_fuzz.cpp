@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(result.rfind(header, 0) == 0);
   }
   FUZZ_CHECK(disk.files.count("/w/pins.txt.cnv") == 0);
-  if (run.WorkFilePath != run.ReportFilePath && !run.WorkFilePath.empty()) {
-    FUZZ_CHECK(disk.files.count(run.WorkFilePath) == 0);
+  if (run.work_file_path != run.report_file_path && !run.work_file_path.empty()) {
+    FUZZ_CHECK(disk.files.count(run.work_file_path) == 0);
   }
   return 0;
 }

@@ -20,8 +20,8 @@ void WriteCell(TextWriter& out, std::string_view value) {
 }  // namespace
 
 int InputColumnIndex(const Run& run, std::string_view name) {
-  for (int k = 0; k < run.InputColumnCount; ++k) {
-    if (run.InputColumnNames[k] == name) return k;
+  for (int k = 0; k < run.input_column_count; ++k) {
+    if (run.input_column_names[k] == name) return k;
   }
   return -1;
 }
@@ -42,10 +42,10 @@ void WriteListHeader(const Run& run, TextWriter& out) {
     out.Write("\n");
   }
   if (!HasTitleRow(header)) return;
-  if (run.RowNumbering) WriteCell(out, "No");
+  if (run.row_numbering) WriteCell(out, "No");
   const OutputSection& output = OutputSectionOf(*run.profile);
   for (int g = 0; g < kGroupCount; ++g) {
-    const ColumnList& columns = GroupColumns(output, run.OutputGroupKinds[g]);
+    const ColumnList& columns = GroupColumns(output, run.output_group_kinds[g]);
     for (int i = 0; i < ColumnCount(columns); ++i) WriteCell(out, ColumnTitle(columns, i));
   }
   out.Write("\n");
@@ -56,7 +56,7 @@ std::vector<OutputCell> WireRowCells(const Run& run) {
   std::vector<OutputCell> cells;
   for (int g = 0; g < kGroupCount; ++g) {
     bool to_pin = GroupKind(output, g) == kToPinKind;
-    const ColumnList& columns = GroupColumns(output, run.OutputGroupKinds[g]);
+    const ColumnList& columns = GroupColumns(output, run.output_group_kinds[g]);
     for (int i = 0; i < ColumnCount(columns); ++i) {
       cells.push_back({InputColumnIndex(run, ColumnName(columns, i)), to_pin});
     }
@@ -71,7 +71,7 @@ void WriteWireRow(const Run& run, std::string& out, const std::vector<OutputCell
     out += value;
     out += "\"\t";
   };
-  if (run.RowNumbering) add_cell(NumberText(run.FirstRowNumber, run.RowNumberWidth, counter));
+  if (run.row_numbering) add_cell(NumberText(run.first_row_number, run.row_number_width, counter));
   for (const OutputCell& cell : cells) {
     const RowValues& values = cell.to_pin ? to_values : from_values;
     add_cell(cell.input_index >= 0 ? values[cell.input_index] : std::string_view());
@@ -242,16 +242,16 @@ bool WriteNetStretch(const Run& run, const std::vector<OutputCell>& cells, int n
 
 bool WriteFromToList(Run& run, ReadBack read_back) {
   std::unique_ptr<TextWriter> work =
-      OpenTextWriter(run.disk, run.WorkFilePath, WriteMode::kTruncate);
+      OpenTextWriter(run.disk, run.work_file_path, WriteMode::kTruncate);
   if (!work) return false;
   // Opened only so that it exists beside the list; nothing is written to it.
   std::unique_ptr<TextWriter> report =
-      OpenTextWriter(run.disk, run.ReportFilePath, WriteMode::kAppend);
+      OpenTextWriter(run.disk, run.report_file_path, WriteMode::kAppend);
   if (!report) return false;
   const bool in_file_order = read_back == ReadBack::kInFileOrder ||
                              (read_back == ReadBack::kCheaper && !TableOrderReadsLess(run.pins));
   const std::size_t block_bytes = in_file_order ? kReadBlockBytes : kTableOrderBlockBytes;
-  std::unique_ptr<TextReader> pin_list = OpenTextReader(run.disk, run.InputPath, block_bytes);
+  std::unique_ptr<TextReader> pin_list = OpenTextReader(run.disk, run.input_path, block_bytes);
   if (!pin_list) return false;
 
   WriteListHeader(run, *work);
@@ -275,7 +275,7 @@ bool WriteFromToList(Run& run, ReadBack read_back) {
   // Read in table order, the second thread needs a reader of its own.
   std::unique_ptr<TextReader> second_list;
   if (!in_file_order && stretches.size() > 1) {
-    second_list = OpenTextReader(run.disk, run.InputPath, block_bytes);
+    second_list = OpenTextReader(run.disk, run.input_path, block_bytes);
     if (!second_list) stretches = {{0, run.pins.records.size(), 0}};
   }
   TextReader* readers[2] = {pin_list.get(), second_list.get()};
@@ -288,7 +288,7 @@ bool WriteFromToList(Run& run, ReadBack read_back) {
             const ValueSource source{in_file_order ? nullptr : readers[thread], &gathered};
             return WriteNetStretch(run, cells, needed, stretches[k], source, into);
           });
-  run.WiresWritten = complete && wires > 0;
+  run.wires_written = complete && wires > 0;
   pin_list.reset();
   second_list.reset();
 

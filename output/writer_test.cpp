@@ -31,9 +31,9 @@ std::string PinLine(const std::string& wire, const std::string& subnet, const st
 class WriteFromToListTest : public ::testing::Test {
  protected:
   WriteFromToListTest() {
-    run.InputPath = kInput;
-    run.WorkFilePath = kWork;
-    run.ReportFilePath = kReport;
+    run.input_path = kInput;
+    run.work_file_path = kWork;
+    run.report_file_path = kReport;
     run.profile = MakeDefaultProfile();
     disk.files[kInput] = "\"header\"\n";
   }
@@ -134,7 +134,7 @@ TEST_F(WriteFromToListTest, WiresJoinNeighboursOfOneNetOnly) {
                          "\"0001\"\t\"W2\"\t\"B\"\t\"1\"\t\"C\"\t\"2\"\t\n"
                          "\"0002\"\t\"W3\"\t\"C\"\t\"2\"\t\"D\"\t\"3\"\t\n"
                          "\"0003\"\t\"W5\"\t\"E\"\t\"1\"\t\"F\"\t\"2\"\t\n");
-  EXPECT_TRUE(run.WiresWritten);
+  EXPECT_TRUE(run.wires_written);
   EXPECT_EQ(disk.files[kReport], "");  // created, nothing written
 }
 
@@ -240,7 +240,7 @@ TEST_F(WriteFromToListTest, RowsJoinTwoPinsOfOneNet) {
                   a + "\"\t\"P" + b + "\"\t\"" + b + "\"\t\n";
     }
     EXPECT_EQ(Write(), expected);
-    EXPECT_EQ(run.WiresWritten, !c.rows.empty());
+    EXPECT_EQ(run.wires_written, !c.rows.empty());
   }
 }
 
@@ -306,7 +306,7 @@ TEST_F(WriteFromToListTest, NoWireGivesTheHeaderPartOnly) {
   disk.files[kWork] = "old";
   disk.files[kReport] = "earlier\r\n";
   EXPECT_EQ(Write(), kTitle);
-  EXPECT_FALSE(run.WiresWritten);
+  EXPECT_FALSE(run.wires_written);
   EXPECT_EQ(disk.files[kReport], "earlier\r\n");
 }
 
@@ -386,8 +386,8 @@ TEST(InputColumnIndexTest, FindsTheFirstColumnOfExactlyThatName) {
   FakeDisk disk;
   FakeHost host;
   ::Run run{disk, host};
-  run.InputColumnNames = {"A", "b", "B", "b"};
-  run.InputColumnCount = 4;
+  run.input_column_names = {"A", "b", "B", "b"};
+  run.input_column_count = 4;
   const std::pair<std::string, int> cases[] = {
       {"A", 0}, {"a", -1}, {"b", 1}, {"B", 2}, {"C", -1}, {"", -1},
   };

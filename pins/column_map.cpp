@@ -28,20 +28,20 @@ bool MapColumns(Run& run, const std::string& profile_name) {
   const SettingsProfile& profile = *run.profile;
 
   const HeaderSection& header = HeaderSectionOf(profile);
-  run.HeaderSkipCount = HeaderLineCount(header) + (HasTitleRow(header) ? 1 : 0);
+  run.header_skip_count = HeaderLineCount(header) + (HasTitleRow(header) ? 1 : 0);
 
   const ColumnList& input = InputColumnList(profile);
   // The profile reader refuses more than 128 columns; a row cannot give more values anyway.
-  run.InputColumnCount = std::min(ColumnCount(input), kMaxInputColumns);
-  run.InputColumnNames.clear();
-  for (int i = 0; i < run.InputColumnCount; ++i) {
-    run.InputColumnNames.push_back(ColumnName(input, i));
+  run.input_column_count = std::min(ColumnCount(input), kMaxInputColumns);
+  run.input_column_names.clear();
+  for (int i = 0; i < run.input_column_count; ++i) {
+    run.input_column_names.push_back(ColumnName(input, i));
   }
 
   run.column_map.fill(-1);
   for (int column = 0; column < kRequiredColumnCount; ++column) {
-    for (int i = 0; i < run.InputColumnCount; ++i) {
-      if (EqualsIgnoringAsciiCase(run.InputColumnNames[i], kRequiredColumnNames[column])) {
+    for (int i = 0; i < run.input_column_count; ++i) {
+      if (EqualsIgnoringAsciiCase(run.input_column_names[i], kRequiredColumnNames[column])) {
         run.column_map[column] = i;
         break;
       }
@@ -55,9 +55,9 @@ bool MapColumns(Run& run, const std::string& profile_name) {
   }
 
   const OutputSection& output = OutputSectionOf(profile);
-  run.RowNumbering = IsNumbered(output);
-  run.FirstRowNumber = DecimalValue(FirstNumberText(output));
-  run.RowNumberWidth = static_cast<std::int64_t>(FirstNumberText(output).size());
-  for (int g = 0; g < kGroupCount; ++g) run.OutputGroupKinds[g] = GroupKind(output, g);
+  run.row_numbering = IsNumbered(output);
+  run.first_row_number = DecimalValue(FirstNumberText(output));
+  run.row_number_width = static_cast<std::int64_t>(FirstNumberText(output).size());
+  for (int g = 0; g < kGroupCount; ++g) run.output_group_kinds[g] = GroupKind(output, g);
   return true;
 }

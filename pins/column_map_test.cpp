@@ -15,7 +15,7 @@ namespace {
 class MapColumnsTest : public ::testing::Test {
  protected:
   MapColumnsTest() {
-    run.ReportFilePath = "/in/FROMTO.LOG";
+    run.report_file_path = "/in/FROMTO.LOG";
     run.profile = MakeDefaultProfile();
   }
   void SetInputColumns(const std::vector<std::string>& names) {
@@ -40,8 +40,8 @@ TEST_F(MapColumnsTest, FindsColumnsIgnoringAsciiCase) {
   ASSERT_TRUE(MapColumns(run, "DEDODERA"));
   EXPECT_EQ(run.column_map, (ColumnMap{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(run.InputColumnCount, 11);
-  EXPECT_EQ(run.InputColumnNames[8], "Ident");
+  EXPECT_EQ(run.input_column_count, 11);
+  EXPECT_EQ(run.input_column_names[8], "Ident");
 }
 
 TEST_F(MapColumnsTest, ADuplicateColumnMapsItsFirstOccurrence) {
@@ -103,20 +103,20 @@ TEST_F(MapColumnsTest, CopiesHeaderAndOutputSettings) {
   run.profile->output.group_kinds = {3, 0, 3, 7};
   run.profile->output.first_number_text = "  -12a";
   ASSERT_TRUE(MapColumns(run, "DEDODERA"));
-  EXPECT_EQ(run.HeaderSkipCount, 3);
-  EXPECT_TRUE(run.RowNumbering);
-  EXPECT_EQ(run.FirstRowNumber, -12);
-  EXPECT_EQ(run.RowNumberWidth, 6);
-  EXPECT_EQ(run.OutputGroupKinds, (std::array<int, kGroupCount>{3, 0, 3, 7}));
+  EXPECT_EQ(run.header_skip_count, 3);
+  EXPECT_TRUE(run.row_numbering);
+  EXPECT_EQ(run.first_row_number, -12);
+  EXPECT_EQ(run.row_number_width, 6);
+  EXPECT_EQ(run.output_group_kinds, (std::array<int, kGroupCount>{3, 0, 3, 7}));
 
   run.profile->header.has_title_row = false;
   run.profile->output.is_numbered = false;
   run.profile->output.first_number_text = "";
   ASSERT_TRUE(MapColumns(run, "DEDODERA"));
-  EXPECT_EQ(run.HeaderSkipCount, 2);
-  EXPECT_FALSE(run.RowNumbering);
-  EXPECT_EQ(run.FirstRowNumber, 0);
-  EXPECT_EQ(run.RowNumberWidth, 0);
+  EXPECT_EQ(run.header_skip_count, 2);
+  EXPECT_FALSE(run.row_numbering);
+  EXPECT_EQ(run.first_row_number, 0);
+  EXPECT_EQ(run.row_number_width, 0);
 }
 
 TEST(DecimalValueTest, ReadsLikeTheCLibraryAndSaturates) {

@@ -100,11 +100,11 @@ bool AppendRows(PinTable& table, const PinTable& part, MakeRoom make_room) {
 }  // namespace
 
 bool LoadPins(Run& run, TableFault fault) {
-  std::unique_ptr<TextReader> reader = OpenTextReader(run.disk, run.InputPath);
+  std::unique_ptr<TextReader> reader = OpenTextReader(run.disk, run.input_path);
   if (!reader) return false;
 
   std::string line;
-  for (int skipped = 0; skipped < run.HeaderSkipCount; ++skipped) {
+  for (int skipped = 0; skipped < run.header_skip_count; ++skipped) {
     if (!reader->ReadLine(line)) break;
   }
   if (reader->Failed()) return false;
@@ -122,7 +122,7 @@ bool LoadPins(Run& run, TableFault fault) {
   if (rest >= 2 * run.stretch_bytes) cuts = CutIntoStretches(*reader, rest / 2);
   if (cuts.size() > 2) cuts.resize(2);
   std::unique_ptr<TextReader> second;
-  if (cuts.size() == 2) second = OpenTextReader(run.disk, run.InputPath);
+  if (cuts.size() == 2) second = OpenTextReader(run.disk, run.input_path);
   bool complete = false;
   if (second) {
     PinTable part;

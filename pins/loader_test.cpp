@@ -33,8 +33,8 @@ class LoadPinsTest : public ::testing::TestWithParam<std::int64_t> {
  protected:
   LoadPinsTest() {
     run.stretch_bytes = GetParam();
-    run.InputPath = kInput;
-    run.ReportFilePath = "/in/FROMTO.LOG";
+    run.input_path = kInput;
+    run.report_file_path = "/in/FROMTO.LOG";
     run.profile = MakeDefaultProfile();
     run.profile->header.has_title_row = false;
     run.profile->header.lines.clear();
@@ -167,12 +167,12 @@ TEST_P(LoadPinsTest, ReportsATableThatCannotBeAllocated) {
   };
   for (const auto& c : cases) {
     host.messages.clear();
-    disk.files.erase(run.ReportFilePath);
+    disk.files.erase(run.report_file_path);
     bool loaded = Load(Pins(c.pins), c.fault);
     EXPECT_EQ(loaded, c.message.empty()) << c.pins;
     if (c.message.empty()) continue;
     EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(disk.files[run.ReportFilePath], OnDisk(c.message));
+    EXPECT_EQ(disk.files[run.report_file_path], OnDisk(c.message));
     EXPECT_TRUE(run.pins.records.empty());
   }
 }
@@ -186,10 +186,10 @@ TEST_P(LoadPinsTest, ReportsNoValidData) {
   };
   for (const std::string& content : cases) {
     host.messages.clear();
-    disk.files.erase(run.ReportFilePath);
+    disk.files.erase(run.report_file_path);
     EXPECT_FALSE(Load(content)) << content;
     EXPECT_EQ(host.messages, std::vector<std::string>{std::string(kNoValidData)});
-    EXPECT_EQ(disk.files[run.ReportFilePath], OnDisk(kNoValidData));
+    EXPECT_EQ(disk.files[run.report_file_path], OnDisk(kNoValidData));
     EXPECT_TRUE(run.pins.records.empty());
   }
 }
@@ -212,7 +212,7 @@ TEST_P(LoadPinsTest, APinListThatCannotBeOpenedFailsSilently) {
   EXPECT_TRUE(MapColumns(run, "DEDODERA"));
   EXPECT_FALSE(LoadPins(run));
   EXPECT_TRUE(host.messages.empty());
-  EXPECT_FALSE(disk.files.count(run.ReportFilePath));
+  EXPECT_FALSE(disk.files.count(run.report_file_path));
 }
 
 // Every record, value by value, and its line offset.
@@ -259,8 +259,8 @@ TEST(LoadPinsHalvesTest, HalvesLoadAsTheWholeFile) {
       FakeHost host;
       ::Run run(disk, host);
       run.stretch_bytes = halves ? 1 : std::int64_t{1} << 40;
-      run.InputPath = kInput;
-      run.ReportFilePath = "/in/FROMTO.LOG";
+      run.input_path = kInput;
+      run.report_file_path = "/in/FROMTO.LOG";
       run.profile = MakeDefaultProfile();
       run.profile->header.lines = {"h"};
       disk.files[kInput] = content;

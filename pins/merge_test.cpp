@@ -22,7 +22,7 @@ struct Pin {
 
 class MergeTest : public testing::Test {
  protected:
-  MergeTest() { run.ReportFilePath = "/in/FROMTO.LOG"; }
+  MergeTest() { run.report_file_path = "/in/FROMTO.LOG"; }
 
   // Pin i gets line offset 100 * i, by which it is found after the merge.
   void Load(const std::vector<Pin>& pins) {
@@ -165,7 +165,7 @@ TEST_F(MergeTest, TableThatCannotBeCreatedLeavesThePinsUntouched) {
   std::string message = TableMessage(kCallocFailed, 1000);
   EXPECT_EQ(host.messages, std::vector<std::string>{message});
   message.insert(message.size() - 1, "\r");
-  EXPECT_EQ(disk.files[run.ReportFilePath], message);
+  EXPECT_EQ(disk.files[run.report_file_path], message);
   EXPECT_FALSE(run.report_failed);
 }
 

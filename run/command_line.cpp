@@ -38,34 +38,34 @@ std::string WithoutEnclosingQuotes(const std::string& text) {
 }  // namespace
 
 bool ParseCommandLine(Run& run, std::string_view tail, const std::vector<std::string>& args) {
-  run.ProfileName = "DEDODERA";
+  run.profile_name = "DEDODERA";
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.empty() || arg[0] != run.rules.switch_char) {
-      run.InputPath = WithoutEnclosingQuotes(arg);
+      run.input_path = WithoutEnclosingQuotes(arg);
       continue;
     }
     // Only the character after the switch character counts, in lower case.
     char option = arg.size() > 1 ? arg[1] : '\0';
     if (option == 'e' || option == 'p') {
       if (i + 1 < args.size()) {
-        std::string& value = option == 'e' ? run.FollowUpProgramName : run.ProfileName;
+        std::string& value = option == 'e' ? run.follow_up_program_name : run.profile_name;
         value = args[++i];
       }
     } else if (option == 'n') {
-      run.ShowResult = false;
+      run.show_result = false;
     }
   }
 
   // The whole tail wins when it names something: a path with blanks needs no quotes.
   std::string whole_tail(tail);
   if (!whole_tail.empty() && run.disk.Exists(whole_tail)) {
-    run.InputPath = whole_tail;
-  } else if (run.InputPath.empty() || !run.disk.Exists(run.InputPath)) {
-    ShowMessageBox(run, FillMessage(kInputPathNotFound, {SystemTextToMessage(run.InputPath)}));
+    run.input_path = whole_tail;
+  } else if (run.input_path.empty() || !run.disk.Exists(run.input_path)) {
+    ShowMessageBox(run, FillMessage(kInputPathNotFound, {SystemTextToMessage(run.input_path)}));
     return false;
   }
-  run.InputFolder = FolderOfPath(run.InputPath, run.rules);
+  run.input_folder = FolderOfPath(run.input_path, run.rules);
   return true;
 }
 

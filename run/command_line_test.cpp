@@ -29,11 +29,11 @@ Parsed Parse(const SystemRules& rules, const std::vector<std::string>& existing,
   Run run(disk, host, rules);
   bool ok = ParseCommandLine(run, tail, args);
   return {ok,
-          run.InputPath,
-          run.InputFolder,
-          run.ProfileName,
-          run.FollowUpProgramName,
-          run.ShowResult,
+          run.input_path,
+          run.input_folder,
+          run.profile_name,
+          run.follow_up_program_name,
+          run.show_result,
           host.messages};
 }
 
@@ -130,7 +130,7 @@ TEST(CommandLineTest, MissingInputShowsMessage) {
   }
 }
 
-TEST(CommandLineTest, InputFolder) {
+TEST(CommandLineTest, input_folder) {
   struct Case {
     const SystemRules* rules;
     std::string path;

@@ -6,7 +6,7 @@
 
 bool ReportError(Run& run, std::string_view message) {
   std::unique_ptr<TextWriter> report =
-      OpenTextWriter(run.disk, run.ReportFilePath, WriteMode::kAppend);
+      OpenTextWriter(run.disk, run.report_file_path, WriteMode::kAppend);
   bool written = false;
   if (report) {
     report->Write(message);
@@ -14,7 +14,7 @@ bool ReportError(Run& run, std::string_view message) {
   }
   if (!written) {
     run.host.WriteStandardError(
-        FillMessage(kReportFileCannotOpen, {SystemTextToMessage(run.ReportFilePath)}));
+        FillMessage(kReportFileCannotOpen, {SystemTextToMessage(run.report_file_path)}));
     run.report_failed = true;
     return false;
   }
@@ -27,7 +27,7 @@ void ShowMessageBox(Run& run, std::string_view message) { run.host.ShowMessage(m
 void FindingReport::Add(std::string_view finding) {
   if (failed_) return;
   if (!report_) {
-    report_ = OpenTextWriter(run_.disk, run_.ReportFilePath, WriteMode::kAppend);
+    report_ = OpenTextWriter(run_.disk, run_.report_file_path, WriteMode::kAppend);
     if (!report_) {
       failed_ = true;
       return;
@@ -43,7 +43,7 @@ bool FindingReport::Finish() {
   report_.reset();
   if (!failed_) return true;
   run_.host.WriteStandardError(
-      FillMessage(kReportFileCannotOpen, {SystemTextToMessage(run_.ReportFilePath)}));
+      FillMessage(kReportFileCannotOpen, {SystemTextToMessage(run_.report_file_path)}));
   run_.report_failed = true;
   return false;
 }

@@ -39,24 +39,24 @@ bool ReportFindings(Run& run, std::size_t& count) {
 // The stages after the command line; returns the exit code.
 int RunStages(Run& run) {
   ProfileLoad load =
-      LoadSettingsProfile(run.disk, run.ProfileName, run.host.ProgramFolder(), run.rules);
+      LoadSettingsProfile(run.disk, run.profile_name, run.host.ProgramFolder(), run.rules);
   if (!load.profile) {
     ShowMessageBox(run, load.message);
     return 1;
   }
   run.profile = std::move(load.profile);
 
-  const std::string joined_path = run.InputPath + ".cnv";
-  if (!JoinCrossReferences(run, run.InputPath, joined_path)) return 1;
+  const std::string joined_path = run.input_path + ".cnv";
+  if (!JoinCrossReferences(run, run.input_path, joined_path)) return 1;
   // One atomic rename: the pin list is never missing, and never left un-joined.
-  if (!run.disk.Replace(joined_path, run.InputPath)) {
+  if (!run.disk.Replace(joined_path, run.input_path)) {
     run.disk.Remove(joined_path);
-    ShowMessageBox(run, FillMessage(kCannotReplace, {MessagePath(run.InputPath)}));
+    ShowMessageBox(run, FillMessage(kCannotReplace, {MessagePath(run.input_path)}));
     return 1;
   }
 
   if (!ResolveFileNames(run)) return 1;
-  if (!MapColumns(run, run.ProfileName) || run.report_failed) return 1;
+  if (!MapColumns(run, run.profile_name) || run.report_failed) return 1;
   if (!LoadPins(run)) return 1;
   // The run goes on without the merge when it fails, but not without a report file.
   MergeNetsByWireNumber(run);
@@ -66,8 +66,8 @@ int RunStages(Run& run) {
   bool complete = WriteFromToList(run);
   if (!complete) {
     // A partial From-To list must never take the pin list's place.
-    run.disk.Remove(run.WorkFilePath);
-    ReportError(run, FillMessage(kCannotWrite, {MessagePath(run.WorkFilePath)}));
+    run.disk.Remove(run.work_file_path);
+    ReportError(run, FillMessage(kCannotWrite, {MessagePath(run.work_file_path)}));
     return 1;
   }
   if (!ReplaceInput(run)) return 1;
@@ -76,11 +76,11 @@ int RunStages(Run& run) {
   if (!ReportFindings(run, findings)) return 1;
   FreePins(run.pins);
 
-  if (run.WiresWritten) {
+  if (run.wires_written) {
     RunFollowUpProgram(run);
-    if (run.ShowResult) {
-      run.host.StartViewer(run.InputPath);
-      if (findings > 0) run.host.StartViewer(run.ReportFilePath);
+    if (run.show_result) {
+      run.host.StartViewer(run.input_path);
+      if (findings > 0) run.host.StartViewer(run.report_file_path);
     }
   }
   return 0;
@@ -94,7 +94,7 @@ int RunProgram(Run& run, std::string_view tail, const std::vector<std::string>& 
     return RunStages(run);
   } catch (const std::bad_alloc&) {
     // Every replacement is atomic, so the pin list is as the last completed stage left it.
-    if (!run.WorkFilePath.empty()) run.disk.Remove(run.WorkFilePath);
+    if (!run.work_file_path.empty()) run.disk.Remove(run.work_file_path);
     // Showing the message takes memory too.
     FreePins(run.pins);
     ShowMessageBox(run, kOutOfMemory);
@@ -104,35 +104,35 @@ int RunProgram(Run& run, std::string_view tail, const std::vector<std::string>& 
 
 bool ResolveFileNames(Run& run) {
   const SettingsProfile& profile = *run.profile;
-  run.ReportFilePath =
-      JoinPath(run.InputFolder, ProfileTextToFileName(ReportFileName(profile)), run.rules);
-  run.WorkFilePath = JoinPath(run.InputFolder,
+  run.report_file_path =
+      JoinPath(run.input_folder, ProfileTextToFileName(ReportFileName(profile)), run.rules);
+  run.work_file_path = JoinPath(run.input_folder,
                               ProfileTextToFileName(WorkFileBaseName(profile)) + ".tmp", run.rules);
   // Deleting the old work file, or appending to the report, must never touch the pin list.
-  for (const std::string* path : {&run.WorkFilePath, &run.ReportFilePath}) {
-    if (run.disk.Compare(*path, run.InputPath) == Sameness::kSame) {
+  for (const std::string* path : {&run.work_file_path, &run.report_file_path}) {
+    if (run.disk.Compare(*path, run.input_path) == Sameness::kSame) {
       ShowMessageBox(run, FillMessage(kSameAsInput, {MessagePath(*path)}));
       return false;
     }
   }
-  run.disk.Remove(run.WorkFilePath);
+  run.disk.Remove(run.work_file_path);
   return true;
 }
 
 bool ReplaceInput(Run& run) {
-  run.disk.Remove(run.InputPath + ".org");
-  if (run.disk.Replace(run.WorkFilePath, run.InputPath)) return true;
-  run.disk.Remove(run.WorkFilePath);
-  ReportError(run, FillMessage(kCannotReplace, {MessagePath(run.InputPath)}));
+  run.disk.Remove(run.input_path + ".org");
+  if (run.disk.Replace(run.work_file_path, run.input_path)) return true;
+  run.disk.Remove(run.work_file_path);
+  ReportError(run, FillMessage(kCannotReplace, {MessagePath(run.input_path)}));
   return false;
 }
 
 bool RunFollowUpProgram(Run& run) {
-  const std::string& name = run.FollowUpProgramName;
-  if (name.empty() || !run.disk.Exists(run.InputPath)) return false;
+  const std::string& name = run.follow_up_program_name;
+  if (name.empty() || !run.disk.Exists(run.input_path)) return false;
   // Only a program beside this one may be started.
   if (HasSeparator(name, run.rules) || name == "." || name == "..") return false;
   std::string program = JoinPath(run.host.ProgramFolder(), name, run.rules);
   if (!run.disk.Exists(program)) return false;
-  return run.host.RunAndWait(program, run.InputPath);
+  return run.host.RunAndWait(program, run.input_path);
 }

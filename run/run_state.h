@@ -33,31 +33,31 @@ struct Run {
   const SystemRules& rules;
 
   // Set by ParseCommandLine.
-  std::string InputPath;
-  std::string InputFolder;
-  std::string ProfileName = "DEDODERA";
-  std::string FollowUpProgramName;
-  bool ShowResult = true;
+  std::string input_path;
+  std::string input_folder;
+  std::string profile_name = "DEDODERA";
+  std::string follow_up_program_name;
+  bool show_result = true;
 
   // Created after the command line; lives to the end of the run.
   std::optional<SettingsProfile> profile;
 
   // Set by ResolveFileNames.
-  std::string WorkFilePath;
-  std::string ReportFilePath;
+  std::string work_file_path;
+  std::string report_file_path;
 
   // Set by WriteFromToList when it writes a wire row.
-  bool WiresWritten = false;
+  bool wires_written = false;
 
   // Set once by MapColumns.
-  int HeaderSkipCount = 0;
-  std::vector<std::string> InputColumnNames;
-  int InputColumnCount = 0;
+  int header_skip_count = 0;
+  std::vector<std::string> input_column_names;
+  int input_column_count = 0;
   ColumnMap column_map{};  // ColumnMap: index among the input columns, or -1
-  bool RowNumbering = false;
-  std::int32_t FirstRowNumber = 0;
-  std::int64_t RowNumberWidth = 0;
-  std::array<int, kGroupCount> OutputGroupKinds{};
+  bool row_numbering = false;
+  std::int32_t first_row_number = 0;
+  std::int64_t row_number_width = 0;
+  std::array<int, kGroupCount> output_group_kinds{};
 
   // Built by LoadPins, released by FreePins.
   PinTable pins;
