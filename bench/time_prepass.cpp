@@ -1,5 +1,6 @@
-// Times the cross-reference pre-pass alone on a pin list: the joined copy is
-// written beside it and removed again.
+// Times the cross-reference pre-pass alone on a pin list: the one read that
+// notes its rows, and the join. A run that reaches its end writes no joined
+// copy, so none is written here.
 //
 //   fromto_time_prepass PINLIST PROFILE
 //
@@ -11,10 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "output/writer.h"
+#include "pins/column_map.h"
+#include "pins/loader.h"
 #include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/system_rules.h"
-#include "run/run_state.h"
 #include "settings/profile_loader.h"
 #include "xref/cross_reference.h"
 
@@ -25,21 +28,25 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<Disk> disk = MakeRealDisk();
   std::unique_ptr<Host> host = MakeRealHost();
-  Run run(*disk, *host);
   ProfileLoad load = LoadSettingsProfile(*disk, argv[2], host->ProgramFolder(), NativeRules());
   if (!load.profile) {
     host->WriteStandardError(load.message);
     return 1;
   }
-  run.profile = std::move(load.profile);
+  const SettingsProfile& profile = *load.profile;
+  const std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
+  if (!xref) return 1;
+  const ColumnLayout layout = MapColumns(profile);
+  const KeptColumns kept =
+      KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), *xref);
 
-  const std::string input = argv[1];
-  const std::string output = input + ".cnv";
   auto start = std::chrono::steady_clock::now();
-  bool joined = JoinCrossReferences(run, input, output);
+  NotedRows rows;
+  if (ReadPinList(*disk, argv[1], kept, std::int64_t{4} << 20, rows) != ReadOutcome::kRead) {
+    return 1;
+  }
+  const JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
   std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  disk->Remove(output);
-  if (!joined) return 1;
   std::printf("%.3f\n", seconds.count());
   return 0;
 }

@@ -24,7 +24,6 @@ namespace {
 struct SortKey {
   double x = 0;
   double y = 0;
-  std::int64_t line_offset = 0;
   std::uint32_t subnet = 0;
   std::uint32_t branch_index = 0;
   std::uint32_t page = 0;
@@ -38,8 +37,7 @@ bool SortsBefore(const SortKey& a, const SortKey& b) {
   if (a.page != b.page) return a.page < b.page;
   if (a.x != b.x) return a.x < b.x;
   if (a.y != b.y) return a.y > b.y;
-  // Ties by line offset, then by place in the table.
-  if (a.line_offset != b.line_offset) return a.line_offset < b.line_offset;
+  // Ties by place in the table, which is the rows' order in the pin list.
   return a.index < b.index;
 }
 
@@ -76,7 +74,6 @@ void SortPins(PinTable& pins) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     keys[i].x = ParseCoordinate(Value(pins, records[i], LOC_X));
     keys[i].y = ParseCoordinate(Value(pins, records[i], LOC_Y));
-    keys[i].line_offset = records[i].line_offset;
     keys[i].index = static_cast<std::uint32_t>(i);
     if (IsAbsent(records[i].values[SUBNET])) some_pin_without_net = i;
   }
@@ -350,7 +347,7 @@ void ChainBranchSegments(PinTable& pins) {
   if (pins.pin_hashes.size() == pins.records.size()) Reorder(pins.pin_hashes, block, laid_down);
 }
 
-void OrderPins(Run& run) {
-  SortPins(run.pins);
-  ChainBranchSegments(run.pins);
+void OrderPins(PinTable& pins) {
+  SortPins(pins);
+  ChainBranchSegments(pins);
 }

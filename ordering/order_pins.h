@@ -1,13 +1,13 @@
 // The order in which the From-To list is written.
 #pragma once
 
-#include "run/run_state.h"
+#include "pins/pin_table.h"
 
-// Sorts run.pins by SUBNET, BRANCHINDEX, PAGE, x ascending and y descending
-// (records equal under all five by line offset), then chains the branch
+// Sorts the pins by SUBNET, BRANCHINDEX, PAGE, x ascending and y descending
+// (records equal under all five in the order of their lines), then chains the branch
 // segments of the first run of branch pins end pin to start pin and lays the
 // chains down in that run's rows. Throws std::bad_alloc when memory runs out.
-void OrderPins(Run& run);
+void OrderPins(PinTable& pins);
 
 // The two steps of OrderPins.
 void SortPins(PinTable& pins);

@@ -23,7 +23,6 @@ struct Pin {
   std::string page{};
   std::string x{};
   std::string y{};
-  std::int64_t line_offset = -1;  // -1: 100 times the pin's place in the list
 };
 
 PinTable MakeTable(const std::vector<Pin>& pins) {
@@ -37,8 +36,6 @@ PinTable MakeTable(const std::vector<Pin>& pins) {
     record.values[PAGE] = AddText(table, pin.page);
     record.values[LOC_X] = AddText(table, pin.x);
     record.values[LOC_Y] = AddText(table, pin.y);
-    record.line_offset =
-        pin.line_offset >= 0 ? pin.line_offset : static_cast<std::int64_t>(100 * i);
     table.records.push_back(record);
   }
   return table;
@@ -123,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"c", "S", "", "", ""},
                   {"d", "S", "", "", "-1"}},
                  {"d", "b", "c", "a"}},
-        SortCase{"TiesByLineOffset",
-                 {{"a", "S", "", "", "1", "1", 300},
-                  {"b", "S", "", "", "1.0", "1", 100},
-                  {"c", "S", "", "", "1", "1e0", 200}},
-                 {"b", "c", "a"}},
+        SortCase{"TiesInTheOrderOfTheLines",
+                 {{"a", "S", "", "", "1", "1"},
+                  {"b", "S", "", "", "1.0", "1"},
+                  {"c", "S", "", "", "1", "1e0"}},
+                 {"a", "b", "c"}},
         SortCase{
             "InfiniteCoordinatesStillOrder",
             {{"a", "S", "", "", "1e999"}, {"b", "S", "", "", "-1e999"}, {"c", "S", "", "", "nan"}},
@@ -150,7 +147,6 @@ PinTable MakeBranchTable(const std::vector<BranchPin>& pins) {
     record.values[SUBNET] = AddText(table, pins[i].subnet);
     record.values[SYMHANDLE] = AddText(table, pins[i].symhandle);
     record.values[PINNO] = AddText(table, pins[i].pinno);
-    record.line_offset = static_cast<std::int64_t>(100 * i);
     table.records.push_back(record);
   }
   return table;
@@ -326,18 +322,15 @@ TEST(ChainingAtScale, GivesTheChainsOfTheLiteralScan) {
 }
 
 TEST(OrderPins, SortsThenChainsInByteOrder) {
-  FakeDisk disk;
-  FakeHost host;
-  ::Run run(disk, host);
-  run.pins = MakeTable({{"n", "N1"}, {"x", "*10"}, {"y", "*9"}, {"m", "N0"}});
-  OrderPins(run);
+  PinTable pins = MakeTable({{"n", "N1"}, {"x", "*10"}, {"y", "*9"}, {"m", "N0"}});
+  OrderPins(pins);
   // The sort puts *9 before *10; the chains start in byte order, with *10.
-  EXPECT_EQ(Labels(run.pins), (std::vector<std::string>{"x", "y", "m", "n"}));
-  ExpectRanksFindTheNets(run.pins);
+  EXPECT_EQ(Labels(pins), (std::vector<std::string>{"x", "y", "m", "n"}));
+  ExpectRanksFindTheNets(pins);
 
-  run.pins = PinTable{};
-  OrderPins(run);
-  EXPECT_TRUE(run.pins.records.empty());
+  pins = PinTable{};
+  OrderPins(pins);
+  EXPECT_TRUE(pins.records.empty());
 }
 
 }  // namespace

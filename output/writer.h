@@ -6,24 +6,28 @@
 #include <string_view>
 #include <vector>
 
+#include "pins/column_map.h"
+#include "pins/loader.h"
+#include "pins/pin_table.h"
 #include "pins/row_values.h"
 #include "platform/text_writer.h"
 #include "run/run_state.h"
 
-// How the writer reads the pins' lines back.
-enum class ReadBack {
-  kCheaper,       // whichever of the two below reads less of the file
-  kInTableOrder,  // each pin's line at its offset, pin after pin
-  kInFileOrder,   // the shown values of every pin first, in one pass through the file
+// What writing the From-To list came to.
+struct WrittenList {
+  // Both files opened, every row written and the work file closed without
+  // error. When not, the caller removes the work file.
+  bool complete = false;
+  bool wires_written = false;  // some wire row was written
 };
 
-// Writes the From-To list into the work file. True only when it is complete:
-// all three files opened, every row written, every pin's line read back and
-// the work file closed without error. On false the caller removes the work file.
-bool WriteFromToList(Run& run, ReadBack read_back = ReadBack::kCheaper);
+// Writes the From-To list of the ordered table into the work file, the shown
+// values taken from the table as `kept` says.
+WrittenList WriteFromToList(Run& run, const PinTable& pins, const ColumnLayout& layout,
+                            const KeptColumns& kept);
 
 // Header lines, then the title row when the profile has one.
-void WriteListHeader(const Run& run, TextWriter& out);
+void WriteListHeader(const SettingsProfile& profile, const ColumnLayout& layout, TextWriter& out);
 
 // One output cell of a wire row: which input value, and from which pin.
 struct OutputCell {
@@ -32,16 +36,20 @@ struct OutputCell {
 };
 
 // The cells of every wire row, in output order, looked up once per list.
-std::vector<OutputCell> WireRowCells(const Run& run);
+std::vector<OutputCell> WireRowCells(const SettingsProfile& profile, const ColumnLayout& layout);
+
+// The input columns the cells show.
+std::vector<int> ShownColumnsOf(const std::vector<OutputCell>& cells);
 
 // One wire row, appended to `out`, from the values of the from-pin's and the
 // to-pin's lines.
-void WriteWireRow(const Run& run, std::string& out, const std::vector<OutputCell>& cells,
-                  const RowValues& from_values, const RowValues& to_values, std::int64_t counter);
+void WriteWireRow(const ColumnLayout& layout, std::string& out,
+                  const std::vector<OutputCell>& cells, const RowValues& from_values,
+                  const RowValues& to_values, std::int64_t counter);
 
 // The number cell's text for row counter `counter` (without quotes and tab):
 // zeros in front up to `width` when the number fits, else the plain number.
 std::string NumberText(std::int64_t first_number, std::int64_t width, std::int64_t counter);
 
 // Index of the first input column named exactly `name` (case counting), or -1.
-int InputColumnIndex(const Run& run, std::string_view name);
+int InputColumnIndex(const ColumnLayout& layout, std::string_view name);

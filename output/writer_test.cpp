@@ -13,7 +13,6 @@
 
 namespace {
 
-const std::string kInput = "/in/pins.txt";
 const std::string kWork = "/in/FROMTO.tmp";
 const std::string kReport = "/in/FROMTO.LOG";
 
@@ -31,80 +30,86 @@ std::string PinLine(const std::string& wire, const std::string& subnet, const st
 class WriteFromToListTest : public ::testing::Test {
  protected:
   WriteFromToListTest() {
-    run.input_path = kInput;
     run.work_file_path = kWork;
     run.report_file_path = kReport;
     run.profile = MakeDefaultProfile();
-    disk.files[kInput] = "\"header\"\n";
   }
 
-  // Appends a line to the pin list; returns its offset.
-  std::int64_t AddLine(const std::string& line) {
-    std::string& file = disk.files[kInput];
-    std::int64_t offset = static_cast<std::int64_t>(file.size());
-    file += OnDisk(line);
-    return offset;
+  // Adds a pin-list line; returns its index.
+  std::size_t AddLine(const std::string& line) {
+    lines.push_back(line);
+    return lines.size() - 1;
   }
-  // The table's SYMHANDLE and PINNO, as well as its SUBNET, may differ from the line's.
-  void AddPin(std::int64_t offset, std::string_view subnet, std::string_view symhandle = "",
+  // A pin whose shown values are the line's, as loading keeps those of a
+  // line it copies as it is; its SUBNET, SYMHANDLE and PINNO, which find the
+  // nets and pins, are the table's own and may differ from the line's.
+  void AddPin(std::size_t line, std::string_view subnet, std::string_view symhandle = "",
               std::string_view pinno = "") {
-    PinRecord record;
-    record.values[SUBNET] = AddText(run.pins, subnet);
-    record.values[SYMHANDLE] = AddText(run.pins, symhandle);
-    record.values[PINNO] = AddText(run.pins, pinno);
-    record.line_offset = offset;
-    run.pins.records.push_back(record);
+    pins.push_back({line, std::string(subnet), std::string(symhandle), std::string(pinno)});
   }
   void AddPin(const std::string& wire, const std::string& subnet, const std::string& symbol,
               const std::string& pin) {
     AddPin(AddLine(PinLine(wire, subnet, symbol, pin)), subnet);
   }
 
-  // Maps the columns, writes the list reading the pin list back in table
-  // order and in file order, each in one go and net by net on two threads,
-  // and returns the work file as text (CR LF read back as LF). A complete
-  // list must come out the same every way.
+  PinTable MakeTable(const KeptColumns& kept_columns) const {
+    PinTable table;
+    for (const PinSpec& pin : pins) {
+      PinRecord record;
+      record.values[SUBNET] = AddText(table, pin.subnet);
+      record.values[SYMHANDLE] = AddText(table, pin.symhandle);
+      record.values[PINNO] = AddText(table, pin.pinno);
+      RowValues values;
+      SplitRowValues(lines[pin.line], kept_columns.needed, values);
+      std::vector<std::string_view> cells;
+      for (int column : kept_columns.shown) cells.push_back(values[column]);
+      record.cells = AddTexts(table, cells.data(), cells.size());
+      record.shown = ShownCells::kAllInCells;
+      table.records.push_back(record);
+    }
+    return table;
+  }
+
+  // Writes the list in one go and net by net on two threads, and returns the
+  // work file as text (CR LF read back as LF). A complete list must come out
+  // the same every way.
   std::string Write(bool expect_complete = true) {
-    EXPECT_TRUE(MapColumns(run, "DEDODERA"));
+    layout = MapColumns(*run.profile);
+    const CrossReferenceColumns xref = *CrossReferenceColumnsOf(*run.profile);
+    kept = KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(*run.profile, layout)), xref);
+    PinTable table = MakeTable(kept);
     const std::int64_t stretch_bytes = run.stretch_bytes;
-    std::string by_table = WriteReadingBack(ReadBack::kInTableOrder, expect_complete);
+    const std::string whole = WriteTable(table, expect_complete);
     run.stretch_bytes = 1;
-    for (ReadBack read_back : {ReadBack::kInTableOrder, ReadBack::kInFileOrder}) {
-      std::string by_stretches = WriteReadingBack(read_back, expect_complete);
-      if (expect_complete) {
-        EXPECT_EQ(by_stretches, by_table);
-      }
+    std::string by_stretches = WriteTable(table, expect_complete);
+    if (expect_complete) {
+      EXPECT_EQ(by_stretches, whole);
     }
     run.stretch_bytes = stretch_bytes;
-    std::string by_file = WriteReadingBack(ReadBack::kInFileOrder, expect_complete);
-    if (expect_complete) {
-      EXPECT_EQ(by_file, by_table);
-    }
     // Nets found by the SUBNET ranks the ordering keeps, not by the texts,
     // and pins told apart by the pin hashes it keeps; hashes that agree
     // where the pins differ change nothing.
     std::vector<std::string_view> texts;
-    run.pins.subnet_ranks = TextIds(run.pins, SUBNET, texts);
-    for (std::size_t k = 0; k < run.pins.records.size(); ++k) {
-      if (IsAbsent(run.pins.records[k].values[SUBNET])) run.pins.subnet_ranks[k] = kNoNetRank;
+    table.subnet_ranks = TextIds(table, SUBNET, texts);
+    for (std::size_t k = 0; k < table.records.size(); ++k) {
+      if (IsAbsent(table.records[k].values[SUBNET])) table.subnet_ranks[k] = kNoNetRank;
     }
     for (bool colliding : {false, true}) {
-      run.pins.pin_hashes.clear();
-      for (const PinRecord& record : run.pins.records) {
-        run.pins.pin_hashes.push_back(colliding ? 7 : PinHash(run.pins, record));
+      table.pin_hashes.clear();
+      for (const PinRecord& record : table.records) {
+        table.pin_hashes.push_back(colliding ? 7 : PinHash(table, record));
       }
-      std::string by_kept = WriteReadingBack(ReadBack::kInTableOrder, expect_complete);
+      std::string by_kept = WriteTable(table, expect_complete);
       if (expect_complete) {
-        EXPECT_EQ(by_kept, by_table);
+        EXPECT_EQ(by_kept, whole);
       }
     }
-    run.pins.subnet_ranks.clear();
-    run.pins.pin_hashes.clear();
-    return by_table;
+    return whole;
   }
 
-  std::string WriteReadingBack(ReadBack read_back, bool expect_complete) {
-    EXPECT_EQ(WriteFromToList(run, read_back), expect_complete);
+  std::string WriteTable(const PinTable& table, bool expect_complete) {
+    written = WriteFromToList(run, table, layout, kept);
+    EXPECT_EQ(written.complete, expect_complete);
     std::string text = disk.files[kWork];
     std::string lf;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -115,9 +120,19 @@ class WriteFromToListTest : public ::testing::Test {
     return lf;
   }
 
+  struct PinSpec {
+    std::size_t line;
+    std::string subnet, symhandle, pinno;
+  };
+
   FakeDisk disk;
   FakeHost host;
   ::Run run{disk, host};
+  std::vector<std::string> lines;
+  std::vector<PinSpec> pins;
+  ColumnLayout layout;
+  KeptColumns kept;
+  WrittenList written;
 };
 
 const std::string kTitle =
@@ -134,14 +149,14 @@ TEST_F(WriteFromToListTest, WiresJoinNeighboursOfOneNetOnly) {
                          "\"0001\"\t\"W2\"\t\"B\"\t\"1\"\t\"C\"\t\"2\"\t\n"
                          "\"0002\"\t\"W3\"\t\"C\"\t\"2\"\t\"D\"\t\"3\"\t\n"
                          "\"0003\"\t\"W5\"\t\"E\"\t\"1\"\t\"F\"\t\"2\"\t\n");
-  EXPECT_TRUE(run.wires_written);
+  EXPECT_TRUE(written.wires_written);
   EXPECT_EQ(disk.files[kReport], "");  // created, nothing written
 }
 
-TEST_F(WriteFromToListTest, ReadsEachPinAtItsOffsetInTableOrder) {
-  std::int64_t a = AddLine(PinLine("W1", "S1", "A", "1"));
-  std::int64_t b = AddLine(PinLine("W2", "S9", "B", "1"));
-  std::int64_t c = AddLine(PinLine("W3", "S1", "C", "1"));
+TEST_F(WriteFromToListTest, ShowsEachPinInTableOrder) {
+  std::size_t a = AddLine(PinLine("W1", "S1", "A", "1"));
+  std::size_t b = AddLine(PinLine("W2", "S9", "B", "1"));
+  std::size_t c = AddLine(PinLine("W3", "S1", "C", "1"));
   AddPin(c, "S1");
   AddPin(a, "S1");
   AddPin(b, "S1");  // the table's SUBNET counts, not the line's
@@ -150,11 +165,11 @@ TEST_F(WriteFromToListTest, ReadsEachPinAtItsOffsetInTableOrder) {
                          "\"0002\"\t\"W1\"\t\"A\"\t\"1\"\t\"B\"\t\"1\"\t\n");
 }
 
-// Nets whose rows lie far apart in a list of several read blocks, in table
-// order against file order, and a line that two records share.
-TEST_F(WriteFromToListTest, ReadsBackLinesFarApartAndShared) {
+// Many nets, their pins far apart in the list, written in many stretches,
+// and a pin that two records share.
+TEST_F(WriteFromToListTest, ManyNetsOfPinsFarApart) {
   constexpr int kNets = 1000;
-  std::vector<std::int64_t> offsets;
+  std::vector<std::size_t> offsets;
   for (int i = 0; i < 3 * kNets; ++i) {
     const std::string n = std::to_string(i);
     offsets.push_back(
@@ -183,7 +198,6 @@ TEST_F(WriteFromToListTest, ReadsBackLinesFarApartAndShared) {
       row(net, net);
     }
   }
-  ASSERT_GT(disk.files[kInput].size(), 2u * 64 * 1024);
   EXPECT_EQ(Write(), expected);
 }
 
@@ -224,8 +238,8 @@ TEST_F(WriteFromToListTest, RowsJoinTwoPinsOfOneNet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    disk.files[kInput] = "\"header\"\n";
-    run.pins = PinTable{};
+    lines.clear();
+    pins.clear();
     for (std::size_t i = 0; i < c.pins.size(); ++i) {
       const std::string n = std::to_string(i);
       AddPin(AddLine(PinLine("W" + n, c.pins[i].subnet, "P" + n, n)), c.pins[i].subnet,
@@ -240,7 +254,7 @@ TEST_F(WriteFromToListTest, RowsJoinTwoPinsOfOneNet) {
                   a + "\"\t\"P" + b + "\"\t\"" + b + "\"\t\n";
     }
     EXPECT_EQ(Write(), expected);
-    EXPECT_EQ(run.wires_written, !c.rows.empty());
+    EXPECT_EQ(written.wires_written, !c.rows.empty());
   }
 }
 
@@ -306,25 +320,24 @@ TEST_F(WriteFromToListTest, NoWireGivesTheHeaderPartOnly) {
   disk.files[kWork] = "old";
   disk.files[kReport] = "earlier\r\n";
   EXPECT_EQ(Write(), kTitle);
-  EXPECT_FALSE(run.wires_written);
+  EXPECT_FALSE(written.wires_written);
   EXPECT_EQ(disk.files[kReport], "earlier\r\n");
 }
 
-// Lines are read back whole, long values (kept in 16 or 32 bits when
-// gathered) as well as values after them; an unclosed value keeps the LF
-// that ends the line.
-TEST_F(WriteFromToListTest, ReadBackLinesAreWholeAndKeepTheirLineEnd) {
+// Shown values are whole, long ones (kept in 16 or 32 bits) as well as
+// values after them; an unclosed value keeps the LF that ends the line.
+TEST_F(WriteFromToListTest, ShownValuesAreWholeAndKeepTheirLineEnd) {
   run.profile->header.lines.clear();
   run.profile->header.has_title_row = false;
   run.profile->output.group_kinds = {3, 2, 0, 0};
   for (std::size_t length : {2100, 65534, 65535, 70000}) {
     SCOPED_TRACE(length);
-    disk.files[kInput] = "\"header\"\n";
-    run.pins = PinTable{};
+    lines.clear();
+    pins.clear();
     const std::string long_symbol(length, 'x');
-    std::int64_t a = AddLine(PinLine("W1", "S1", long_symbol, "1"));
-    std::int64_t b = AddLine("\"W2\"\t\"1\"\t\"S1\"\t\"\"\t\"\"\t\"\"\t\"open\n");
-    std::int64_t c = AddLine(PinLine("W3", "S1", "C", "3"));
+    std::size_t a = AddLine(PinLine("W1", "S1", long_symbol, "1"));
+    std::size_t b = AddLine("\"W2\"\t\"1\"\t\"S1\"\t\"\"\t\"\"\t\"\"\t\"open\n");
+    std::size_t c = AddLine(PinLine("W3", "S1", "C", "3"));
     AddPin(a, "S1");
     AddPin(b, "S1");
     AddPin(c, "S1");
@@ -338,9 +351,8 @@ TEST_F(WriteFromToListTest, EveryFailureMakesTheListIncomplete) {
     DiskOp op;
     std::string path;
   } cases[] = {
-      {DiskOp::kOpenWrite, kWork}, {DiskOp::kOpenWrite, kReport}, {DiskOp::kOpenRead, kInput},
-      {DiskOp::kWrite, kWork},     {DiskOp::kSync, kWork},        {DiskOp::kClose, kWork},
-      {DiskOp::kSeek, kInput},     {DiskOp::kRead, kInput},
+      {DiskOp::kOpenWrite, kWork}, {DiskOp::kOpenWrite, kReport}, {DiskOp::kWrite, kWork},
+      {DiskOp::kSync, kWork},      {DiskOp::kClose, kWork},
   };
   AddPin("W1", "S1", "A", "1");
   AddPin("W2", "S1", "B", "2");
@@ -349,10 +361,6 @@ TEST_F(WriteFromToListTest, EveryFailureMakesTheListIncomplete) {
     Write(/*expect_complete=*/false);
     EXPECT_TRUE(host.messages.empty());
   }
-  disk.fail = nullptr;
-  // A stored offset with no line behind it.
-  AddPin(static_cast<std::int64_t>(disk.files[kInput].size()) + 10, "S1");
-  Write(/*expect_complete=*/false);
 }
 
 TEST(NumberTextTest, FillsWithZerosOnlyWhenTheNumberFits) {
@@ -383,15 +391,12 @@ TEST(NumberTextTest, FillsWithZerosOnlyWhenTheNumberFits) {
 }
 
 TEST(InputColumnIndexTest, FindsTheFirstColumnOfExactlyThatName) {
-  FakeDisk disk;
-  FakeHost host;
-  ::Run run{disk, host};
-  run.input_column_names = {"A", "b", "B", "b"};
-  run.input_column_count = 4;
+  ColumnLayout layout;
+  layout.input_column_names = {"A", "b", "B", "b"};
   const std::pair<std::string, int> cases[] = {
       {"A", 0}, {"a", -1}, {"b", 1}, {"B", 2}, {"C", -1}, {"", -1},
   };
-  for (const auto& [name, index] : cases) EXPECT_EQ(InputColumnIndex(run, name), index) << name;
+  for (const auto& [name, index] : cases) EXPECT_EQ(InputColumnIndex(layout, name), index) << name;
 }
 
 }  // namespace

@@ -24,40 +24,41 @@ std::int32_t DecimalValue(std::string_view text) {
       value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-bool MapColumns(Run& run, const std::string& profile_name) {
-  const SettingsProfile& profile = *run.profile;
-
+ColumnLayout MapColumns(const SettingsProfile& profile) {
+  ColumnLayout layout;
   const HeaderSection& header = HeaderSectionOf(profile);
-  run.header_skip_count = HeaderLineCount(header) + (HasTitleRow(header) ? 1 : 0);
+  layout.header_skip_count = HeaderLineCount(header) + (HasTitleRow(header) ? 1 : 0);
 
   const ColumnList& input = InputColumnList(profile);
   // The profile reader refuses more than 128 columns; a row cannot give more values anyway.
-  run.input_column_count = std::min(ColumnCount(input), kMaxInputColumns);
-  run.input_column_names.clear();
-  for (int i = 0; i < run.input_column_count; ++i) {
-    run.input_column_names.push_back(ColumnName(input, i));
-  }
+  const int count = std::min(ColumnCount(input), kMaxInputColumns);
+  for (int i = 0; i < count; ++i) layout.input_column_names.push_back(ColumnName(input, i));
 
-  run.column_map.fill(-1);
+  layout.column_map.fill(-1);
   for (int column = 0; column < kRequiredColumnCount; ++column) {
-    for (int i = 0; i < run.input_column_count; ++i) {
-      if (EqualsIgnoringAsciiCase(run.input_column_names[i], kRequiredColumnNames[column])) {
-        run.column_map[column] = i;
+    for (int i = 0; i < count; ++i) {
+      if (EqualsIgnoringAsciiCase(layout.input_column_names[i], kRequiredColumnNames[column])) {
+        layout.column_map[column] = i;
         break;
       }
     }
   }
-  for (int column = 0; column < kRequiredColumnCount; ++column) {
-    if (run.column_map[column] >= 0) continue;
-    std::string message = FillMessage(
-        kMissingRequiredColumn, {SystemTextToMessage(profile_name), kRequiredColumnNames[column]});
-    if (!ReportError(run, message)) return false;
-  }
 
   const OutputSection& output = OutputSectionOf(profile);
-  run.row_numbering = IsNumbered(output);
-  run.first_row_number = DecimalValue(FirstNumberText(output));
-  run.row_number_width = static_cast<std::int64_t>(FirstNumberText(output).size());
-  for (int g = 0; g < kGroupCount; ++g) run.output_group_kinds[g] = GroupKind(output, g);
+  layout.row_numbering = IsNumbered(output);
+  layout.first_row_number = DecimalValue(FirstNumberText(output));
+  layout.row_number_width = static_cast<std::int64_t>(FirstNumberText(output).size());
+  for (int g = 0; g < kGroupCount; ++g) layout.output_group_kinds[g] = GroupKind(output, g);
+  return layout;
+}
+
+bool ReportMissingColumns(Run& run, const ColumnLayout& layout) {
+  for (int column = 0; column < kRequiredColumnCount; ++column) {
+    if (layout.column_map[column] >= 0) continue;
+    std::string message =
+        FillMessage(kMissingRequiredColumn,
+                    {SystemTextToMessage(run.profile_name), kRequiredColumnNames[column]});
+    if (!ReportError(run, message)) return false;
+  }
   return true;
 }

@@ -1,14 +1,32 @@
+// What the profile says of the pin list's columns and of the wire rows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "pins/pin_table.h"
 #include "run/run_state.h"
+#include "settings/profile.h"
 
-// Reads the profile's column, header and output settings into the run.
-// Reports each missing required column; fails only when a report fails.
-bool MapColumns(Run& run, const std::string& profile_name);
+struct ColumnLayout {
+  int header_skip_count = 0;  // header lines and the title row, before the first row
+  std::vector<std::string> input_column_names;  // at most 128: a row gives no more values
+  ColumnMap column_map{};
+  bool row_numbering = false;
+  std::int32_t first_row_number = 0;
+  std::int64_t row_number_width = 0;
+  std::array<int, kGroupCount> output_group_kinds{};
+};
+
+// Reads the profile's column, header and output settings.
+ColumnLayout MapColumns(const SettingsProfile& profile);
+
+// Reports each required column the layout lacks; false only when a report
+// fails.
+bool ReportMissingColumns(Run& run, const ColumnLayout& layout);
 
 // Decimal value of a first-number text: leading white space, optional sign,
 // digits up to the first other byte; 0 without digits; saturated to 32 bits.

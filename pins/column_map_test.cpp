@@ -21,10 +21,17 @@ class MapColumnsTest : public ::testing::Test {
   void SetInputColumns(const std::vector<std::string>& names) {
     run.profile->input_columns = MakeColumnList(names);
   }
+  // The layout, and the report of the required columns it lacks.
+  bool Map(const std::string& profile_name = "DEDODERA") {
+    run.profile_name = profile_name;
+    layout = MapColumns(*run.profile);
+    return ReportMissingColumns(run, layout);
+  }
 
   FakeDisk disk;
   FakeHost host;
   ::Run run{disk, host};
+  ColumnLayout layout;
 };
 
 // 設定ファイル<DEDODERA.kvs>に必須項目[%s]がありません！。\n
@@ -37,18 +44,18 @@ std::string MissingMessage(const std::string& column) {
 TEST_F(MapColumnsTest, FindsColumnsIgnoringAsciiCase) {
   SetInputColumns({"x", "senban", "Page", "SubNet", "loc_x", "LOC_Y", "symhandle", "PinNo", "Ident",
                    "branchno", "BranchIndex"});
-  ASSERT_TRUE(MapColumns(run, "DEDODERA"));
-  EXPECT_EQ(run.column_map, (ColumnMap{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  ASSERT_TRUE(Map());
+  EXPECT_EQ(layout.column_map, (ColumnMap{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(run.input_column_count, 11);
-  EXPECT_EQ(run.input_column_names[8], "Ident");
+  EXPECT_EQ(layout.input_column_names.size(), 11u);
+  EXPECT_EQ(layout.input_column_names[8], "Ident");
 }
 
 TEST_F(MapColumnsTest, ADuplicateColumnMapsItsFirstOccurrence) {
   SetInputColumns({"SENBAN", "PAGE", "SUBNET", "IDENT", "LOC_X", "LOC_Y", "SYMHANDLE", "PINNO",
                    "ident", "BRANCHNO", "BRANCHINDEX"});
-  ASSERT_TRUE(MapColumns(run, "DEDODERA"));
-  EXPECT_EQ(run.column_map[IDENT], 3);
+  ASSERT_TRUE(Map());
+  EXPECT_EQ(layout.column_map[IDENT], 3);
 }
 
 TEST_F(MapColumnsTest, ReportsEachMissingColumnInRequiredOrder) {
@@ -63,14 +70,14 @@ TEST_F(MapColumnsTest, ReportsEachMissingColumnInRequiredOrder) {
     disk.files.clear();
     host.messages.clear();
     SetInputColumns(columns);
-    ASSERT_TRUE(MapColumns(run, "DEDODERA"));
+    ASSERT_TRUE(Map());
     std::vector<std::string> expected;
     std::string report;
     for (const std::string& column : missing) {
       expected.push_back(MissingMessage(column));
       report += expected.back();
       auto required = std::find(kRequiredColumnNames.begin(), kRequiredColumnNames.end(), column);
-      EXPECT_EQ(run.column_map[required - kRequiredColumnNames.begin()], -1) << column;
+      EXPECT_EQ(layout.column_map[required - kRequiredColumnNames.begin()], -1) << column;
     }
     EXPECT_EQ(host.messages, expected);
     EXPECT_EQ(disk.files["/in/FROMTO.LOG"], OnDisk(report));
@@ -81,7 +88,7 @@ TEST_F(MapColumnsTest, ProfileNameInTheMessageIsConvertedFromTheSystemText) {
   SetInputColumns({"SENBAN", "PAGE", "SUBNET", "LOC_X", "LOC_Y", "SYMHANDLE", "PINNO", "BRANCHNO",
                    "BRANCHINDEX"});
   const std::string name = "\xe8\xa8\xad\xe5\xae\x9a";  // UTF-8 on POSIX
-  ASSERT_TRUE(MapColumns(run, name));
+  ASSERT_TRUE(Map(name));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_NE(host.messages[0].find("<" + SystemTextToMessage(name) + ".kvs>"), std::string::npos);
   EXPECT_NE(host.messages[0].find("[IDENT]"), std::string::npos);
@@ -91,7 +98,7 @@ TEST_F(MapColumnsTest, StopsAtTheFirstReportThatCannotBeWritten) {
   SetInputColumns({"NX_REF_CODE"});
   int opens = 0;
   disk.fail = [&](DiskOp op, const std::string&) { return op == DiskOp::kOpenWrite && ++opens; };
-  EXPECT_FALSE(MapColumns(run, "DEDODERA"));
+  EXPECT_FALSE(Map());
   EXPECT_EQ(opens, 1);
   EXPECT_TRUE(run.report_failed);
   EXPECT_TRUE(host.messages.empty());
@@ -102,21 +109,21 @@ TEST_F(MapColumnsTest, CopiesHeaderAndOutputSettings) {
   run.profile->header.has_title_row = true;
   run.profile->output.group_kinds = {3, 0, 3, 7};
   run.profile->output.first_number_text = "  -12a";
-  ASSERT_TRUE(MapColumns(run, "DEDODERA"));
-  EXPECT_EQ(run.header_skip_count, 3);
-  EXPECT_TRUE(run.row_numbering);
-  EXPECT_EQ(run.first_row_number, -12);
-  EXPECT_EQ(run.row_number_width, 6);
-  EXPECT_EQ(run.output_group_kinds, (std::array<int, kGroupCount>{3, 0, 3, 7}));
+  ASSERT_TRUE(Map());
+  EXPECT_EQ(layout.header_skip_count, 3);
+  EXPECT_TRUE(layout.row_numbering);
+  EXPECT_EQ(layout.first_row_number, -12);
+  EXPECT_EQ(layout.row_number_width, 6);
+  EXPECT_EQ(layout.output_group_kinds, (std::array<int, kGroupCount>{3, 0, 3, 7}));
 
   run.profile->header.has_title_row = false;
   run.profile->output.is_numbered = false;
   run.profile->output.first_number_text = "";
-  ASSERT_TRUE(MapColumns(run, "DEDODERA"));
-  EXPECT_EQ(run.header_skip_count, 2);
-  EXPECT_FALSE(run.row_numbering);
-  EXPECT_EQ(run.first_row_number, 0);
-  EXPECT_EQ(run.row_number_width, 0);
+  ASSERT_TRUE(Map());
+  EXPECT_EQ(layout.header_skip_count, 2);
+  EXPECT_FALSE(layout.row_numbering);
+  EXPECT_EQ(layout.first_row_number, 0);
+  EXPECT_EQ(layout.row_number_width, 0);
 }
 
 TEST(DecimalValueTest, ReadsLikeTheCLibraryAndSaturates) {

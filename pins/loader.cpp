@@ -1,24 +1,28 @@
 #include "pins/loader.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
-#include <string>
+#include <unordered_map>
+#include <utility>
 
-#include "pins/row_values.h"
 #include "platform/background.h"
 #include "platform/large_pages.h"
 #include "platform/text_reader.h"
 #include "run/message.h"
-#include "run/report.h"
+#include "xref/tokenize.h"
 
 namespace {
 
-// The row's value of a mapped column as a text of the table; absent when empty or unmapped.
-TextRef CopyMappedValue(PinTable& table, const RowValues& values, int column_index) {
-  if (column_index < 0) return {};
-  return AddText(table, values[column_index]);
+// A token's text between its quotes.
+std::string_view Inner(std::string_view token) { return token.substr(1, token.size() - 2); }
+
+// Whether every quote byte of the line is one of its tokens' own. Cut at its
+// quotes, as loading and writing cut a line, such a row then gives its
+// tokens' texts, and so does its joined line, whatever is rebuilt around them.
+bool QuotesAreTokens(std::string_view line, const Tokens& tokens) {
+  return static_cast<std::size_t>(std::count(line.begin(), line.end(), '"')) == 2 * tokens.size();
 }
 
 // Once the first table is full, the rows read so far tell about how many the
@@ -39,131 +43,409 @@ void ReserveForTheRest(PinTable& table, const TextReader& reader, std::int64_t r
   }
 }
 
-// Reads the rows of `reader` into `table`, room for the rows up to `end`
-// taken early; `make_room` is asked before each record is stored. False on a
-// read error, or when there was no room.
+// Notes the lines of one reader into `rows`. `make_room` is asked before each
+// record is stored; once it says no, no record is stored any more, but coded
+// rows still are, as the join needs them all.
 template <typename MakeRoom>
-bool LoadRows(TextReader& reader, const ColumnMap& column_map, std::int64_t end, PinTable& table,
-              MakeRoom make_room) {
-  const std::int64_t rows_start = reader.Tell();
-  // Columns after the last required one are never read here.
-  const int needed = 1 + *std::max_element(column_map.begin(), column_map.end());
-  std::string line;
-  RowValues values;
-  for (;;) {
-    std::int64_t offset = reader.Tell();
-    if (!reader.ReadLine(line)) break;
-    std::string_view row = StripLineEnd(line);
-    if (row.empty()) continue;
-    SplitRowValues(row, needed, values);
-    if (IsConnectorRow(values, column_map)) continue;
+class LineNoter {
+ public:
+  LineNoter(const KeptColumns& kept, bool keep_every_row, NotedRows& rows, MakeRoom make_room)
+      : kept_(kept), keep_every_row_(keep_every_row), rows_(rows), make_room_(make_room) {}
 
-    if (table.records.size() == kTableGrowth) ReserveForTheRest(table, reader, rows_start, end);
-    if (!make_room()) return false;
+  // Notes every line `reader` gives, up to raw offset `end` at most; false
+  // on a read error.
+  bool NoteLines(TextReader& reader, std::int64_t end) {
+    reader_ = &reader;
+    rows_start_ = reader.Tell();
+    end_ = end;
+    std::string line;
+    while (reader.ReadLine(line)) NoteLine(line, /*in_header=*/false);
+    return !reader.Failed();
+  }
 
-    PinRecord record;
-    for (int column = 0; column < kRequiredColumnCount; ++column) {
-      record.values[column] = CopyMappedValue(table, values, column_map[column]);
+  // Whether every coded row's sub-net is a plain token, so that a row given
+  // it as its joined SUBNET keeps its values' places.
+  bool coded_subnets_simple() const { return coded_subnets_simple_; }
+
+  void NoteLine(std::string_view line, bool in_header) {
+    if (rows_.separator.empty()) rows_.separator = SeparatorOf(line);
+    SplitQuotedTokens(line, tokens_);
+    const bool row = kept_.xref.IsRow(tokens_.size());
+    CodedRow* coded = nullptr;
+    if (row && IsCodedRow(tokens_, kept_.xref)) {
+      rows_.coded_rows.push_back(CodedRowOf(tokens_, kept_.xref, in_header));
+      coded = &rows_.coded_rows.back();
+      if (std::count(coded->subnet.begin(), coded->subnet.end(), '"') != 2) {
+        coded_subnets_simple_ = false;
+      }
     }
-    record.line_offset = offset;
+    if (in_header || full_) return;
+
+    PinTable& table = rows_.pins;
+    if (!row) {
+      // Copied as it is by the pre-pass.
+      const std::string_view stripped = StripLineEnd(line);
+      if (stripped.empty()) return;
+      SplitRowValues(stripped, kept_.needed, values_);
+      if (IsConnectorRow(values_, kept_.column_map)) return;
+      if (!Room()) return;
+      PinRecord record = RequiredOf(values_);
+      SplitRowValues(line, kept_.needed, values_);
+      AddAllCells(record);
+      table.records.push_back(record);
+      return;
+    }
+    if (keep_every_row_ || !QuotesAreTokens(line, tokens_)) {
+      // Loading makes its joined line.
+      if (!Room()) return;
+      PinRecord record;
+      record.shown = ShownCells::kAllInCells;
+      rows_.kept_lines.push_back({table.records.size(), std::string(line)});
+      table.records.push_back(record);
+      return;
+    }
+    const std::size_t count = std::min<std::size_t>(tokens_.size(), kept_.needed);
+    for (std::size_t i = 0; i < count; ++i) values_[i] = Inner(tokens_[i]);
+    for (std::size_t i = count; i < static_cast<std::size_t>(kept_.needed); ++i) values_[i] = {};
+    if (IsConnectorRow(values_, kept_.column_map)) return;
+    if (!Room()) return;
+    PinRecord record = RequiredOf(values_);
+    cells_.clear();
+    for (std::size_t j = 0; j < kept_.shown.size(); ++j) {
+      if (kept_.shown_required[j] < 0) cells_.push_back(values_[kept_.shown[j]]);
+    }
+    record.cells = AddTexts(table, cells_.data(), cells_.size());
+    if (coded) coded->record = static_cast<std::int64_t>(table.records.size());
     table.records.push_back(record);
   }
-  return !reader.Failed();
-}
 
-// Appends the records of `part` with their texts, as if loaded one by one.
+  bool Room() {
+    PinTable& table = rows_.pins;
+    if (table.records.size() == kTableGrowth && reader_) {
+      ReserveForTheRest(table, *reader_, rows_start_, end_);
+    }
+    if (make_room_()) return true;
+    full_ = true;
+    return false;
+  }
+
+  PinRecord RequiredOf(const RowValues& values) {
+    PinRecord record;
+    for (int column = 0; column < kRequiredColumnCount; ++column) {
+      const int index = kept_.column_map[column];
+      if (index >= 0) record.values[column] = AddText(rows_.pins, values[index]);
+    }
+    return record;
+  }
+
+  void AddAllCells(PinRecord& record) {
+    cells_.clear();
+    for (int column : kept_.shown) cells_.push_back(values_[column]);
+    record.cells = AddTexts(rows_.pins, cells_.data(), cells_.size());
+    record.shown = ShownCells::kAllInCells;
+  }
+
+  const KeptColumns& kept_;
+  const bool keep_every_row_;
+  NotedRows& rows_;
+  MakeRoom make_room_;
+  const TextReader* reader_ = nullptr;
+  std::int64_t rows_start_ = 0;
+  std::int64_t end_ = 0;
+  bool full_ = false;
+  bool coded_subnets_simple_ = true;
+  Tokens tokens_;
+  RowValues values_;
+  std::vector<std::string_view> cells_;
+};
+
+// Appends the records of `part` with their texts, as if noted one by one,
+// and its coded rows and kept lines after the table's own.
 template <typename MakeRoom>
-bool AppendRows(PinTable& table, const PinTable& part, MakeRoom make_room) {
+bool AppendPart(NotedRows& rows, NotedRows& part, MakeRoom make_room) {
+  PinTable& table = rows.pins;
+  const std::size_t first = table.records.size();
   // The part's texts keep their places after the table's own; its spare byte
   // at offset 0 is left behind.
   std::size_t base = 0;
-  if (!part.pool.empty()) {
+  if (!part.pins.pool.empty()) {
     if (table.pool.empty()) table.pool += '\0';
     base = table.pool.size() - 1;
-    if (base + part.pool.size() > std::numeric_limits<std::uint32_t>::max()) {
+    if (base + part.pins.pool.size() > std::numeric_limits<std::uint32_t>::max()) {
       throw std::bad_alloc();
     }
     // Grown here rather than by the append, so that the pool keeps large pages.
-    ReserveLarge(table.pool, table.pool.size() + part.pool.size());
-    table.pool.append(part.pool, 1);
+    ReserveLarge(table.pool, table.pool.size() + part.pins.pool.size());
+    table.pool.append(part.pins.pool, 1);
   }
-  for (PinRecord record : part.records) {
-    if (!make_room()) return false;
+  bool room = true;
+  for (PinRecord record : part.pins.records) {
+    if (!make_room()) {
+      room = false;
+      break;
+    }
     for (TextRef& ref : record.values) {
       if (ref.at != 0) ref.at += static_cast<std::uint32_t>(base);
     }
+    if (record.cells.at != 0) record.cells.at += static_cast<std::uint32_t>(base);
     table.records.push_back(record);
   }
+  const std::size_t added = table.records.size() - first;
+  if (rows.separator.empty()) rows.separator = std::move(part.separator);
+  for (CodedRow& row : part.coded_rows) {
+    if (row.record >= 0) {
+      row.record = static_cast<std::size_t>(row.record) < added
+                       ? row.record + static_cast<std::int64_t>(first)
+                       : -1;
+    }
+    rows.coded_rows.push_back(std::move(row));
+  }
+  for (KeptLine& kept : part.kept_lines) {
+    if (kept.record >= added) break;
+    rows.kept_lines.push_back({kept.record + first, std::move(kept.line)});
+  }
+  return room;
+}
+
+// One read of the whole list; false on a read error. `simple` tells
+// whether the coded rows' sub-nets and the separator leave every noted row's
+// values in their places once joined.
+bool ReadOnce(Disk& disk, const std::string& path, TextReader& reader, const KeptColumns& kept,
+              bool keep_every_row, std::int64_t stretch_bytes, NotedRows& rows, TableFault fault,
+              bool& simple) {
+  rows = NotedRows{};
+  PinTable& table = rows.pins;
+  if (ReserveTable(table.records, kTableGrowth, fault)) {
+    table.capacity = kTableGrowth;
+  } else {
+    rows.table_failure = TableFailure{kCallocFailed, kTableGrowth};
+  }
+  auto make_room = [&] {
+    if (rows.table_failure) return false;
+    if (static_cast<std::int64_t>(table.records.size()) < table.capacity) return true;
+    const std::int64_t grown = std::int64_t{table.capacity} + kTableGrowth;
+    if (!ReserveTable(table.records, grown, fault)) {
+      rows.table_failure = TableFailure{kReallocFailed, grown};
+      return false;
+    }
+    table.capacity = static_cast<int>(grown);
+    return true;
+  };
+  LineNoter noter(kept, keep_every_row, rows, make_room);
+  simple = true;
+
+  // The header lines, whose coded rows count for the join.
+  std::string line;
+  for (int n = 0; n < kept.header_skip_count; ++n) {
+    if (!reader.ReadLine(line)) return !reader.Failed();
+    noter.NoteLine(line, /*in_header=*/true);
+  }
+
+  // A large list is read in two halves, the second on another thread into
+  // notes of its own, which then follow the first half's.
+  const std::int64_t end = reader.FileSize();
+  const std::int64_t rest = end - reader.Tell();
+  std::vector<std::int64_t> cuts = {reader.Tell()};
+  if (rest >= 2 * stretch_bytes) cuts = CutIntoStretches(reader, rest / 2);
+  if (cuts.size() > 2) cuts.resize(2);
+  std::unique_ptr<TextReader> second;
+  if (cuts.size() == 2) second = OpenTextReader(disk, path);
+  if (!second) {
+    const bool read = noter.NoteLines(reader, end);
+    simple = noter.coded_subnets_simple();
+    return read;
+  }
+  NotedRows part;
+  auto no_limit = [] { return true; };
+  LineNoter second_noter(kept, keep_every_row, part, no_limit);
+  Background<bool> second_half([&] {
+    ReadStretch(*second, cuts, 1);
+    return second_noter.NoteLines(*second, end);
+  });
+  ReadStretch(reader, cuts, 0);
+  if (!noter.NoteLines(reader, end)) {
+    // Reading stopped in the first half, as it would reading in one go:
+    // whatever befell the second half never happened.
+    try {
+      second_half.Wait();
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+  }
+  const bool second_read = second_half.Wait();
+  simple = noter.coded_subnets_simple();
+  // A Ctrl-Z that ended the file in the first half: the second never counted.
+  if (!reader.ReachedStop()) return true;
+  if (!second_read) return false;
+  simple = simple && second_noter.coded_subnets_simple();
+  AppendPart(rows, part, make_room);
   return true;
 }
 
 }  // namespace
 
-bool LoadPins(Run& run, TableFault fault) {
-  std::unique_ptr<TextReader> reader = OpenTextReader(run.disk, run.input_path);
-  if (!reader) return false;
-
-  std::string line;
-  for (int skipped = 0; skipped < run.header_skip_count; ++skipped) {
-    if (!reader->ReadLine(line)) break;
+KeptColumns KeptColumnsOf(const ColumnLayout& layout, std::vector<int> shown,
+                          const CrossReferenceColumns& xref) {
+  KeptColumns kept;
+  kept.header_skip_count = layout.header_skip_count;
+  kept.column_map = layout.column_map;
+  kept.xref = xref;
+  std::erase_if(shown, [](int column) { return column < 0 || column >= kMaxPieces / 2; });
+  std::sort(shown.begin(), shown.end());
+  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+  kept.shown = std::move(shown);
+  int cells = 0;
+  for (int column : kept.shown) {
+    auto it = std::find(kept.column_map.begin(), kept.column_map.end(), column);
+    int required =
+        it == kept.column_map.end() ? -1 : static_cast<int>(it - kept.column_map.begin());
+    if (required == SUBNET) required = -1;
+    kept.shown_required.push_back(required);
+    if (required < 0) {
+      if (column == static_cast<int>(xref.subnet)) kept.subnet_cell = cells;
+      ++cells;
+    }
+    kept.needed = std::max(kept.needed, column + 1);
   }
-  if (reader->Failed()) return false;
+  for (int index : kept.column_map) kept.needed = std::max(kept.needed, index + 1);
+  return kept;
+}
 
-  PinTable& table = run.pins;
-  table = PinTable{};
-  if (!CreateTable(run, table.records, table.capacity, fault)) return false;
-  auto make_room = [&] { return MakeRoomForOne(run, table.records, table.capacity, fault); };
-  const std::int64_t end = reader->FileSize();
+void ShownValuesOf(const PinTable& table, const PinRecord& record, const KeptColumns& kept,
+                   RowValues& values) {
+  const char* at = record.cells.at != 0 ? table.pool.data() + record.cells.at : nullptr;
+  const bool beside = record.shown == ShownCells::kBesideRequired;
+  for (std::size_t j = 0; j < kept.shown.size(); ++j) {
+    std::string_view& value = values[kept.shown[j]];
+    if (beside && kept.shown_required[j] >= 0) {
+      value = Value(table, record, static_cast<RequiredColumn>(kept.shown_required[j]));
+      continue;
+    }
+    value = SizedTextAt(at);
+    at = value.data() + value.size();
+  }
+}
 
-  // A large list is read in two halves, the second on another thread into a
-  // table of its own, whose rows then follow the first half's.
-  const std::int64_t rest = end - reader->Tell();
-  std::vector<std::int64_t> cuts = {reader->Tell()};
-  if (rest >= 2 * run.stretch_bytes) cuts = CutIntoStretches(*reader, rest / 2);
-  if (cuts.size() > 2) cuts.resize(2);
-  std::unique_ptr<TextReader> second;
-  if (cuts.size() == 2) second = OpenTextReader(run.disk, run.input_path);
-  bool complete = false;
-  if (second) {
-    PinTable part;
-    Background<bool> second_half([&] {
-      ReadStretch(*second, cuts, 1);
-      return LoadRows(*second, run.column_map, end, part, [] { return true; });
-    });
-    ReadStretch(*reader, cuts, 0);
-    const bool first_read = LoadRows(*reader, run.column_map, end, table, make_room);
-    if (!first_read) {
-      // Loading stopped in the first half, as it would reading in one go:
-      // whatever befell the second half never happened.
-      try {
-        second_half.Wait();
-      } catch (const std::bad_alloc&) {
+ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& kept,
+                        std::int64_t stretch_bytes, NotedRows& rows, TableFault fault) {
+  // A joined SUBNET lands in the required value only where the pre-pass's
+  // SUBNET is the loaded one; otherwise a shown one takes it from the line.
+  const int subnet = static_cast<int>(kept.xref.subnet);
+  bool keep_every_row = subnet != kept.column_map[SUBNET] &&
+                        std::binary_search(kept.shown.begin(), kept.shown.end(), subnet);
+  for (;;) {
+    std::unique_ptr<TextReader> reader = OpenTextReader(disk, path);
+    if (!reader) return ReadOutcome::kCannotOpen;
+    bool simple = true;
+    if (!ReadOnce(disk, path, *reader, kept, keep_every_row, stretch_bytes, rows, fault, simple)) {
+      rows = NotedRows{};
+      return ReadOutcome::kReadError;
+    }
+    // A quote hidden in a joined name or between rebuilt tokens would move
+    // the values of a row given it: such lists are read again keeping every
+    // row's line.
+    if (keep_every_row || (simple && rows.separator.find('"') == std::string::npos)) {
+      return ReadOutcome::kRead;
+    }
+    keep_every_row = true;
+  }
+}
+
+PinTable LoadPins(NotedRows rows, const JoinedSubnets& joined, const KeptColumns& kept,
+                  std::string& failure) {
+  PinTable& table = rows.pins;
+  failure.clear();
+  if (rows.table_failure) {
+    failure = FillMessage(
+        rows.table_failure->pattern,
+        {std::to_string(rows.table_failure->capacity), std::to_string(sizeof(PinRecord))});
+    return {};
+  }
+
+  // The rows whose values are their tokens' texts: only SUBNET can change.
+  if (static_cast<int>(kept.xref.subnet) == kept.column_map[SUBNET]) {
+    std::unordered_map<const char*, TextRef> added;  // by the joined name's bytes
+    std::vector<std::string> cells;
+    auto give = [&](PinRecord& record, std::string_view read, std::string_view name) {
+      if (name.data() == read.data()) return;
+      auto [it, fresh] = added.try_emplace(name.data());
+      if (fresh) it->second = AddText(table, Inner(name));
+      record.values[SUBNET] = it->second;
+      if (kept.subnet_cell < 0) return;
+      // The shown SUBNET too, in a copy of the record's cells.
+      cells.clear();
+      const char* at = table.pool.data() + record.cells.at;
+      for (std::size_t j = 0; j < kept.shown.size(); ++j) {
+        if (kept.shown_required[j] >= 0) continue;
+        const std::string_view cell = SizedTextAt(at);
+        cells.emplace_back(cell);
+        at = cell.data() + cell.size();
       }
-      FreePins(table);
-      return false;
+      cells[static_cast<std::size_t>(kept.subnet_cell)] = Inner(name);
+      const std::vector<std::string_view> views(cells.begin(), cells.end());
+      record.cells = AddTexts(table, views.data(), views.size());
+    };
+    std::string scratch;
+    std::string token;
+    auto coded = rows.coded_rows.begin();
+    for (std::size_t k = 0; k < table.records.size(); ++k) {
+      PinRecord& record = table.records[k];
+      while (coded != rows.coded_rows.end() && coded->record < static_cast<std::int64_t>(k)) {
+        ++coded;
+      }
+      if (record.shown != ShownCells::kBesideRequired) continue;
+      if (coded != rows.coded_rows.end() && coded->record == static_cast<std::int64_t>(k)) {
+        give(record, coded->subnet, joined.For(coded->code, coded->subnet, scratch));
+        continue;
+      }
+      token.assign(1, '"');
+      token += Value(table, record, SUBNET);
+      token += '"';
+      give(record, token, joined.For({}, token, scratch));
     }
-    const bool second_read = second_half.Wait();
-    if (reader->ReachedStop()) {
-      // The rows before a read error count, as they would read in one go.
-      complete = AppendRows(table, part, make_room) && second_read;
-    } else {
-      // A Ctrl-Z ended the file in the first half: the second never counted.
-      complete = true;
+  }
+
+  // The kept lines, from their joined lines; a connector row leaves its place.
+  std::vector<std::size_t> connectors;
+  std::string line;
+  RowValues values;
+  std::vector<std::string_view> cells;
+  for (KeptLine& kept_line : rows.kept_lines) {
+    line.clear();
+    AppendJoinedLine(kept_line.line, kept.xref, joined, line);
+    kept_line.line = std::string();
+    SplitRowValues(StripLineEnd(line), kept.needed, values);
+    if (IsConnectorRow(values, kept.column_map)) {
+      connectors.push_back(kept_line.record);
+      continue;
     }
-  } else {
-    complete = LoadRows(*reader, run.column_map, end, table, make_room);
+    PinRecord& record = table.records[kept_line.record];
+    for (int column = 0; column < kRequiredColumnCount; ++column) {
+      const int index = kept.column_map[column];
+      record.values[column] = index >= 0 ? AddText(table, values[index]) : TextRef{};
+    }
+    SplitRowValues(line, kept.needed, values);
+    cells.clear();
+    for (int column : kept.shown) cells.push_back(values[column]);
+    record.cells = AddTexts(table, cells.data(), cells.size());
+    record.shown = ShownCells::kAllInCells;
   }
-  // A read error is not the end of the list: loading part of it would lose pins.
-  if (!complete) {
-    FreePins(table);
-    return false;
+  if (!connectors.empty()) {
+    std::size_t kept_count = 0;
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < table.records.size(); ++k) {
+      if (next < connectors.size() && connectors[next] == k) {
+        ++next;
+        continue;
+      }
+      table.records[kept_count++] = table.records[k];
+    }
+    table.records.resize(kept_count);
   }
-  reader.reset();
 
   if (table.records.empty()) {
-    ReportError(run, kNoValidData);
-    FreePins(table);
-    return false;
+    failure = kNoValidData;
+    return {};
   }
-  return true;
+  return std::move(table);
 }

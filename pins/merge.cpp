@@ -25,16 +25,14 @@ bool AppendLoneSubnet(Run& run, LoneSubnetTable& table, const LoneSubnet& entry,
 
 }  // namespace
 
-bool MergeNetsByWireNumber(Run& run, TableFault fault) {
-  PinTable& pins = run.pins;
-
+bool MergeNetsByWireNumber(Run& run, PinTable& pins, TableFault fault) {
   // 1. The lone sub-net table, before the pin table is touched.
   LoneSubnetTable lone;
   if (!CreateTable(run, lone.entries, lone.capacity, fault)) return false;
 
   // 2.-3. A SUBNET that occurs once is a lone sub-net. Counting each distinct
   // SUBNET finds them without sorting or moving the pins; the table keeps its
-  // order, which the ordering's ties by line offset make immaterial.
+  // order, which the ordering's ties by file order make immaterial.
   // A pin without a sub-net is in no net, and one without a wire number
   // shares it with no other pin: neither is merged.
   pins.subnet_ids = {};

@@ -24,4 +24,4 @@ struct LoneSubnet {
 // The pins keep their places. False when the lone sub-net table could not be
 // obtained or grown (reported; the run goes on without the merge) or the
 // report could not be written (run.report_failed is then set).
-bool MergeNetsByWireNumber(Run& run, TableFault fault = nullptr);
+bool MergeNetsByWireNumber(Run& run, PinTable& pins, TableFault fault = nullptr);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <new>
 #include <ostream>
 #include <string>
@@ -24,33 +23,21 @@ class MergeTest : public testing::Test {
  protected:
   MergeTest() { run.report_file_path = "/in/FROMTO.LOG"; }
 
-  // Pin i gets line offset 100 * i, by which it is found after the merge.
-  void Load(const std::vector<Pin>& pins) {
-    for (std::size_t i = 0; i < pins.size(); ++i) {
+  void Load(const std::vector<Pin>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
       PinRecord record;
-      record.values[SUBNET] = AddText(run.pins, pins[i].subnet);
-      record.values[SENBAN] = AddText(run.pins, pins[i].senban);
-      record.values[PINNO] = AddText(run.pins, std::string("P").append(std::to_string(i)));
-      record.line_offset = static_cast<std::int64_t>(100 * i);
-      run.pins.records.push_back(record);
+      record.values[SUBNET] = AddText(pins, list[i].subnet);
+      record.values[SENBAN] = AddText(pins, list[i].senban);
+      record.values[PINNO] = AddText(pins, std::string("P").append(std::to_string(i)));
+      pins.records.push_back(record);
     }
   }
 
-  // The SUBNET of each pin, in the order the pins were loaded.
-  std::vector<std::string> SubnetsByPin() {
-    std::map<std::int64_t, std::string> by_offset;
-    for (const PinRecord& record : run.pins.records) {
-      by_offset[record.line_offset] = std::string(Value(run.pins, record, SUBNET));
-    }
-    std::vector<std::string> subnets;
-    for (const auto& [offset, subnet] : by_offset) subnets.push_back(subnet);
-    return subnets;
-  }
-
+  // The SUBNET of each pin; the merge leaves the pins in the order they were loaded.
   std::vector<std::string> SubnetsInTableOrder() {
     std::vector<std::string> subnets;
-    for (const PinRecord& record : run.pins.records) {
-      subnets.emplace_back(Value(run.pins, record, SUBNET));
+    for (const PinRecord& record : pins.records) {
+      subnets.emplace_back(Value(pins, record, SUBNET));
     }
     return subnets;
   }
@@ -64,6 +51,7 @@ class MergeTest : public testing::Test {
   FakeDisk disk;
   FakeHost host;
   ::Run run{disk, host};
+  PinTable pins;
 };
 
 struct MergeCase {
@@ -78,15 +66,15 @@ class MergeCases : public MergeTest, public testing::WithParamInterface<MergeCas
 
 TEST_P(MergeCases, JoinsLoneSubnetsOfOneWireNumber) {
   Load(GetParam().pins);
-  EXPECT_TRUE(MergeNetsByWireNumber(run));
-  EXPECT_EQ(SubnetsByPin(), GetParam().expected);
+  EXPECT_TRUE(MergeNetsByWireNumber(run, pins));
+  EXPECT_EQ(SubnetsInTableOrder(), GetParam().expected);
   EXPECT_TRUE(host.messages.empty());
   // The SUBNET ids kept for the sort name each pin's SUBNET as it now is, and
   // equal ids stand for equal texts only.
-  const ColumnTextIds& kept = run.pins.subnet_ids;
-  ASSERT_EQ(kept.ids.size(), run.pins.records.size());
+  const ColumnTextIds& kept = pins.subnet_ids;
+  ASSERT_EQ(kept.ids.size(), pins.records.size());
   for (std::size_t i = 0; i < kept.ids.size(); ++i) {
-    EXPECT_EQ(kept.texts.at(kept.ids[i]), Value(run.pins, run.pins.records[i], SUBNET)) << i;
+    EXPECT_EQ(kept.texts.at(kept.ids[i]), Value(pins, pins.records[i], SUBNET)) << i;
   }
   for (std::size_t a = 0; a < kept.texts.size(); ++a) {
     for (std::size_t b = a + 1; b < kept.texts.size(); ++b) EXPECT_NE(kept.texts[a], kept.texts[b]);
@@ -127,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MergeTest, LeavesThePinsInTheirPlaces) {
   Load({{"n1", "1"}, {"N9", "2"}, {"N10", "3"}, {"", "4"}, {"N9", "5"}});
-  EXPECT_TRUE(MergeNetsByWireNumber(run));
+  EXPECT_TRUE(MergeNetsByWireNumber(run, pins));
   EXPECT_EQ(SubnetsInTableOrder(), (std::vector<std::string>{"n1", "N9", "N10", "", "N9"}));
 }
 
@@ -151,16 +139,16 @@ TEST_F(MergeTest, TheThousandAndFirstLoneSubnetGrowsTheTable) {
   requested.clear();
   fail_from = 0;
   Load(ThousandAndOneLoneSubnets());
-  EXPECT_TRUE(MergeNetsByWireNumber(run, RecordingFault));
+  EXPECT_TRUE(MergeNetsByWireNumber(run, pins, RecordingFault));
   EXPECT_EQ(requested, (std::vector<std::int64_t>{1000, 2000}));
-  for (const std::string& subnet : SubnetsByPin()) EXPECT_EQ(subnet, "S10000");
+  for (const std::string& subnet : SubnetsInTableOrder()) EXPECT_EQ(subnet, "S10000");
 }
 
 TEST_F(MergeTest, TableThatCannotBeCreatedLeavesThePinsUntouched) {
   requested.clear();
   fail_from = 1000;
   Load({{"N2", "101"}, {"N1", "101"}});
-  EXPECT_FALSE(MergeNetsByWireNumber(run, RecordingFault));
+  EXPECT_FALSE(MergeNetsByWireNumber(run, pins, RecordingFault));
   EXPECT_EQ(SubnetsInTableOrder(), (std::vector<std::string>{"N2", "N1"}));
   std::string message = TableMessage(kCallocFailed, 1000);
   EXPECT_EQ(host.messages, std::vector<std::string>{message});
@@ -173,7 +161,7 @@ TEST_F(MergeTest, TableThatCannotGrowLeavesThePinsUnmerged) {
   requested.clear();
   fail_from = 2000;
   Load(ThousandAndOneLoneSubnets());
-  EXPECT_FALSE(MergeNetsByWireNumber(run, RecordingFault));
+  EXPECT_FALSE(MergeNetsByWireNumber(run, pins, RecordingFault));
   std::vector<std::string> subnets = SubnetsInTableOrder();
   ASSERT_EQ(subnets.size(), 1001u);
   for (int i = 0; i <= 1000; ++i)

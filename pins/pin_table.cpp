@@ -30,6 +30,22 @@ TextRef AddText(PinTable& table, std::string_view text) {
   return TextRef{static_cast<std::uint32_t>(at)};
 }
 
+TextRef AddTexts(PinTable& table, const std::string_view* texts, std::size_t count) {
+  if (count == 0) return {};
+  const std::size_t at = table.pool.empty() ? 1 : table.pool.size();
+  std::size_t needed = at;
+  for (std::size_t i = 0; i < count; ++i) {
+    needed += sizeof(std::uint16_t) + sizeof(std::uint32_t) + texts[i].size();
+  }
+  if (needed > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+  if (table.pool.capacity() < needed) {
+    ReserveLarge(table.pool, std::max(2 * table.pool.capacity(), needed));
+  }
+  if (table.pool.empty()) table.pool += '\0';
+  for (std::size_t i = 0; i < count; ++i) AppendSizedText(table.pool, texts[i]);
+  return TextRef{static_cast<std::uint32_t>(at)};
+}
+
 namespace {
 
 // The last eight bytes of a text (fewer when it is shorter) and its length.

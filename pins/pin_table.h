@@ -27,6 +27,9 @@ enum RequiredColumn {
 // The required columns' names, in RequiredColumn order.
 extern const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames;
 
+// Per required column: its index among the input columns, or -1.
+using ColumnMap = std::array<int, kRequiredColumnCount>;
+
 // A text of the pool: where its length is kept, its bytes following. 0 is
 // the absent text, which reads as empty. One number keeps records small.
 struct TextRef {
@@ -63,9 +66,19 @@ inline std::string_view SizedTextAt(const char* at) {
   return std::string_view(at + sizeof size + sizeof long_size, long_size);
 }
 
+// Where a record's shown values are kept.
+enum class ShownCells : std::uint8_t {
+  kBesideRequired,  // a shown required column's value is the record's own, the rest in `cells`
+  kAllInCells,      // every shown value in `cells`, as the row's line gave it
+};
+
+// Records are loaded in the order of their lines in the pin list.
 struct PinRecord {
   std::array<TextRef, kRequiredColumnCount> values;
-  std::int64_t line_offset = 0;  // raw byte offset of the row's line in the pin list
+  // The values the From-To list shows that the record keeps in the pool, one
+  // after another, as AppendSizedText keeps them; absent when there are none.
+  TextRef cells;
+  ShownCells shown = ShownCells::kBesideRequired;
 };
 
 // Each record's id among the distinct texts of a column, and those texts.
@@ -115,6 +128,10 @@ inline std::string_view Value(const PinTable& table, const PinRecord& record,
 // text is stored as absent. Throws std::bad_alloc when the pool cannot grow,
 // and beyond 4 GiB, where references end.
 TextRef AddText(PinTable& table, std::string_view text);
+
+// Stores the texts one after another, and returns the reference to the
+// first; absent for none. Throws as AddText does.
+TextRef AddTexts(PinTable& table, const std::string_view* texts, std::size_t count);
 
 // Whether two records are one pin, as two connection points of it: SYMHANDLE
 // non-empty and equal, and PINNO equal, byte for byte.

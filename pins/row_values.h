@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "run/run_state.h"
+#include "pins/pin_table.h"
 
 inline constexpr int kMaxPieces = 256;
 

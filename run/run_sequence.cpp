@@ -1,6 +1,7 @@
 #include "run/run_sequence.h"
 
 #include <new>
+#include <optional>
 
 #include "ordering/order_pins.h"
 #include "output/design_checks.h"
@@ -23,17 +24,118 @@ std::string MessagePath(const std::string& path) { return SystemTextToMessage(pa
 // The design checks the profile asks for, after the run's other messages:
 // codes without a partner, then unwired pins, then nets with several wire
 // numbers. False when the report file could not be written.
-bool ReportFindings(Run& run, std::size_t& count) {
+bool ReportFindings(Run& run, const std::vector<UnpairedCode>& unpaired_codes, const PinTable& pins,
+                    std::size_t& count) {
   const ChecksSection& checks = ChecksSectionOf(*run.profile);
   FindingReport report(run);
-  for (const UnpairedCode& code : run.unpaired_codes) {
+  for (const UnpairedCode& code : unpaired_codes) {
     report.Add(FillMessage(kUnpairedCode, {code.code, code.page}));
   }
   const FindingSink add = [&report](std::string_view finding) { report.Add(finding); };
-  if (checks.unwired_pins) CheckUnwiredPins(run.pins, add);
-  if (checks.wire_numbers) CheckWireNumbers(run.pins, add);
+  if (checks.unwired_pins) CheckUnwiredPins(pins, add);
+  if (checks.wire_numbers) CheckWireNumbers(pins, add);
   count = report.count();
   return report.Finish();
+}
+
+// What the pre-pass made, for a run that stops before its end: the joined
+// copy then takes the pin list's place (written, synced, renamed over it).
+// A run that reaches its end never writes it.
+class JoinedCopy {
+ public:
+  JoinedCopy(Run& run, const CrossReferenceColumns& columns, const JoinedSubnets& joined)
+      : run_(run), columns_(columns), joined_(joined) {}
+
+  // Puts the copy in place unless the From-To list is there already. Its
+  // failure is shown, as the pre-pass showed it, but for a file that cannot
+  // be opened. Returns the exit code of a stopped run.
+  int Stop() {
+    if (replaced_) return 1;
+    const std::string copy_path = run_.input_path + ".cnv";
+    switch (WriteJoinedCopy(run_.disk, run_.input_path, copy_path, columns_, joined_)) {
+      case CopyOutcome::kCannotOpen:
+        return 1;
+      case CopyOutcome::kFailed:
+        ShowMessageBox(run_, FillMessage(kCannotWrite, {MessagePath(copy_path)}));
+        return 1;
+      case CopyOutcome::kWritten:
+        break;
+    }
+    // One atomic rename: the pin list is never missing.
+    if (!run_.disk.Replace(copy_path, run_.input_path)) {
+      run_.disk.Remove(copy_path);
+      ShowMessageBox(run_, FillMessage(kCannotReplace, {MessagePath(run_.input_path)}));
+    }
+    return 1;
+  }
+
+  // The From-To list has replaced the pin list: nothing to put back.
+  void Replaced() { replaced_ = true; }
+
+ private:
+  Run& run_;
+  const CrossReferenceColumns& columns_;
+  const JoinedSubnets& joined_;
+  bool replaced_ = false;
+};
+
+// The stages from the joined pre-pass on: the pin table, the From-To list
+// in the pin list's place, the findings and what follows.
+int RunFromTheJoin(Run& run, NotedRows rows, const JoinedSubnets& joined,
+                   const ColumnLayout& layout, const KeptColumns& kept, JoinedCopy& copy) {
+  const SettingsProfile& profile = *run.profile;
+  std::vector<UnpairedCode> unpaired_codes;
+  if (ChecksSectionOf(profile).cross_references) unpaired_codes = joined.UnpairedCodes();
+
+  if (std::string message; !ResolveFileNames(run, message)) {
+    copy.Stop();
+    ShowMessageBox(run, message);
+    return 1;
+  }
+  run.disk.Remove(run.work_file_path);
+  if (!ReportMissingColumns(run, layout)) return copy.Stop();
+
+  std::string failure;
+  PinTable pins = LoadPins(std::move(rows), joined, kept, failure);
+  if (!failure.empty()) {
+    copy.Stop();
+    ReportError(run, failure);
+    return 1;
+  }
+  // The run goes on without the merge when it fails, but not without a report file.
+  MergeNetsByWireNumber(run, pins);
+  if (run.report_failed) return copy.Stop();
+  OrderPins(pins);
+
+  const WrittenList written = WriteFromToList(run, pins, layout, kept);
+  if (!written.complete) {
+    // A partial From-To list must never take the pin list's place.
+    run.disk.Remove(run.work_file_path);
+    copy.Stop();
+    ReportError(run, FillMessage(kCannotWrite, {MessagePath(run.work_file_path)}));
+    return 1;
+  }
+  run.disk.Remove(run.input_path + ".org");
+  if (!run.disk.Replace(run.work_file_path, run.input_path)) {
+    run.disk.Remove(run.work_file_path);
+    copy.Stop();
+    ReportError(run, FillMessage(kCannotReplace, {MessagePath(run.input_path)}));
+    return 1;
+  }
+  copy.Replaced();
+
+  // Findings are told only once the run has done its work.
+  std::size_t findings = 0;
+  if (!ReportFindings(run, unpaired_codes, pins, findings)) return 1;
+  FreePins(pins);
+  if (written.wires_written) {
+    RunFollowUpProgram(run);
+    if (run.show_result) {
+      run.host.StartViewer(run.input_path);
+      if (findings > 0) run.host.StartViewer(run.report_file_path);
+    }
+  }
+  return 0;
 }
 
 // The stages after the command line; returns the exit code.
@@ -45,45 +147,37 @@ int RunStages(Run& run) {
     return 1;
   }
   run.profile = std::move(load.profile);
+  const SettingsProfile& profile = *run.profile;
 
-  const std::string joined_path = run.input_path + ".cnv";
-  if (!JoinCrossReferences(run, run.input_path, joined_path)) return 1;
-  // One atomic rename: the pin list is never missing, and never left un-joined.
-  if (!run.disk.Replace(joined_path, run.input_path)) {
-    run.disk.Remove(joined_path);
-    ShowMessageBox(run, FillMessage(kCannotReplace, {MessagePath(run.input_path)}));
-    return 1;
+  // Without both cross-reference columns the pre-pass cannot run, nor the run.
+  const std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
+  if (!xref) return 1;
+  const ColumnLayout layout = MapColumns(profile);
+  const KeptColumns kept =
+      KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), *xref);
+
+  NotedRows rows;
+  switch (ReadPinList(run.disk, run.input_path, kept, run.stretch_bytes, rows)) {
+    case ReadOutcome::kCannotOpen:
+      return 1;
+    case ReadOutcome::kReadError:
+      // The joined copy could not be made.
+      ShowMessageBox(run, FillMessage(kCannotWrite, {MessagePath(run.input_path + ".cnv")}));
+      return 1;
+    case ReadOutcome::kRead:
+      break;
   }
+  const JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
 
-  if (!ResolveFileNames(run)) return 1;
-  if (!MapColumns(run, run.profile_name) || run.report_failed) return 1;
-  if (!LoadPins(run)) return 1;
-  // The run goes on without the merge when it fails, but not without a report file.
-  MergeNetsByWireNumber(run);
-  if (run.report_failed) return 1;
-  OrderPins(run);
-
-  bool complete = WriteFromToList(run);
-  if (!complete) {
-    // A partial From-To list must never take the pin list's place.
-    run.disk.Remove(run.work_file_path);
-    ReportError(run, FillMessage(kCannotWrite, {MessagePath(run.work_file_path)}));
-    return 1;
+  JoinedCopy copy(run, *xref, joined);
+  try {
+    return RunFromTheJoin(run, std::move(rows), joined, layout, kept, copy);
+  } catch (const std::bad_alloc&) {
+    // The pin table is gone with the stages' frames; the copy needs little.
+    if (!run.work_file_path.empty()) run.disk.Remove(run.work_file_path);
+    copy.Stop();
+    throw;
   }
-  if (!ReplaceInput(run)) return 1;
-  // Findings are told only once the run has done its work.
-  std::size_t findings = 0;
-  if (!ReportFindings(run, findings)) return 1;
-  FreePins(run.pins);
-
-  if (run.wires_written) {
-    RunFollowUpProgram(run);
-    if (run.show_result) {
-      run.host.StartViewer(run.input_path);
-      if (findings > 0) run.host.StartViewer(run.report_file_path);
-    }
-  }
-  return 0;
 }
 
 }  // namespace
@@ -93,38 +187,27 @@ int RunProgram(Run& run, std::string_view tail, const std::vector<std::string>& 
     if (!ParseCommandLine(run, tail, args)) return 1;
     return RunStages(run);
   } catch (const std::bad_alloc&) {
-    // Every replacement is atomic, so the pin list is as the last completed stage left it.
+    // Every replacement is atomic: the pin list is whole, joined or not.
     if (!run.work_file_path.empty()) run.disk.Remove(run.work_file_path);
-    // Showing the message takes memory too.
-    FreePins(run.pins);
     ShowMessageBox(run, kOutOfMemory);
     return 1;
   }
 }
 
-bool ResolveFileNames(Run& run) {
+bool ResolveFileNames(Run& run, std::string& message) {
   const SettingsProfile& profile = *run.profile;
   run.report_file_path =
       JoinPath(run.input_folder, ProfileTextToFileName(ReportFileName(profile)), run.rules);
-  run.work_file_path = JoinPath(run.input_folder,
-                              ProfileTextToFileName(WorkFileBaseName(profile)) + ".tmp", run.rules);
+  run.work_file_path = JoinPath(
+      run.input_folder, ProfileTextToFileName(WorkFileBaseName(profile)) + ".tmp", run.rules);
   // Deleting the old work file, or appending to the report, must never touch the pin list.
   for (const std::string* path : {&run.work_file_path, &run.report_file_path}) {
     if (run.disk.Compare(*path, run.input_path) == Sameness::kSame) {
-      ShowMessageBox(run, FillMessage(kSameAsInput, {MessagePath(*path)}));
+      message = FillMessage(kSameAsInput, {MessagePath(*path)});
       return false;
     }
   }
-  run.disk.Remove(run.work_file_path);
   return true;
-}
-
-bool ReplaceInput(Run& run) {
-  run.disk.Remove(run.input_path + ".org");
-  if (run.disk.Replace(run.work_file_path, run.input_path)) return true;
-  run.disk.Remove(run.work_file_path);
-  ReportError(run, FillMessage(kCannotReplace, {MessagePath(run.input_path)}));
-  return false;
 }
 
 bool RunFollowUpProgram(Run& run) {

@@ -9,7 +9,10 @@
 // The whole run; returns the process's exit code (0 or 1).
 int RunProgram(Run& run, std::string_view tail, const std::vector<std::string>& args);
 
-// Stages of the run sequence defined here.
-bool ResolveFileNames(Run& run);
-bool ReplaceInput(Run& run);
+// The work and report files' paths, beside the pin list. False, with the
+// message to show in `message`, when one of them is the pin list itself.
+bool ResolveFileNames(Run& run, std::string& message);
+
+// Starts the follow-up program beside this one with the pin list, if the
+// command line named one and both are there.
 bool RunFollowUpProgram(Run& run);

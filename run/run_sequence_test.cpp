@@ -158,6 +158,34 @@ TEST(RunSequenceTest, ReportFileThatCannotBeOpenedEndsTheRun) {
   EXPECT_TRUE(f.host.messages.empty());
 }
 
+// A shown SUBNET is the pin's in the joined pin list: a code's join changes
+// it, the merge of lone sub-nets, which only decides the nets, does not.
+TEST(RunSequenceTest, AShownSubnetIsTheJoinedNotTheMerged) {
+  Fixture f;
+  f.disk.files["/prog/DEDODERA.kvs"] =
+      "[Files]\nWorkFile=FROMTO\nReportFile=FROMTO.LOG\n[Header]\nLine=FT\nTitleRow=1\n"
+      "[Input]\nColumn=SENBAN\nColumn=PAGE\nColumn=SUBNET\nColumn=LOC_X\nColumn=LOC_Y\n"
+      "Column=SYMHANDLE\nColumn=PINNO\nColumn=IDENT\nColumn=BRANCHNO\nColumn=BRANCHINDEX\n"
+      "Column=NX_REF_CODE\n"
+      "[Output]\nGroup=2\nGroup=3\n"
+      "[Columns.2]\nColumn=SUBNET,Net\nColumn=SYMHANDLE,From\n"
+      "[Columns.3]\nColumn=SUBNET,Net\nColumn=SYMHANDLE,To\n";
+  auto row = [](const char* wire, const char* subnet, const char* handle, const char* ident,
+                const char* code) {
+    return std::string("\"") + wire + "\"\t\"1\"\t\"" + subnet + "\"\t\"10\"\t\"20\"\t\"" + handle +
+           "\"\t\"1\"\t\"" + ident + "\"\t\"\"\t\"\"\t\"" + code + "\"\r\n";
+  };
+  f.disk.files["/w/pins.txt"] = "FT\r\ntitle\r\n" + row("W1", "S1", "U1", "P", "") +
+                                row("W1", "S2", "U2", "P", "") + row("W2", "S3", "C1", "NXFR", "X") +
+                                row("W2", "S4", "C2", "NXTO", "X") + row("W3", "S4", "U5", "P", "") +
+                                row("W3", "S3", "U6", "P", "");
+  EXPECT_EQ(f.Run({"-n", "/w/pins.txt"}), 0);
+  EXPECT_EQ(f.disk.files["/w/pins.txt"],
+            "FT\r\n\"Net\"\t\"From\"\t\"Net\"\t\"To\"\t\r\n"
+            "\"S1\"\t\"U1\"\t\"S2\"\t\"U2\"\t\r\n"
+            "\"S3\"\t\"U5\"\t\"S3\"\t\"U6\"\t\r\n");
+}
+
 // Fails each disk operation of a run in turn: whatever fails, the pin list is
 // the original or the complete From-To list, never partial, and a run that
 // did not finish says so with exit code 1.
@@ -237,21 +265,11 @@ const std::string kJoinedCopy = "/w/pins.txt.cnv";
 const std::string kWorkFile = "/w/FROMTO.tmp";
 const std::string kReportFile = "/w/FROMTO.LOG";
 
-// Records how many pins the table still held as each message was shown.
-struct WatchingHost : FakeHost {
-  const PinTable* pins = nullptr;
-  std::vector<std::size_t> pins_held;
-  void ShowMessage(std::string_view text) override {
-    pins_held.push_back(pins->records.size());
-    FakeHost::ShowMessage(text);
-  }
-};
-
 using Trace = std::vector<std::pair<DiskOp, std::string>>;
 
 struct LargeRun {
   FakeDisk disk;
-  WatchingHost host;
+  FakeHost host;
   int exit_code = -1;
 
   explicit LargeRun(const std::string& pin_list) {
@@ -261,7 +279,6 @@ struct LargeRun {
   }
   void Start() {
     ::Run run(disk, host, PosixRules());
-    host.pins = &run.pins;
     exit_code = RunProgram(run, "-n " + kPins, {"-n", kPins});
   }
   // Every disk operation, in order: the points at which a failing run may be stopped.
@@ -277,8 +294,8 @@ struct LargeRun {
   }
 };
 
-// The pin list as the pre-pass leaves it: a report file that cannot be opened
-// stops the run right after.
+// The pin list as the pre-pass leaves it, which a run that stops puts in its
+// place: here a report file that cannot be opened stops it.
 std::string JoinedOnly(const std::string& pin_list) {
   LargeRun stopped(pin_list);
   stopped.disk.folders.insert(kReportFile);
@@ -308,7 +325,9 @@ const char* OpName(DiskOp op) {
 
 // Fails every write, sync, close, removal and rename of a large run in turn
 // and checks what each failure must give: the message, the exit code, the pin
-// list whole (original, joined or converted), no partial file left.
+// list whole (original, joined or converted), no partial file left. A run
+// that reaches its end writes no joined copy; one that stops puts it in the
+// pin list's place before its message.
 TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
   const std::string original = LargePinList();
   const std::string missing = FillMessage(kMissingRequiredColumn, {"DEDODERA", "BRANCHNO"});
@@ -326,11 +345,12 @@ TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
   ASSERT_NE(joined, original);
   ASSERT_NE(joined, from_to);
 
-  // The fixture must make the writer flush several times for both copies.
   auto count = [&](DiskOp op, const std::string& path) {
     return std::count(trace.begin(), trace.end(), std::make_pair(op, path));
   };
-  ASSERT_GT(count(DiskOp::kWrite, kJoinedCopy), 2);
+  // The pin list is read once, and the fixture makes the writer flush several times.
+  ASSERT_EQ(count(DiskOp::kOpenRead, kPins), 1);
+  ASSERT_EQ(count(DiskOp::kOpenWrite, kJoinedCopy), 0);
   ASSERT_GT(count(DiskOp::kWrite, kWorkFile), 2);
 
   auto on_disk = [](std::vector<std::string> messages) {
@@ -349,16 +369,7 @@ TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
     if (!IsWriteSide(op)) continue;
 
     Outcome expected = converted;
-    if (path == kJoinedCopy) {
-      // The pre-pass: a message box, no report file yet. A copy that cannot
-      // even be created ends the run silently.
-      expected = {1, original, {}, "", ""};
-      if (op == DiskOp::kReplace) {
-        expected.messages = {cannot_replace};
-      } else if (op != DiskOp::kOpenWrite) {
-        expected.messages = {FillMessage(kCannotWrite, {kJoinedCopy})};
-      }
-    } else if (path == kWorkFile && op != DiskOp::kRemove) {
+    if (path == kWorkFile && op != DiskOp::kRemove) {
       // Removing a left-over work file may fail: the file is made anew anyway.
       std::string message = op == DiskOp::kReplace ? cannot_replace : cannot_write_work;
       expected = {1, joined, {missing, message}, on_disk({missing, message}), ""};
@@ -390,6 +401,57 @@ TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
   }
 }
 
+// A run that stops (here: the work file cannot be written) and then cannot
+// put the joined copy in place either: the copy's own message comes first,
+// and the pin list stays the original, whole.
+TEST(RunSequenceTest, EveryFailureOfTheJoinedCopyOfAStoppedRun) {
+  const std::string original = LargePinList();
+  const std::string missing = FillMessage(kMissingRequiredColumn, {"DEDODERA", "BRANCHNO"});
+  const std::string cannot_write_work = FillMessage(kCannotWrite, {kWorkFile});
+  auto stop_at_work_file = [](DiskOp op, const std::string& path) {
+    return op == DiskOp::kWrite && path == kWorkFile;
+  };
+
+  LargeRun stopped(original);
+  Trace trace;
+  stopped.disk.fail = [&](DiskOp op, const std::string& path) {
+    trace.emplace_back(op, path);
+    return stop_at_work_file(op, path);
+  };
+  stopped.Start();
+  ASSERT_EQ(stopped.exit_code, 1);
+  ASSERT_EQ(stopped.disk.files[kPins], JoinedOnly(original));
+  ASSERT_GT(std::count(trace.begin(), trace.end(), std::make_pair(DiskOp::kWrite, kJoinedCopy)), 2);
+
+  for (std::size_t point = 0; point < trace.size(); ++point) {
+    const auto& [op, path] = trace[point];
+    if (path != kJoinedCopy || !IsWriteSide(op)) continue;
+    std::vector<std::string> messages = {missing, cannot_write_work};
+    if (op == DiskOp::kReplace) {
+      messages.insert(messages.begin() + 1, FillMessage(kCannotReplace, {kPins}));
+    } else if (op != DiskOp::kOpenWrite && op != DiskOp::kRemove) {
+      // A copy that cannot even be created is left unsaid.
+      messages.insert(messages.begin() + 1, FillMessage(kCannotWrite, {kJoinedCopy}));
+    }
+
+    LargeRun failing(original);
+    std::size_t seen = 0;
+    failing.disk.fail = [&](DiskOp failing_op, const std::string& failing_path) {
+      return seen++ == point || stop_at_work_file(failing_op, failing_path);
+    };
+    failing.Start();
+    std::string where =
+        std::string(OpName(op)) + " " + path + " (operation " + std::to_string(point) + ")";
+    EXPECT_EQ(failing.exit_code, 1) << where;
+    if (op != DiskOp::kRemove) {
+      EXPECT_TRUE(failing.disk.files[kPins] == original) << where;
+    }
+    EXPECT_EQ(failing.host.messages, messages) << where;
+    EXPECT_EQ(failing.disk.files.count(kJoinedCopy), 0u) << where;
+    EXPECT_EQ(failing.disk.files.count(kWorkFile), 0u) << where;
+  }
+}
+
 // When the work file fails and the report file too, the run still stops
 // with the pin list as the pre-pass left it.
 TEST(RunSequenceTest, WorkFileAndReportFileBothFailing) {
@@ -408,8 +470,8 @@ TEST(RunSequenceTest, WorkFileAndReportFileBothFailing) {
 
 // Memory that runs out as each stage opens, removes or first reads a file
 // (the file layer throws as an allocation there would): the out-of-memory
-// message, exit code 1, the pin list whole, no ".cnv" or work file left,
-// and the pin table let go before the message, which needs memory itself.
+// message, exit code 1, the pin list whole (the original while it is being
+// read, then the joined copy), no ".cnv" or work file left.
 TEST(RunSequenceTest, MemoryRunningOutAtEachFileStepOfALargeRun) {
   const std::string original = LargePinList();
   LargeRun complete(original);
@@ -417,15 +479,17 @@ TEST(RunSequenceTest, MemoryRunningOutAtEachFileStepOfALargeRun) {
   ASSERT_EQ(complete.exit_code, 0);
   const std::string joined = JoinedOnly(original);
 
-  bool joined_in_place = false;
+  bool pins_opened = false;
   bool first_read = false;
   for (std::size_t point = 0; point < trace.size(); ++point) {
     const auto& [op, path] = trace[point];
-    if (op == DiskOp::kReplace && path == kJoinedCopy) joined_in_place = true;
+    // The pin list is read once; after that, a stop puts the joined copy in its place.
+    if (op == DiskOp::kOpenRead && path == kPins) pins_opened = true;
     bool opening = op == DiskOp::kOpenRead || op == DiskOp::kOpenWrite || op == DiskOp::kRemove;
     bool starts_reading = op == DiskOp::kRead && first_read;
     first_read = op == DiskOp::kOpenRead;
     if (!opening && !starts_reading) continue;
+    const bool joined_in_place = pins_opened && path != kPins;
 
     LargeRun failing(original);
     std::size_t seen = 0;
@@ -440,7 +504,6 @@ TEST(RunSequenceTest, MemoryRunningOutAtEachFileStepOfALargeRun) {
     EXPECT_TRUE(failing.disk.files[kPins] == (joined_in_place ? joined : original)) << where;
     ASSERT_FALSE(failing.host.messages.empty()) << where;
     EXPECT_EQ(failing.host.messages.back(), kOutOfMemory) << where;
-    EXPECT_EQ(failing.host.pins_held.back(), 0u) << where;
     EXPECT_EQ(failing.disk.files.count(kJoinedCopy), 0u) << where;
     EXPECT_EQ(failing.disk.files.count(kWorkFile), 0u) << where;
   }

@@ -180,14 +180,16 @@ case("bad_unreadable_pin_list",
      exit=1)
 
 case("bad_read_only_folder",
-     "A pin list in a folder its user may not write (run as nobody): the joined copy cannot be "
-     "created, so the run stops with exit code 1 and no message, the pin list as it was.",
+     "A pin list in a folder its user may not write (run as nobody): the work file cannot be "
+     "created, nor the report file that would say so (its text on standard error), nor the "
+     "joined copy; exit code 1, the pin list as it was.",
      args=ARGS,
      program="@DIR@/as-nobody\n",
      files={"std.kvs": STD, "pins.txt": PINS},
      setup=AS_NOBODY + 'chmod 555 "$WORK"\n',
      expected={"pins.txt": PINS},
      absent=NOTHING_WRITTEN,
+     stderr=report_cannot_open("FROMTO.LOG"),
      exit=1)
 
 case("bad_pin_list_fifo",

@@ -1,19 +1,103 @@
 // The cross-reference pre-pass: rows that share a cross-reference code are
-// given the one SUBNET that stands for their joined net.
+// given the one SUBNET that stands for their joined net. The rows are noted
+// as the pin list is read; the join then names every sub-net at once, and
+// the joined text of a line is made only where someone needs it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "run/run_state.h"
+#include "platform/disk.h"
 #include "settings/profile.h"
 
 // Positions of NX_REF_CODE and SUBNET among the profile's input columns;
 // false unless both are there.
 bool FindCrossReferenceColumns(const SettingsProfile& profile, int& code_index, int& subnet_index);
 
-// Copies the pin list at `input_path` to `output_path` with every coded row
-// and every row on a cross-referenced sub-net given its joined SUBNET. False
-// when the columns are missing or a file cannot be opened (nothing shown), or
-// when the copy cannot be written or the pin list read (the partial copy is
-// removed and a message box says so).
-bool JoinCrossReferences(Run& run, const std::string& input_path, const std::string& output_path);
+// Where the pre-pass finds what it reads in a line's tokens.
+struct CrossReferenceColumns {
+  std::size_t code = 0;
+  std::size_t subnet = 0;
+  std::size_t page = SIZE_MAX;   // none, or the check of unpaired codes is off
+  std::size_t header_lines = 0;  // lines at the start of the file that loading skips
+  // Lines with too few tokens are copied as they are.
+  bool IsRow(std::size_t token_count) const { return token_count > code && token_count > subnet; }
+};
+
+// The columns of the profile, or none when it lacks NX_REF_CODE or SUBNET.
+std::optional<CrossReferenceColumns> CrossReferenceColumnsOf(const SettingsProfile& profile);
+
+// The tokens of one line: views into it, so that a row costs no allocation.
+using Tokens = std::vector<std::string_view>;
+
+// One row with a cross-reference code, tokens with their quotes.
+struct CodedRow {
+  std::string code;
+  std::string subnet;
+  std::string page;          // only where codes left without a partner are looked for
+  bool in_header = false;    // a header line or the title row: never a finding
+  std::int64_t record = -1;  // the pin it was loaded as, or -1
+};
+
+// The coded row a row's tokens make, if its NX_REF_CODE holds a code.
+bool IsCodedRow(const Tokens& tokens, const CrossReferenceColumns& columns);
+CodedRow CodedRowOf(const Tokens& tokens, const CrossReferenceColumns& columns, bool in_header);
+
+// The text between the second and third double quote, if the line has three:
+// what joined rows are rebuilt with between their tokens.
+std::string SeparatorOf(std::string_view line);
+
+// A cross-reference code that was collected on one sub-net only, as written
+// on its first row, with that row's PAGE.
+struct UnpairedCode {
+  std::string code;
+  std::string page;
+};
+
+// What the join makes of the coded rows: the SUBNET token of every row.
+class JoinedSubnets {
+ public:
+  JoinedSubnets(const std::vector<CodedRow>& rows, std::string separator);
+  JoinedSubnets(JoinedSubnets&&) noexcept;
+  ~JoinedSubnets();
+
+  // The row's joined SUBNET token, or `subnet` itself (the same view) when
+  // the row keeps its own. The result outlives the row. Asked from two
+  // threads at once, each with its own scratch text.
+  std::string_view For(std::string_view code, std::string_view subnet, std::string& scratch) const;
+
+  // Whether every token For() can give is two quotes around text without
+  // another quote byte, so that a row given one keeps its values' places.
+  bool NamesAreSimple() const;
+
+  const std::string& separator() const;
+
+  // Codes whose entry never got a second sub-net, header rows left out.
+  std::vector<UnpairedCode> UnpairedCodes() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Joins the coded rows the read noted, in file order.
+JoinedSubnets JoinCrossReferences(const std::vector<CodedRow>& rows, std::string separator);
+
+// Appends the joined form of `line` (one line as the text reader gives it)
+// to `out`: a line with too few tokens as it is, a row with its tokens in
+// order, the separator between each two and an LF after the last.
+void AppendJoinedLine(std::string_view line, const CrossReferenceColumns& columns,
+                      const JoinedSubnets& joined, std::string& out);
+
+enum class CopyOutcome { kWritten, kCannotOpen, kFailed };
+
+// Writes the joined copy of the pin list at `input_path` to `copy_path` and
+// syncs it. kCannotOpen when either file cannot be opened; kFailed when the
+// pin list cannot be read or the copy written, the copy then removed.
+CopyOutcome WriteJoinedCopy(Disk& disk, const std::string& input_path, const std::string& copy_path,
+                            const CrossReferenceColumns& columns, const JoinedSubnets& joined);

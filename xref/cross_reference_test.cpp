@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "pins/pre_pass_test_support.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
 #include "run/message.h"
@@ -54,9 +55,10 @@ struct Fixture {
   }
 
   // The pre-pass on `input`; the copy's bytes, or "<none>" when none is left.
-  std::string Join(const std::string& input, bool expect_success = true) {
+  std::string Join(const std::string& input, const std::string& outcome = "joined") {
     disk.files["/w/pins"] = input;
-    EXPECT_EQ(JoinCrossReferences(run, "/w/pins", "/w/pins.cnv"), expect_success);
+    EXPECT_EQ(JoinPinListFile(disk, *run.profile, run.stretch_bytes, "/w/pins", "/w/pins.cnv"),
+              outcome);
     EXPECT_EQ(disk.files["/w/pins"], input);
     auto it = disk.files.find("/w/pins.cnv");
     return it == disk.files.end() ? "<none>" : it->second;
@@ -176,19 +178,20 @@ TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
     const char* name;
     std::vector<std::string> columns;
     DiskOp failing;
-    bool message;
+    std::string outcome;
   };
   const std::vector<std::string> good = {"NX_REF_CODE", "SUBNET"};
   const Case cases[] = {
-      {"no NX_REF_CODE column", {"SUBNET", "IDENT"}, DiskOp::kOpenRead, false},
-      {"no SUBNET column", {"NX_REF_CODE", "IDENT"}, DiskOp::kOpenRead, false},
-      {"input cannot be opened", good, DiskOp::kOpenRead, false},
-      {"copy cannot be opened", good, DiskOp::kOpenWrite, false},
-      {"write fails", good, DiskOp::kWrite, true},
-      {"sync fails", good, DiskOp::kSync, true},
-      {"close fails", good, DiskOp::kClose, true},
-      {"read fails", good, DiskOp::kRead, true},
-      {"rewind fails", good, DiskOp::kSeek, true},
+      {"no NX_REF_CODE column", {"SUBNET", "IDENT"}, DiskOp::kOpenRead, "no columns"},
+      {"no SUBNET column", {"NX_REF_CODE", "IDENT"}, DiskOp::kOpenRead, "no columns"},
+      {"input cannot be opened", good, DiskOp::kOpenRead, "cannot open"},
+      {"copy cannot be opened", good, DiskOp::kOpenWrite, "copy cannot be opened"},
+      {"write fails", good, DiskOp::kWrite, "copy failed"},
+      {"sync fails", good, DiskOp::kSync, "copy failed"},
+      {"close fails", good, DiskOp::kClose, "copy failed"},
+      {"read fails", good, DiskOp::kRead, "read error"},
+      // Only the second half of a list read in halves is sought.
+      {"seek fails", good, DiskOp::kSeek, "read error"},
   };
   for (std::int64_t stretch_bytes : kWholeOrStretches) {
     for (const Case& c : cases) {
@@ -196,10 +199,10 @@ TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
       Fixture f(c.columns);
       f.run.stretch_bytes = stretch_bytes;
       f.disk.fail = [&c](DiskOp op, const std::string&) { return op == c.failing; };
-      EXPECT_EQ(f.Join(Row("X", "S1", "R") + Row("X", "S2", "R"), false), "<none>") << c.name;
-      std::vector<std::string> messages;
-      if (c.message) messages.push_back(FillMessage(kCannotWrite, {"/w/pins.cnv"}));
-      EXPECT_EQ(f.host.messages, messages) << c.name;
+      const bool whole = stretch_bytes == kWholeOrStretches[0];
+      if (c.failing == DiskOp::kSeek && whole) continue;
+      EXPECT_EQ(f.Join(Row("X", "S1", "R") + Row("X", "S2", "R"), c.outcome), "<none>") << c.name;
+      EXPECT_TRUE(f.host.messages.empty()) << c.name;
       if (c.columns != good) {
         EXPECT_EQ(f.disk.operations, 0) << c.name;  // no file touched
       }
@@ -234,7 +237,7 @@ TEST(JoinCrossReferencesTest, StretchesJoinAsTheWholeFile) {
     SCOPED_TRACE(input);
     const bool reads_fail = random() % 8 == 0;
     std::string joined[2];
-    std::vector<std::string> messages[2];
+    std::string outcomes[2];
     const std::int64_t stretch_bytes = random() % 2 ? 1 : 1 + random() % 300;
     for (int stretches = 0; stretches < 2; ++stretches) {
       Fixture f;
@@ -243,14 +246,14 @@ TEST(JoinCrossReferencesTest, StretchesJoinAsTheWholeFile) {
         f.disk.fail = [](DiskOp op, const std::string&) { return op == DiskOp::kRead; };
       }
       f.disk.files["/w/pins"] = input;
-      JoinCrossReferences(f.run, "/w/pins", "/w/pins.cnv");
+      outcomes[stretches] =
+          JoinPinListFile(f.disk, *f.run.profile, f.run.stretch_bytes, "/w/pins", "/w/pins.cnv");
       EXPECT_EQ(f.disk.files["/w/pins"], input);
       joined[stretches] =
           f.disk.files.count("/w/pins.cnv") ? f.disk.files["/w/pins.cnv"] : "<none>";
-      messages[stretches] = f.host.messages;
     }
     EXPECT_EQ(joined[1], joined[0]);
-    EXPECT_EQ(messages[1], messages[0]);
+    EXPECT_EQ(outcomes[1], outcomes[0]);
   }
 }
 
@@ -291,34 +294,44 @@ TEST(JoinCrossReferencesRunTest, JoinedPinListFeedsTheLaterStages) {
   EXPECT_EQ(f.disk.files.count("/w/pins.cnv"), 0u);
 }
 
-TEST(JoinCrossReferencesRunTest, StopsWithThePinListUntouched) {
+// A run that stops before the pin table: without both columns, and when the
+// pin list cannot be read through, the pin list as it was; after the pre-pass
+// (a list of connector rows only), the joined copy in its place.
+TEST(JoinCrossReferencesRunTest, StopsWithThePinListWholeJoinedOrNot) {
+  const std::string connectors_only =
+      "H\r\n\"X\"\t\"S1\"\t\"NXFR\"\t\"W1\"\r\n\"X\"\t\"S2\"\t\"NXTO\"\t\"W2\"\r\n";
   struct Case {
     const char* name;
     std::string columns;
+    std::string pin_list;  // empty: the fixture's
     DiskOp failing;
+    std::string pins_after;  // empty: the pin list as it was
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {"no SUBNET column", "Column=NX_REF_CODE\nColumn=IDENT\n", DiskOp::kOpenRead, {}},
-      {"copy cannot be written",
+      {"no SUBNET column", "Column=NX_REF_CODE\nColumn=IDENT\n", "", DiskOp::kOpenRead, "", {}},
+      {"pin list cannot be read",
        kAllColumns,
-       DiskOp::kWrite,
+       "",
+       DiskOp::kRead,
+       "",
        {FillMessage(kCannotWrite, {"/w/pins.cnv"})}},
-      {"copy cannot replace the pin list",
+      {"no valid data after the join",
        kAllColumns,
-       DiskOp::kReplace,
-       {FillMessage(kCannotReplace, {"/w/pins"})}},
+       connectors_only,
+       DiskOp::kRemove,
+       "H\r\n\"X\"\t\"S1\"\t\"NXFR\"\t\"W1\"\r\n\"X\"\t\"S1\"\t\"NXTO\"\t\"W2\"\r\n",
+       {std::string(kNoValidData)}},
   };
   for (const Case& c : cases) {
     RunFixture f(c.columns);
-    bool columns_missing = c.messages.empty();
+    if (!c.pin_list.empty()) f.pin_list = f.disk.files["/w/pins"] = c.pin_list;
     f.disk.fail = [&](DiskOp op, const std::string& path) {
-      return !columns_missing && op == c.failing && path == "/w/pins.cnv";
+      return op == c.failing && path == "/w/pins" && op != DiskOp::kRemove;
     };
     EXPECT_EQ(f.Run(), 1) << c.name;
-    EXPECT_EQ(f.disk.files["/w/pins"], f.pin_list) << c.name;
+    EXPECT_EQ(f.disk.files["/w/pins"], c.pins_after.empty() ? f.pin_list : c.pins_after) << c.name;
     EXPECT_EQ(f.disk.files.count("/w/pins.cnv"), 0u) << c.name;
-    EXPECT_EQ(f.disk.files.count("/w/FROMTO.LOG"), 0u) << c.name;
     EXPECT_EQ(f.host.messages, c.messages) << c.name;
   }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 
+#include "pins/pre_pass_test_support.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
 #include "platform/text_reader.h"
@@ -176,7 +177,9 @@ TEST(JoinCrossReferencesTest, RewritesAsThePlainPrePassOnRandomPinLists) {
         PlainPrePass(lines, layout.code_index, layout.subnet_index, true, &whole);
     ++(whole ? whole_lists : cut_lists);
 
-    ASSERT_TRUE(JoinCrossReferences(run, "/w/pins", "/w/pins.cnv")) << round;
+    ASSERT_EQ(JoinPinListFile(disk, *run.profile, run.stretch_bytes, "/w/pins", "/w/pins.cnv"),
+              "joined")
+        << round;
     ASSERT_EQ(disk.files["/w/pins.cnv"], expected) << "round " << round << " input:\n"
                                                    << disk.files["/w/pins"];
     if (whole) {
