@@ -175,10 +175,10 @@ TEST(RunSequenceTest, AShownSubnetIsTheJoinedNotTheMerged) {
     return std::string("\"") + wire + "\"\t\"1\"\t\"" + subnet + "\"\t\"10\"\t\"20\"\t\"" + handle +
            "\"\t\"1\"\t\"" + ident + "\"\t\"\"\t\"\"\t\"" + code + "\"\r\n";
   };
-  f.disk.files["/w/pins.txt"] = "FT\r\ntitle\r\n" + row("W1", "S1", "U1", "P", "") +
-                                row("W1", "S2", "U2", "P", "") + row("W2", "S3", "C1", "NXFR", "X") +
-                                row("W2", "S4", "C2", "NXTO", "X") + row("W3", "S4", "U5", "P", "") +
-                                row("W3", "S3", "U6", "P", "");
+  f.disk.files["/w/pins.txt"] =
+      "FT\r\ntitle\r\n" + row("W1", "S1", "U1", "P", "") + row("W1", "S2", "U2", "P", "") +
+      row("W2", "S3", "C1", "NXFR", "X") + row("W2", "S4", "C2", "NXTO", "X") +
+      row("W3", "S4", "U5", "P", "") + row("W3", "S3", "U6", "P", "");
   EXPECT_EQ(f.Run({"-n", "/w/pins.txt"}), 0);
   EXPECT_EQ(f.disk.files["/w/pins.txt"],
             "FT\r\n\"Net\"\t\"From\"\t\"Net\"\t\"To\"\t\r\n"
