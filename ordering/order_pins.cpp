@@ -18,27 +18,103 @@
 
 namespace {
 
-// What the sort reads of one record, worked out once (texts as their ranks,
-// coordinates as numbers), so the sort compares numbers and moves these small
-// keys instead of whole records.
+// What the sort reads of one record, its texts as ranks worked out once, so
+// that the sort compares numbers and moves these small keys instead of whole
+// records. The coordinates come second, within each run of records equal
+// under these three: most such runs are short, and keys without them are
+// half the size.
 struct SortKey {
-  double x = 0;
-  double y = 0;
   std::uint32_t subnet = 0;
   std::uint32_t branch_index = 0;
   std::uint32_t page = 0;
   std::uint32_t index = 0;
 };
 
-// The sort's order: a total one, so that every platform's sort gives the same list.
+bool SameGroup(const SortKey& a, const SortKey& b) {
+  return a.subnet == b.subnet && a.branch_index == b.branch_index && a.page == b.page;
+}
+
 bool SortsBefore(const SortKey& a, const SortKey& b) {
   if (a.subnet != b.subnet) return a.subnet < b.subnet;
   if (a.branch_index != b.branch_index) return a.branch_index < b.branch_index;
   if (a.page != b.page) return a.page < b.page;
-  if (a.x != b.x) return a.x < b.x;
-  if (a.y != b.y) return a.y > b.y;
-  // Ties by place in the table, which is the rows' order in the pin list.
   return a.index < b.index;
+}
+
+// A record's coordinates.
+struct Place {
+  double x = 0;
+  double y = 0;
+};
+
+// A record of a group, by its coordinates.
+struct PlaceKey {
+  Place place;
+  std::uint32_t index = 0;
+};
+
+// Within a group: x ascending, y descending, then the place in the table,
+// which is the rows' order in the pin list. With the group's keys, a total
+// order, so that every platform's sort gives the same list.
+bool PlacedBefore(const PlaceKey& a, const PlaceKey& b) {
+  if (a.place.x != b.place.x) return a.place.x < b.place.x;
+  if (a.place.y != b.place.y) return a.place.y > b.place.y;
+  return a.index < b.index;
+}
+
+// Orders each group's records of `from` (group g at group_starts[g] up to
+// the next start) by their coordinates. The coordinates are worked out
+// first, in table order: read in sorted order, each would cost misses.
+void OrderGroupsByPlace(const PinTable& pins, const std::vector<std::uint32_t>& group_starts,
+                        std::vector<std::uint32_t>& from) {
+  std::vector<Place> places;
+  ResizeLarge(places, pins.records.size());
+  ForBothHalves(places.size(), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      places[i] = {ParseCoordinate(Value(pins, pins.records[i], LOC_X)),
+                   ParseCoordinate(Value(pins, pins.records[i], LOC_Y))};
+    }
+  });
+  const std::size_t groups = group_starts.size();
+  ForBothHalves(groups, [&](std::size_t begin, std::size_t end) {
+    std::vector<PlaceKey> keys;
+    for (std::size_t g = begin; g < end; ++g) {
+      const std::size_t first = group_starts[g];
+      const std::size_t last = g + 1 < groups ? group_starts[g + 1] : from.size();
+      if (last - first < 2) continue;
+      keys.clear();
+      for (std::size_t k = first; k < last; ++k) keys.push_back({places[from[k]], from[k]});
+      std::sort(keys.begin(), keys.end(), PlacedBefore);
+      for (std::size_t k = first; k < last; ++k) from[k] = keys[k - first].index;
+    }
+  });
+}
+
+// Puts record from[k] at k, in place: the table is the largest block of the
+// run, and a sorted copy beside it would be the run's peak of memory. Each
+// cycle of the permutation is followed record by record, the record some
+// steps ahead fetched early so that the misses overlap. `from` is used up.
+void MoveIntoOrder(std::vector<PinRecord>& records, std::vector<std::uint32_t>& from) {
+  constexpr int kAhead = 8;
+  for (std::uint32_t start = 0; start < from.size(); ++start) {
+    if (from[start] == start) continue;
+    const PinRecord first = records[start];
+    std::uint32_t ahead = start;
+    for (int i = 0; i < kAhead; ++i) ahead = from[ahead];
+    std::uint32_t k = start;
+    for (;;) {
+      __builtin_prefetch(&records[ahead]);
+      ahead = from[ahead];
+      const std::uint32_t next = from[k];
+      from[k] = k;
+      if (next == start) {
+        records[k] = first;
+        break;
+      }
+      records[k] = records[next];
+      k = next;
+    }
+  }
 }
 
 }  // namespace
@@ -72,8 +148,6 @@ void SortPins(PinTable& pins) {
   keys.resize(records.size());
   std::size_t some_pin_without_net = records.size();
   for (std::size_t i = 0; i < records.size(); ++i) {
-    keys[i].x = ParseCoordinate(Value(pins, records[i], LOC_X));
-    keys[i].y = ParseCoordinate(Value(pins, records[i], LOC_Y));
     keys[i].index = static_cast<std::uint32_t>(i);
     if (IsAbsent(records[i].values[SUBNET])) some_pin_without_net = i;
   }
@@ -90,38 +164,38 @@ void SortPins(PinTable& pins) {
       some_pin_without_net < ranks.size() ? ranks[some_pin_without_net] : kNoNetRank;
 
   // Each half sorted on a thread of its own, then merged; the merge gives
-  // the records' new order at once.
+  // the records' new order at once, and where each group starts.
   const auto at = [&keys](std::size_t k) { return keys.begin() + static_cast<std::ptrdiff_t>(k); };
   ForBothHalves(keys.size(), [&](std::size_t begin, std::size_t end) {
     std::sort(at(begin), at(end), SortsBefore);
   });
   const auto middle = at(keys.size() / 2);
   std::vector<std::uint32_t> from(keys.size());
+  std::vector<std::uint32_t> group_starts;
   pins.subnet_ranks.resize(keys.size());
   auto a = keys.begin();
   auto b = middle;
+  const SortKey* previous = nullptr;
   for (std::size_t k = 0; k < from.size(); ++k) {
     const bool take_b = b != keys.end() && (a == middle || SortsBefore(*b, *a));
     const SortKey& next = *(take_b ? b++ : a++);
     from[k] = next.index;
     pins.subnet_ranks[k] = next.subnet == no_net_rank ? kNoNetRank : next.subnet;
+    if (!previous || !SameGroup(*previous, next)) {
+      group_starts.push_back(static_cast<std::uint32_t>(k));
+    }
+    previous = &next;
   }
   // Released before the records move (an assignment of {} would keep the memory).
   keys = std::vector<SortKey>();
+  OrderGroupsByPlace(pins, group_starts, from);
+  group_starts = std::vector<std::uint32_t>();
 
-  // The records gathered in their new order into a second table, by both
-  // threads: reads at random, many under way at once, beat moving the
-  // records cycle by cycle in place, one miss after another.
-  std::vector<PinRecord> sorted;
-  ResizeLarge(sorted, records.size());
   ResizeLarge(pins.pin_hashes, records.size());
-  ForBothHalves(records.size(), [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) {
-      sorted[k] = records[from[k]];
-      pins.pin_hashes[k] = worked_out.pin_hashes[from[k]];
-    }
-  });
-  pins.records.swap(sorted);
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    pins.pin_hashes[k] = worked_out.pin_hashes[from[k]];
+  }
+  MoveIntoOrder(pins.records, from);
 }
 
 namespace {

@@ -324,13 +324,13 @@ TEST_F(WriteFromToListTest, NoWireGivesTheHeaderPartOnly) {
   EXPECT_EQ(disk.files[kReport], "earlier\r\n");
 }
 
-// Shown values are whole, long ones (kept in 16 or 32 bits) as well as
+// Shown values are whole, long ones (their lengths kept in 8 or 32 bits) as well as
 // values after them; an unclosed value keeps the LF that ends the line.
 TEST_F(WriteFromToListTest, ShownValuesAreWholeAndKeepTheirLineEnd) {
   run.profile->header.lines.clear();
   run.profile->header.has_title_row = false;
   run.profile->output.group_kinds = {3, 2, 0, 0};
-  for (std::size_t length : {2100, 65534, 65535, 70000}) {
+  for (std::size_t length : {254, 255, 2100, 70000}) {
     SCOPED_TRACE(length);
     lines.clear();
     pins.clear();

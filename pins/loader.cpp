@@ -1,6 +1,7 @@
 #include "pins/loader.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <new>
@@ -133,7 +134,14 @@ class LineNoter {
     PinRecord record;
     for (int column = 0; column < kRequiredColumnCount; ++column) {
       const int index = kept_.column_map[column];
-      if (index >= 0) record.values[column] = AddText(rows_.pins, values[index]);
+      if (index < 0) continue;
+      // A value as the row before's (a sheet, a kind, a wire number) is kept once.
+      TextRef& last = last_[column];
+      if (!IsAbsent(last) && Text(rows_.pins, last) == values[index]) {
+        record.values[column] = last;
+        continue;
+      }
+      record.values[column] = last = AddText(rows_.pins, values[index]);
     }
     return record;
   }
@@ -152,12 +160,16 @@ class LineNoter {
   const TextReader* reader_ = nullptr;
   std::int64_t rows_start_ = 0;
   std::int64_t end_ = 0;
+  std::array<TextRef, kRequiredColumnCount> last_{};  // the previous record's
   bool full_ = false;
   bool coded_subnets_simple_ = true;
   Tokens tokens_;
   RowValues values_;
   std::vector<std::string_view> cells_;
 };
+
+constexpr std::size_t kCopyStretchBytes = std::size_t{4} << 20;
+constexpr std::size_t kCopyStretchRecords = kCopyStretchBytes / sizeof(PinRecord);
 
 // Appends the records of `part` with their texts, as if noted one by one,
 // and its coded rows and kept lines after the table's own.
@@ -176,19 +188,32 @@ bool AppendPart(NotedRows& rows, NotedRows& part, MakeRoom make_room) {
     }
     // Grown here rather than by the append, so that the pool keeps large pages.
     ReserveLarge(table.pool, table.pool.size() + part.pins.pool.size());
-    table.pool.append(part.pins.pool, 1);
+    // Copied a stretch at a time, each one's pages let go once copied, so
+    // that the part and its copy do not take room at once.
+    const std::string& from = part.pins.pool;
+    for (std::size_t at = 1; at < from.size(); at += kCopyStretchBytes) {
+      const std::size_t count = std::min(kCopyStretchBytes, from.size() - at);
+      table.pool.append(from, at, count);
+      ReleasePages(from.data() + at, count);
+    }
+    part.pins.pool = std::string();
   }
   bool room = true;
-  for (PinRecord record : part.pins.records) {
+  const std::vector<PinRecord>& records = part.pins.records;
+  for (std::size_t k = 0; k < records.size(); ++k) {
     if (!make_room()) {
       room = false;
       break;
     }
+    PinRecord record = records[k];
     for (TextRef& ref : record.values) {
       if (ref.at != 0) ref.at += static_cast<std::uint32_t>(base);
     }
     if (record.cells.at != 0) record.cells.at += static_cast<std::uint32_t>(base);
     table.records.push_back(record);
+    if ((k + 1) % kCopyStretchRecords == 0) {
+      ReleasePages(&records[k + 1 - kCopyStretchRecords], kCopyStretchRecords * sizeof(PinRecord));
+    }
   }
   const std::size_t added = table.records.size() - first;
   if (rows.separator.empty()) rows.separator = std::move(part.separator);
@@ -351,7 +376,7 @@ ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& 
   }
 }
 
-PinTable LoadPins(NotedRows rows, const JoinedSubnets& joined, const KeptColumns& kept,
+PinTable LoadPins(NotedRows rows, JoinedSubnets joined, const KeptColumns& kept,
                   std::string& failure) {
   PinTable& table = rows.pins;
   failure.clear();

@@ -72,8 +72,9 @@ enum class ReadOutcome { kRead, kCannotOpen, kReadError };
 ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& kept,
                         std::int64_t stretch_bytes, NotedRows& rows, TableFault fault = nullptr);
 
-// The pin table: the noted rows with their joined SUBNETs. When there is
+// The pin table: the noted rows with their joined SUBNETs; both are used up.
+// When there is
 // none (a table the read could not grow, or a list without a pin), `failure`
 // gets the message to report.
-PinTable LoadPins(NotedRows rows, const JoinedSubnets& joined, const KeptColumns& kept,
+PinTable LoadPins(NotedRows rows, JoinedSubnets joined, const KeptColumns& kept,
                   std::string& failure);

@@ -50,8 +50,8 @@ Loaded LoadList(Disk& disk, const SettingsProfile& profile, std::int64_t stretch
   NotedRows rows;
   loaded.read = ReadPinList(disk, kInput, kept, stretch_bytes, rows, fault);
   if (loaded.read != ReadOutcome::kRead) return loaded;
-  const JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
-  loaded.pins = LoadPins(std::move(rows), joined, kept, loaded.failure);
+  JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
+  loaded.pins = LoadPins(std::move(rows), std::move(joined), kept, loaded.failure);
   return loaded;
 }
 
@@ -125,9 +125,9 @@ TEST_P(LoadPinsTest, UnmappedAndMissingValuesAreAbsent) {
 }
 
 // Lines are read whole: a long value comes out whole, first in its row or
-// later. Around 64 KiB the pool keeps a text's length in 16 or in 32 bits.
+// later. From 255 bytes on the pool keeps a text's length in 32 bits, not 8.
 TEST_P(LoadPinsTest, LongValuesAreLoadedWhole) {
-  for (std::size_t length : {2047, 2048, 65534, 65535, 65536, 70000}) {
+  for (std::size_t length : {254, 255, 256, 2048, 65535, 70000}) {
     SCOPED_TRACE(length);
     const std::string value(length, 'x');
     const std::string rows[] = {Row("W0", "S0"), Row(value, "S1"), Row("W2", value, "", "\r\n"),
@@ -316,7 +316,7 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
     // The plain way: the joined copy in full, each of its lines cut.
     NotedRows rows;
     ASSERT_EQ(ReadPinList(disk, kInput, kept, 1 + random() % 2 * 100, rows), ReadOutcome::kRead);
-    const JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
+    JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
     std::string expected;
     {
       std::unique_ptr<TextReader> reader = OpenTextReader(disk, kInput);
@@ -341,7 +341,7 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
     }
 
     std::string failure;
-    PinTable pins = LoadPins(std::move(rows), joined, kept, failure);
+    PinTable pins = LoadPins(std::move(rows), std::move(joined), kept, failure);
     std::string loaded;
     for (const PinRecord& record : pins.records) {
       for (int column = 0; column < kRequiredColumnCount; ++column) {

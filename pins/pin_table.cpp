@@ -18,7 +18,7 @@ TextRef AddText(PinTable& table, std::string_view text) {
   if (text.empty()) return {};
   // Offset 0 stands for the absent text, so the pool starts with a spare byte.
   const std::size_t at = table.pool.empty() ? 1 : table.pool.size();
-  const std::size_t needed = at + sizeof(std::uint16_t) + sizeof(std::uint32_t) + text.size();
+  const std::size_t needed = at + 1 + sizeof(std::uint32_t) + text.size();
   // References are 32-bit; a pool beyond that is treated as exhausted memory.
   if (needed > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
   if (table.pool.capacity() < needed) {
@@ -35,7 +35,7 @@ TextRef AddTexts(PinTable& table, const std::string_view* texts, std::size_t cou
   const std::size_t at = table.pool.empty() ? 1 : table.pool.size();
   std::size_t needed = at;
   for (std::size_t i = 0; i < count; ++i) {
-    needed += sizeof(std::uint16_t) + sizeof(std::uint32_t) + texts[i].size();
+    needed += 1 + sizeof(std::uint32_t) + texts[i].size();
   }
   if (needed > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
   if (table.pool.capacity() < needed) {

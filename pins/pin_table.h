@@ -36,19 +36,18 @@ struct TextRef {
   std::uint32_t at = 0;
 };
 
-// How the pool keeps a text: its length in 16 bits, or for 65535 bytes and
+// How the pool keeps a text: its length in one byte, or for 255 bytes and
 // more this mark and the length in 32 bits; then its bytes. Values of any
 // line fit, and the common short ones stay compact.
-inline constexpr std::uint16_t kLongTextMark = 0xFFFF;
+inline constexpr std::uint8_t kLongTextMark = 0xFF;
 
 // Appends `text` to `to` as the pool keeps it; at most 4 GiB.
 inline void AppendSizedText(std::string& to, std::string_view text) {
   if (text.size() < kLongTextMark) [[likely]] {
-    const auto size = static_cast<std::uint16_t>(text.size());
-    to.append(reinterpret_cast<const char*>(&size), sizeof size);
+    to += static_cast<char>(text.size());
   } else {
     const auto size = static_cast<std::uint32_t>(text.size());
-    to.append(reinterpret_cast<const char*>(&kLongTextMark), sizeof kLongTextMark);
+    to += static_cast<char>(kLongTextMark);
     to.append(reinterpret_cast<const char*>(&size), sizeof size);
   }
   to.append(text);
@@ -56,14 +55,13 @@ inline void AppendSizedText(std::string& to, std::string_view text) {
 
 // The text kept at `at` by AppendSizedText; the next one begins at its end.
 inline std::string_view SizedTextAt(const char* at) {
-  std::uint16_t size;
-  std::memcpy(&size, at, sizeof size);
+  const auto size = static_cast<std::uint8_t>(*at);
   if (size != kLongTextMark) [[likely]] {
-    return std::string_view(at + sizeof size, size);
+    return std::string_view(at + 1, size);
   }
   std::uint32_t long_size;
-  std::memcpy(&long_size, at + sizeof size, sizeof long_size);
-  return std::string_view(at + sizeof size + sizeof long_size, long_size);
+  std::memcpy(&long_size, at + 1, sizeof long_size);
+  return std::string_view(at + 1 + sizeof long_size, long_size);
 }
 
 // Where a record's shown values are kept.

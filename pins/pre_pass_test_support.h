@@ -1,6 +1,6 @@
 // The cross-reference pre-pass on its own, as a run makes it: the pin list
-// read once, its coded rows joined, and the joined copy written, as a run
-// that stops writes it. For the tests and fuzzers of the pre-pass.
+// read once, and the joined copy written, as a run that stops writes it. For
+// the tests and fuzzers of the pre-pass.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,7 @@ inline std::string JoinPinListFile(Disk& disk, const SettingsProfile& profile,
     case ReadOutcome::kRead:
       break;
   }
-  const JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
-  switch (WriteJoinedCopy(disk, input_path, copy_path, *xref, joined)) {
+  switch (WriteJoinedCopy(disk, input_path, copy_path, *xref)) {
     case CopyOutcome::kCannotOpen:
       return "copy cannot be opened";
     case CopyOutcome::kFailed:

@@ -18,3 +18,12 @@ void PreferLargePages(const void* data, std::size_t bytes) {
   (void)bytes;
 #endif
 }
+
+void ReleasePages(const void* data, std::size_t bytes) {
+  // Only whole pages inside the block, as above.
+  constexpr std::uintptr_t kPage = 4096;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t begin = (start + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t end = (start + bytes) & ~(kPage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}

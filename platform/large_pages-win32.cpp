@@ -2,3 +2,6 @@
 
 // Large pages on Windows need a privilege that users do not have; small pages it is.
 void PreferLargePages(const void*, std::size_t) {}
+
+// The pages of a block the heap still owns are left to the working-set manager.
+void ReleasePages(const void*, std::size_t) {}

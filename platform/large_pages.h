@@ -11,6 +11,11 @@
 // does nothing where the system cannot, and never fails.
 void PreferLargePages(const void* data, std::size_t bytes);
 
+// Gives the whole pages inside the block back to the system while the block
+// stays allocated: its bytes are no longer needed, and reading them gives
+// zeros or what was there. A hint: does nothing where the system cannot.
+void ReleasePages(const void* data, std::size_t bytes);
+
 // entries.reserve(count), the new storage mapped in large pages where it can
 // be. The entries are copied over only after the advice: a copy made by
 // reserve() would already have mapped the pages. For strings and vectors of

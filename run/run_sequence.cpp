@@ -38,13 +38,12 @@ bool ReportFindings(Run& run, const std::vector<UnpairedCode>& unpaired_codes, c
   return report.Finish();
 }
 
-// What the pre-pass made, for a run that stops before its end: the joined
-// copy then takes the pin list's place (written, synced, renamed over it).
-// A run that reaches its end never writes it.
+// The pre-pass's result for a run that stops before its end: the joined copy
+// then takes the pin list's place (written, synced, renamed over it). A run
+// that reaches its end never writes it.
 class JoinedCopy {
  public:
-  JoinedCopy(Run& run, const CrossReferenceColumns& columns, const JoinedSubnets& joined)
-      : run_(run), columns_(columns), joined_(joined) {}
+  JoinedCopy(Run& run, const CrossReferenceColumns& columns) : run_(run), columns_(columns) {}
 
   // Puts the copy in place unless the From-To list is there already. Its
   // failure is shown, as the pre-pass showed it, but for a file that cannot
@@ -52,7 +51,7 @@ class JoinedCopy {
   int Stop() {
     if (replaced_) return 1;
     const std::string copy_path = run_.input_path + ".cnv";
-    switch (WriteJoinedCopy(run_.disk, run_.input_path, copy_path, columns_, joined_)) {
+    switch (WriteJoinedCopy(run_.disk, run_.input_path, copy_path, columns_)) {
       case CopyOutcome::kCannotOpen:
         return 1;
       case CopyOutcome::kFailed:
@@ -75,14 +74,13 @@ class JoinedCopy {
  private:
   Run& run_;
   const CrossReferenceColumns& columns_;
-  const JoinedSubnets& joined_;
   bool replaced_ = false;
 };
 
 // The stages from the joined pre-pass on: the pin table, the From-To list
 // in the pin list's place, the findings and what follows.
-int RunFromTheJoin(Run& run, NotedRows rows, const JoinedSubnets& joined,
-                   const ColumnLayout& layout, const KeptColumns& kept, JoinedCopy& copy) {
+int RunFromTheJoin(Run& run, NotedRows rows, JoinedSubnets joined, const ColumnLayout& layout,
+                   const KeptColumns& kept, JoinedCopy& copy) {
   const SettingsProfile& profile = *run.profile;
   std::vector<UnpairedCode> unpaired_codes;
   if (ChecksSectionOf(profile).cross_references) unpaired_codes = joined.UnpairedCodes();
@@ -96,7 +94,7 @@ int RunFromTheJoin(Run& run, NotedRows rows, const JoinedSubnets& joined,
   if (!ReportMissingColumns(run, layout)) return copy.Stop();
 
   std::string failure;
-  PinTable pins = LoadPins(std::move(rows), joined, kept, failure);
+  PinTable pins = LoadPins(std::move(rows), std::move(joined), kept, failure);
   if (!failure.empty()) {
     copy.Stop();
     ReportError(run, failure);
@@ -167,13 +165,13 @@ int RunStages(Run& run) {
     case ReadOutcome::kRead:
       break;
   }
-  const JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
+  JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
 
-  JoinedCopy copy(run, *xref, joined);
+  JoinedCopy copy(run, *xref);
   try {
-    return RunFromTheJoin(run, std::move(rows), joined, layout, kept, copy);
+    return RunFromTheJoin(run, std::move(rows), std::move(joined), layout, kept, copy);
   } catch (const std::bad_alloc&) {
-    // The pin table is gone with the stages' frames; the copy needs little.
+    // The pin table and the join are gone with the stages' frames; the copy needs little.
     if (!run.work_file_path.empty()) run.disk.Remove(run.work_file_path);
     copy.Stop();
     throw;

@@ -230,22 +230,48 @@ void AppendJoinedLine(std::string_view line, const CrossReferenceColumns& column
   RebuildRow(tokens, joined.separator(), replaced ? columns.subnet : tokens.size(), out);
 }
 
+namespace {
+
+// The coded rows of the whole pin list and its separator, as the first read
+// notes them; false on a read error.
+bool CollectCodedRows(TextReader& input, const CrossReferenceColumns& columns,
+                      std::vector<CodedRow>& rows, std::string& separator) {
+  std::string line;
+  Tokens tokens;
+  for (std::size_t n = 0; input.ReadLine(line); ++n) {
+    if (separator.empty()) separator = SeparatorOf(line);
+    SplitQuotedTokens(line, tokens);
+    if (IsCodedRow(tokens, columns)) {
+      rows.push_back(CodedRowOf(tokens, columns, n < columns.header_lines));
+    }
+  }
+  return !input.Failed();
+}
+
+}  // namespace
+
 CopyOutcome WriteJoinedCopy(Disk& disk, const std::string& input_path, const std::string& copy_path,
-                            const CrossReferenceColumns& columns, const JoinedSubnets& joined) {
+                            const CrossReferenceColumns& columns) {
   std::unique_ptr<TextReader> input = OpenTextReader(disk, input_path);
   if (!input) return CopyOutcome::kCannotOpen;
   std::unique_ptr<TextWriter> output = OpenTextWriter(disk, copy_path, WriteMode::kTruncate);
   if (!output) return CopyOutcome::kCannotOpen;
   bool read = false;
   try {
-    std::string line;
-    std::string row;
-    while (input->ReadLine(line) && !output->Failed()) {
-      row.clear();
-      AppendJoinedLine(line, columns, joined, row);
-      output->Write(row);
+    std::vector<CodedRow> rows;
+    std::string separator;
+    if (CollectCodedRows(*input, columns, rows, separator) && input->Seek(0)) {
+      const JoinedSubnets joined = JoinCrossReferences(rows, std::move(separator));
+      rows = std::vector<CodedRow>();
+      std::string line;
+      std::string row;
+      while (input->ReadLine(line) && !output->Failed()) {
+        row.clear();
+        AppendJoinedLine(line, columns, joined, row);
+        output->Write(row);
+      }
+      read = !input->Failed();
     }
-    read = !input->Failed();
   } catch (const std::bad_alloc&) {
     // A partial copy must not stay behind; the run reports the shortage.
     output.reset();

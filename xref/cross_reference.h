@@ -97,7 +97,10 @@ void AppendJoinedLine(std::string_view line, const CrossReferenceColumns& column
 enum class CopyOutcome { kWritten, kCannotOpen, kFailed };
 
 // Writes the joined copy of the pin list at `input_path` to `copy_path` and
-// syncs it. kCannotOpen when either file cannot be opened; kFailed when the
-// pin list cannot be read or the copy written, the copy then removed.
+// syncs it: the pin list read again, its coded rows collected and joined, and
+// read once more to be copied. It needs nothing of a run that stops: what the
+// run made of the first read may be gone. kCannotOpen when either file cannot
+// be opened; kFailed when the pin list cannot be read or the copy written, the
+// copy then removed. Throws std::bad_alloc when memory runs out.
 CopyOutcome WriteJoinedCopy(Disk& disk, const std::string& input_path, const std::string& copy_path,
-                            const CrossReferenceColumns& columns, const JoinedSubnets& joined);
+                            const CrossReferenceColumns& columns);

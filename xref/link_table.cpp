@@ -1,5 +1,6 @@
 #include "xref/link_table.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/lead_byte.h"
@@ -91,7 +92,11 @@ ListingIndex::ListingIndex(const LinkTable& table) : table_(table) {
 std::ptrdiff_t ListingIndex::Find(std::string_view subnet) const {
   // A sub-net holding a comma of its own spans several items; such rare
   // texts, and broken characters, take the plain search.
-  if (FindCharFrom(0, subnet, ',') >= 0 || !HasWholeCharacters(subnet)) {
+  // (Plain ASCII, the common case, needs no walk through the characters.)
+  const bool ascii = std::all_of(subnet.begin(), subnet.end(), [](char c) {
+    return c != ',' && static_cast<unsigned char>(c) < 0x80;
+  });
+  if (!ascii && (FindCharFrom(0, subnet, ',') >= 0 || !HasWholeCharacters(subnet))) {
     return FindListingEntry(table_, subnet);
   }
   const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(subnet));
