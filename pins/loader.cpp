@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -134,16 +135,27 @@ class LineNoter {
     PinRecord record;
     for (int column = 0; column < kRequiredColumnCount; ++column) {
       const int index = kept_.column_map[column];
-      if (index < 0) continue;
-      // A value as the row before's (a sheet, a kind, a wire number) is kept once.
-      TextRef& last = last_[column];
-      if (!IsAbsent(last) && Text(rows_.pins, last) == values[index]) {
-        record.values[column] = last;
-        continue;
-      }
-      record.values[column] = last = AddText(rows_.pins, values[index]);
+      if (index >= 0) record.values[column] = AddShortTextOnce(column, values[index]);
     }
     return record;
+  }
+
+  // A short value (a sheet, a kind, a coordinate, a pin number) that a
+  // recent row of the column had is kept once: the pool is the table's
+  // largest part, and such values repeat all through a list.
+  TextRef AddShortTextOnce(int column, std::string_view value) {
+    if (value.empty() || value.size() >= sizeof(std::uint64_t)) return AddText(rows_.pins, value);
+    std::uint64_t key = 0;
+    std::memcpy(&key, value.data(), value.size());
+    key |= std::uint64_t{value.size()} << 56;  // lengths apart: "1" is not "1\0"
+    const std::uint64_t hash = key * 0x9E3779B97F4A7C15u;
+    RecentText& recent =
+        recent_[(static_cast<std::size_t>(column) << kRecentBits) | (hash >> (64 - kRecentBits))];
+    if (recent.key != key || IsAbsent(recent.ref)) {
+      recent.key = key;
+      recent.ref = AddText(rows_.pins, value);
+    }
+    return recent.ref;
   }
 
   void AddAllCells(PinRecord& record) {
@@ -160,7 +172,13 @@ class LineNoter {
   const TextReader* reader_ = nullptr;
   std::int64_t rows_start_ = 0;
   std::int64_t end_ = 0;
-  std::array<TextRef, kRequiredColumnCount> last_{};  // the previous record's
+  struct RecentText {
+    std::uint64_t key = 0;  // the text's bytes, shifted, and its length
+    TextRef ref;
+  };
+  static constexpr int kRecentBits = 10;
+  std::vector<RecentText> recent_ =  // per column, by hash
+      std::vector<RecentText>(std::size_t{kRequiredColumnCount} << kRecentBits);
   bool full_ = false;
   bool coded_subnets_simple_ = true;
   Tokens tokens_;
