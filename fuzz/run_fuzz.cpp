@@ -13,7 +13,7 @@
 #include "pins/pre_pass_test_support.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
-#include "run/message.h"
+#include "report/message.h"
 #include "run/run_sequence.h"
 #include "settings/kvs_reader.h"
 #include "xref/cross_reference.h"

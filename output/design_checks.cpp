@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "run/message.h"
+#include "report/message.h"
 
 namespace {
 

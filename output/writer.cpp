@@ -150,8 +150,8 @@ void WriteNetStretch(const ColumnLayout& layout, const KeptColumns& kept, const 
 
 }  // namespace
 
-WrittenList WriteFromToList(Run& run, const PinTable& pins, const ColumnLayout& layout,
-                            const KeptColumns& kept) {
+WrittenList WriteFromToList(Run& run, const SettingsProfile& profile, const PinTable& pins,
+                            const ColumnLayout& layout, const KeptColumns& kept) {
   WrittenList written;
   std::unique_ptr<TextWriter> work =
       OpenTextWriter(run.disk, run.work_file_path, WriteMode::kTruncate);
@@ -161,7 +161,6 @@ WrittenList WriteFromToList(Run& run, const PinTable& pins, const ColumnLayout& 
       OpenTextWriter(run.disk, run.report_file_path, WriteMode::kAppend);
   if (!report) return written;
 
-  const SettingsProfile& profile = *run.profile;
   WriteListHeader(profile, layout, *work);
   const std::vector<OutputCell> cells = WireRowCells(profile, layout);
 

@@ -11,7 +11,7 @@
 #include "pins/pin_table.h"
 #include "pins/row_values.h"
 #include "platform/text_writer.h"
-#include "run/run_state.h"
+#include "report/run_state.h"
 
 // What writing the From-To list came to.
 struct WrittenList {
@@ -23,8 +23,8 @@ struct WrittenList {
 
 // Writes the From-To list of the ordered table into the work file, the shown
 // values taken from the table as `kept` says.
-WrittenList WriteFromToList(Run& run, const PinTable& pins, const ColumnLayout& layout,
-                            const KeptColumns& kept);
+WrittenList WriteFromToList(Run& run, const SettingsProfile& profile, const PinTable& pins,
+                            const ColumnLayout& layout, const KeptColumns& kept);
 
 // Header lines, then the title row when the profile has one.
 void WriteListHeader(const SettingsProfile& profile, const ColumnLayout& layout, TextWriter& out);

@@ -32,7 +32,7 @@ class WriteFromToListTest : public ::testing::Test {
   WriteFromToListTest() {
     run.work_file_path = kWork;
     run.report_file_path = kReport;
-    run.profile = MakeDefaultProfile();
+    profile = MakeDefaultProfile();
   }
 
   // Adds a pin-list line; returns its index.
@@ -74,9 +74,9 @@ class WriteFromToListTest : public ::testing::Test {
   // work file as text (CR LF read back as LF). A complete list must come out
   // the same every way.
   std::string Write(bool expect_complete = true) {
-    layout = MapColumns(*run.profile);
-    const CrossReferenceColumns xref = *CrossReferenceColumnsOf(*run.profile);
-    kept = KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(*run.profile, layout)), xref);
+    layout = MapColumns(profile);
+    const CrossReferenceColumns xref = *CrossReferenceColumnsOf(profile);
+    kept = KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), xref);
     PinTable table = MakeTable(kept);
     const std::int64_t stretch_bytes = run.stretch_bytes;
     const std::string whole = WriteTable(table, expect_complete);
@@ -108,7 +108,7 @@ class WriteFromToListTest : public ::testing::Test {
   }
 
   std::string WriteTable(const PinTable& table, bool expect_complete) {
-    written = WriteFromToList(run, table, layout, kept);
+    written = WriteFromToList(run, profile, table, layout, kept);
     EXPECT_EQ(written.complete, expect_complete);
     std::string text = disk.files[kWork];
     std::string lf;
@@ -128,6 +128,7 @@ class WriteFromToListTest : public ::testing::Test {
   FakeDisk disk;
   FakeHost host;
   ::Run run{disk, host};
+  SettingsProfile profile;
   std::vector<std::string> lines;
   std::vector<PinSpec> pins;
   ColumnLayout layout;
@@ -259,7 +260,7 @@ TEST_F(WriteFromToListTest, RowsJoinTwoPinsOfOneNet) {
 }
 
 TEST_F(WriteFromToListTest, GroupsOfKindThreeTakeTheToPin) {
-  OutputSection& output = run.profile->output;
+  OutputSection& output = profile.output;
   output.group_columns[5] = MakeColumnList({"SENBAN"}, {"W"});
   const struct {
     std::array<int, kGroupCount> kinds;
@@ -271,7 +272,7 @@ TEST_F(WriteFromToListTest, GroupsOfKindThreeTakeTheToPin) {
   };
   AddPin("W1", "S1", "B", "1");
   AddPin("W2", "S1", "C", "2");
-  run.profile->header.has_title_row = false;
+  profile.header.has_title_row = false;
   for (const auto& c : cases) {
     output.group_kinds = c.kinds;
     EXPECT_EQ(Write(), "FROM-TO LIST\n" + c.expected);
@@ -279,10 +280,10 @@ TEST_F(WriteFromToListTest, GroupsOfKindThreeTakeTheToPin) {
 }
 
 TEST_F(WriteFromToListTest, AColumnMissingFromTheInputIsEmpty) {
-  OutputSection& output = run.profile->output;
+  OutputSection& output = profile.output;
   output.group_columns[1] = MakeColumnList({"symbol", "NONE", "SYMBOL"});
   output.group_kinds = {1, 0, 0, 0};
-  run.profile->header.lines.clear();
+  profile.header.lines.clear();
   AddPin("W1", "S1", "B", "1");
   AddPin("W2", "S1", "C", "2");
   EXPECT_EQ(Write(),
@@ -307,9 +308,9 @@ TEST_F(WriteFromToListTest, HeaderAndTitleRowFollowTheProfile) {
   AddPin("W1", "S1", "B", "1");
   AddPin("W2", "S1", "C", "2");
   for (const auto& c : cases) {
-    run.profile->header.lines = c.lines;
-    run.profile->header.has_title_row = c.title;
-    run.profile->output.is_numbered = c.numbered;
+    profile.header.lines = c.lines;
+    profile.header.has_title_row = c.title;
+    profile.output.is_numbered = c.numbered;
     EXPECT_EQ(Write(), c.expected);
   }
 }
@@ -327,9 +328,9 @@ TEST_F(WriteFromToListTest, NoWireGivesTheHeaderPartOnly) {
 // Shown values are whole, long ones (their lengths kept in 8 or 32 bits) as well as
 // values after them; an unclosed value keeps the LF that ends the line.
 TEST_F(WriteFromToListTest, ShownValuesAreWholeAndKeepTheirLineEnd) {
-  run.profile->header.lines.clear();
-  run.profile->header.has_title_row = false;
-  run.profile->output.group_kinds = {3, 2, 0, 0};
+  profile.header.lines.clear();
+  profile.header.has_title_row = false;
+  profile.output.group_kinds = {3, 2, 0, 0};
   for (std::size_t length : {254, 255, 2100, 70000}) {
     SCOPED_TRACE(length);
     lines.clear();

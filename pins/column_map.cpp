@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "platform/encoding.h"
-#include "run/message.h"
-#include "run/report.h"
+#include "report/message.h"
+#include "report/report.h"
 #include "settings/ascii.h"
 
 std::int32_t DecimalValue(std::string_view text) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pins/pin_table.h"
-#include "run/run_state.h"
+#include "report/run_state.h"
 #include "settings/profile.h"
 
 struct ColumnLayout {

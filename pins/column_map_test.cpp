@@ -16,21 +16,22 @@ class MapColumnsTest : public ::testing::Test {
  protected:
   MapColumnsTest() {
     run.report_file_path = "/in/FROMTO.LOG";
-    run.profile = MakeDefaultProfile();
+    profile = MakeDefaultProfile();
   }
   void SetInputColumns(const std::vector<std::string>& names) {
-    run.profile->input_columns = MakeColumnList(names);
+    profile.input_columns = MakeColumnList(names);
   }
   // The layout, and the report of the required columns it lacks.
   bool Map(const std::string& profile_name = "DEDODERA") {
     run.profile_name = profile_name;
-    layout = MapColumns(*run.profile);
+    layout = MapColumns(profile);
     return ReportMissingColumns(run, layout);
   }
 
   FakeDisk disk;
   FakeHost host;
   ::Run run{disk, host};
+  SettingsProfile profile;
   ColumnLayout layout;
 };
 
@@ -105,10 +106,10 @@ TEST_F(MapColumnsTest, StopsAtTheFirstReportThatCannotBeWritten) {
 }
 
 TEST_F(MapColumnsTest, CopiesHeaderAndOutputSettings) {
-  run.profile->header.lines = {"a", "b"};
-  run.profile->header.has_title_row = true;
-  run.profile->output.group_kinds = {3, 0, 3, 7};
-  run.profile->output.first_number_text = "  -12a";
+  profile.header.lines = {"a", "b"};
+  profile.header.has_title_row = true;
+  profile.output.group_kinds = {3, 0, 3, 7};
+  profile.output.first_number_text = "  -12a";
   ASSERT_TRUE(Map());
   EXPECT_EQ(layout.header_skip_count, 3);
   EXPECT_TRUE(layout.row_numbering);
@@ -116,9 +117,9 @@ TEST_F(MapColumnsTest, CopiesHeaderAndOutputSettings) {
   EXPECT_EQ(layout.row_number_width, 6);
   EXPECT_EQ(layout.output_group_kinds, (std::array<int, kGroupCount>{3, 0, 3, 7}));
 
-  run.profile->header.has_title_row = false;
-  run.profile->output.is_numbered = false;
-  run.profile->output.first_number_text = "";
+  profile.header.has_title_row = false;
+  profile.output.is_numbered = false;
+  profile.output.first_number_text = "";
   ASSERT_TRUE(Map());
   EXPECT_EQ(layout.header_skip_count, 2);
   EXPECT_FALSE(layout.row_numbering);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "run/report.h"
+#include "report/report.h"
 
 void ReportTableFailure(Run& run, std::string_view pattern, std::int64_t capacity,
                         std::size_t entry_size) {

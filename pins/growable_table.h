@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/large_pages.h"
-#include "run/message.h"
-#include "run/run_state.h"
+#include "report/message.h"
+#include "report/run_state.h"
 
 inline constexpr int kTableGrowth = 1000;
 

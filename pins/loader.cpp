@@ -12,7 +12,7 @@
 #include "platform/background.h"
 #include "platform/large_pages.h"
 #include "platform/text_reader.h"
-#include "run/message.h"
+#include "report/message.h"
 #include "xref/tokenize.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "pins/pin_table.h"
 #include "pins/row_values.h"
 #include "platform/disk.h"
-#include "run/run_state.h"
+#include "report/run_state.h"
 #include "xref/cross_reference.h"
 
 // Which of a row's values the read keeps: the required ones, and the ones the

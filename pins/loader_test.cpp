@@ -12,7 +12,7 @@
 #include "pins/pin_test_support.h"
 #include "platform/disk_fake.h"
 #include "platform/text_reader.h"
-#include "run/message.h"
+#include "report/message.h"
 
 namespace {
 
@@ -252,7 +252,8 @@ TEST(LoadPinsHalvesTest, HalvesLoadAsTheWholeFile) {
           content += random() % 4 ? Row("", "") : "\x1a";
           break;
         default:
-          content += Row("W" + std::to_string(random() % 50), "S" + std::to_string(row));
+          content += Row(std::string("W").append(std::to_string(random() % 50)),
+                         std::string("S").append(std::to_string(row)));
       }
     }
     SCOPED_TRACE(content);
@@ -291,10 +292,12 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
     for (int row = 0, rows = static_cast<int>(random() % 30); row < rows; ++row) {
       std::vector<std::string> values;
       for (int column = 0; column < 12; ++column) {
-        std::string value = "v" + std::to_string(random() % 3);
-        if (column == 2) value = "S" + std::to_string(random() % 6);
+        std::string value = std::string("v").append(std::to_string(random() % 3));
+        if (column == 2) value = std::string("S").append(std::to_string(random() % 6));
         if (column == 7) value = random() % 6 ? "P" : "NXFR";
-        if (column == 10) value = random() % 3 ? "" : "X" + std::to_string(random() % 4);
+        if (column == 10) {
+          value = random() % 3 ? "" : std::string("X").append(std::to_string(random() % 4));
+        }
         if (random() % 25 == 0) value = odd_values[random() % std::size(odd_values)];
         values.push_back(quoted(value));
       }

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "run/message.h"
-#include "run/report.h"
+#include "report/message.h"
+#include "report/report.h"
 
 namespace {
 

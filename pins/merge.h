@@ -8,7 +8,7 @@
 
 #include "pins/growable_table.h"
 #include "pins/pin_table.h"
-#include "run/run_state.h"
+#include "report/run_state.h"
 #include "settings/byte_order.h"
 
 // A sub-net that holds exactly one pin of the table.

@@ -9,7 +9,7 @@
 
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
-#include "run/message.h"
+#include "report/message.h"
 
 namespace {
 

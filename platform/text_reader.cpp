@@ -76,34 +76,13 @@ bool TextReader::Seek(std::int64_t offset) {
     begin_ = static_cast<std::size_t>(offset - buffer_offset_);
     return true;
   }
-  // The writer jumps back about as often as forward, and mostly not far: the
-  // new block starts half a block before the offset, so short jumps back stay in it.
-  std::int64_t start =
-      std::max<std::int64_t>(0, offset - static_cast<std::int64_t>(block_bytes_ / 2));
+  // Elsewhere the next read fills a block from the offset on.
   begin_ = end_ = 0;
-  buffer_offset_ = start;
-  if (!file_->Seek(start)) {
+  buffer_offset_ = offset;
+  if (!file_->Seek(offset)) {
     // Where the file now stands is unknown, so nothing more can be read from it.
     failed_ = true;
     return false;
-  }
-  if (buffer_.empty()) buffer_.resize(block_bytes_);
-  const auto wanted = static_cast<std::size_t>(offset - start);
-  while (end_ < buffer_.size() && end_ <= wanted) {
-    std::int64_t count = file_->Read(buffer_.data() + end_, buffer_.size() - end_);
-    if (count < 0) {
-      failed_ = true;
-      return false;
-    }
-    if (count == 0) break;
-    end_ += static_cast<std::size_t>(count);
-  }
-  if (end_ >= wanted) {
-    begin_ = wanted;
-  } else {
-    // Past the end of the file: nothing there to read, as for a plain seek.
-    begin_ = end_ = 0;
-    buffer_offset_ = offset;
   }
   return true;
 }
@@ -187,9 +166,8 @@ std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::
   return static_cast<std::size_t>(std::min(expected, 1e12));
 }
 
-std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path,
-                                           std::size_t block_bytes) {
+std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path) {
   std::unique_ptr<ReadableFile> file = disk.OpenForReading(path);
   if (!file) return nullptr;
-  return std::make_unique<TextReader>(std::move(file), block_bytes);
+  return std::make_unique<TextReader>(std::move(file));
 }

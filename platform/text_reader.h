@@ -11,7 +11,7 @@
 #include "platform/disk.h"
 
 // Reading a file through, a read of this many bytes at a time is fastest. A
-// Seek() outside the block in hand reads the block around the offset.
+// Seek() outside the block in hand reads a block from the offset on.
 inline constexpr std::size_t kReadBlockBytes = 64 * 1024;
 
 class TextReader {
@@ -26,10 +26,9 @@ class TextReader {
   // Raw byte offset in the file of the next byte a read would return.
   std::int64_t Tell() const;
   // Moves to a raw byte offset, as taken by Tell(); clears the end state and
-  // any stop.
-  // Within the buffered block nothing is read again; elsewhere a new block is
-  // read around the offset. False after a read error, and when the file cannot
-  // be moved or read there, which also ends reading.
+  // any stop. Within the buffered block nothing is read again; elsewhere the
+  // next read starts at the offset. False after a read error, and when the
+  // file cannot be moved there, which also ends reading.
   bool Seek(std::int64_t offset);
   bool Failed() const { return failed_; }
   // The file's size in bytes, or -1 when the system cannot tell.
@@ -77,5 +76,4 @@ std::vector<std::int64_t> CutIntoStretches(TextReader& reader, std::int64_t stre
 void ReadStretch(TextReader& reader, const std::vector<std::int64_t>& cuts, std::size_t k);
 
 // Opens `path` for text reading; null when it cannot be opened.
-std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path,
-                                           std::size_t block_bytes = kReadBlockBytes);
+std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path);

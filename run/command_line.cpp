@@ -3,8 +3,8 @@
 #include "generated/version.h"
 #include "platform/encoding.h"
 #include "platform/path.h"
-#include "run/message.h"
-#include "run/report.h"
+#include "report/message.h"
+#include "report/report.h"
 
 namespace {
 

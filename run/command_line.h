@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_state.h"
+#include "report/run_state.h"
 
 // Reads the command line into the run's values. `tail` is the command line
 // after the program's name; `args` are the arguments after the program's

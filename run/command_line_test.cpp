@@ -7,7 +7,7 @@
 #include "generated/version.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
-#include "run/message.h"
+#include "report/message.h"
 
 namespace {
 

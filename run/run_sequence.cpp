@@ -11,9 +11,9 @@
 #include "pins/merge.h"
 #include "platform/encoding.h"
 #include "platform/path.h"
+#include "report/message.h"
+#include "report/report.h"
 #include "run/command_line.h"
-#include "run/message.h"
-#include "run/report.h"
 #include "settings/profile_loader.h"
 #include "xref/cross_reference.h"
 
@@ -24,9 +24,9 @@ std::string MessagePath(const std::string& path) { return SystemTextToMessage(pa
 // The design checks the profile asks for, after the run's other messages:
 // codes without a partner, then unwired pins, then nets with several wire
 // numbers. False when the report file could not be written.
-bool ReportFindings(Run& run, const std::vector<UnpairedCode>& unpaired_codes, const PinTable& pins,
+bool ReportFindings(Run& run, const ChecksSection& checks,
+                    const std::vector<UnpairedCode>& unpaired_codes, const PinTable& pins,
                     std::size_t& count) {
-  const ChecksSection& checks = ChecksSectionOf(*run.profile);
   FindingReport report(run);
   for (const UnpairedCode& code : unpaired_codes) {
     report.Add(FillMessage(kUnpairedCode, {code.code, code.page}));
@@ -79,13 +79,12 @@ class JoinedCopy {
 
 // The stages from the joined pre-pass on: the pin table, the From-To list
 // in the pin list's place, the findings and what follows.
-int RunFromTheJoin(Run& run, NotedRows rows, JoinedSubnets joined, const ColumnLayout& layout,
-                   const KeptColumns& kept, JoinedCopy& copy) {
-  const SettingsProfile& profile = *run.profile;
+int RunFromTheJoin(Run& run, const SettingsProfile& profile, NotedRows rows, JoinedSubnets joined,
+                   const ColumnLayout& layout, const KeptColumns& kept, JoinedCopy& copy) {
   std::vector<UnpairedCode> unpaired_codes;
   if (ChecksSectionOf(profile).cross_references) unpaired_codes = joined.UnpairedCodes();
 
-  if (std::string message; !ResolveFileNames(run, message)) {
+  if (std::string message; !ResolveFileNames(run, profile, message)) {
     copy.Stop();
     ShowMessageBox(run, message);
     return 1;
@@ -105,7 +104,7 @@ int RunFromTheJoin(Run& run, NotedRows rows, JoinedSubnets joined, const ColumnL
   if (run.report_failed) return copy.Stop();
   OrderPins(pins);
 
-  const WrittenList written = WriteFromToList(run, pins, layout, kept);
+  const WrittenList written = WriteFromToList(run, profile, pins, layout, kept);
   if (!written.complete) {
     // A partial From-To list must never take the pin list's place.
     run.disk.Remove(run.work_file_path);
@@ -124,7 +123,7 @@ int RunFromTheJoin(Run& run, NotedRows rows, JoinedSubnets joined, const ColumnL
 
   // Findings are told only once the run has done its work.
   std::size_t findings = 0;
-  if (!ReportFindings(run, unpaired_codes, pins, findings)) return 1;
+  if (!ReportFindings(run, ChecksSectionOf(profile), unpaired_codes, pins, findings)) return 1;
   FreePins(pins);
   if (written.wires_written) {
     RunFollowUpProgram(run);
@@ -136,7 +135,10 @@ int RunFromTheJoin(Run& run, NotedRows rows, JoinedSubnets joined, const ColumnL
   return 0;
 }
 
-// The stages after the command line; returns the exit code.
+// The stages after the command line; returns the exit code. The pipeline:
+// the profile; the column layout; the pin list read once into noted rows;
+// the cross-references joined; the pin table; the lone sub-nets merged; the
+// table ordered; the From-To list written and put in the pin list's place.
 int RunStages(Run& run) {
   ProfileLoad load =
       LoadSettingsProfile(run.disk, run.profile_name, run.host.ProgramFolder(), run.rules);
@@ -144,8 +146,7 @@ int RunStages(Run& run) {
     ShowMessageBox(run, load.message);
     return 1;
   }
-  run.profile = std::move(load.profile);
-  const SettingsProfile& profile = *run.profile;
+  const SettingsProfile& profile = *load.profile;
 
   // Without both cross-reference columns the pre-pass cannot run, nor the run.
   const std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
@@ -169,7 +170,7 @@ int RunStages(Run& run) {
 
   JoinedCopy copy(run, *xref);
   try {
-    return RunFromTheJoin(run, std::move(rows), std::move(joined), layout, kept, copy);
+    return RunFromTheJoin(run, profile, std::move(rows), std::move(joined), layout, kept, copy);
   } catch (const std::bad_alloc&) {
     // The pin table and the join are gone with the stages' frames; the copy needs little.
     if (!run.work_file_path.empty()) run.disk.Remove(run.work_file_path);
@@ -192,8 +193,7 @@ int RunProgram(Run& run, std::string_view tail, const std::vector<std::string>& 
   }
 }
 
-bool ResolveFileNames(Run& run, std::string& message) {
-  const SettingsProfile& profile = *run.profile;
+bool ResolveFileNames(Run& run, const SettingsProfile& profile, std::string& message) {
   run.report_file_path =
       JoinPath(run.input_folder, ProfileTextToFileName(ReportFileName(profile)), run.rules);
   run.work_file_path = JoinPath(

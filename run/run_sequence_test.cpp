@@ -10,7 +10,7 @@
 #include "platform/disk_fake.h"
 #include "platform/encoding.h"
 #include "platform/host_fake.h"
-#include "run/message.h"
+#include "report/message.h"
 
 namespace {
 

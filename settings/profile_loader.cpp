@@ -4,7 +4,7 @@
 
 #include "platform/encoding.h"
 #include "platform/path.h"
-#include "run/message.h"
+#include "report/message.h"
 #include "settings/kvs_reader.h"
 
 namespace {

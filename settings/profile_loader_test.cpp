@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/disk_fake.h"
-#include "run/message.h"
+#include "report/message.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "pins/pre_pass_test_support.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
-#include "run/message.h"
+#include "report/message.h"
 #include "run/run_sequence.h"
 
 namespace {
@@ -46,19 +46,18 @@ constexpr std::int64_t kWholeOrStretches[] = {std::int64_t{1} << 40, 1};
 struct Fixture {
   FakeDisk disk;
   FakeHost host;
-  ::Run run{disk, host, PosixRules()};
+  SettingsProfile profile;
+  std::int64_t stretch_bytes = std::int64_t{4} << 20;
 
   explicit Fixture(std::vector<std::string> columns = {"NX_REF_CODE", "SUBNET", "IDENT"}) {
-    run.profile.emplace();
-    run.profile->input_columns.names = columns;
-    run.profile->input_columns.titles = columns;
+    profile.input_columns.names = columns;
+    profile.input_columns.titles = columns;
   }
 
   // The pre-pass on `input`; the copy's bytes, or "<none>" when none is left.
   std::string Join(const std::string& input, const std::string& outcome = "joined") {
     disk.files["/w/pins"] = input;
-    EXPECT_EQ(JoinPinListFile(disk, *run.profile, run.stretch_bytes, "/w/pins", "/w/pins.cnv"),
-              outcome);
+    EXPECT_EQ(JoinPinListFile(disk, profile, stretch_bytes, "/w/pins", "/w/pins.cnv"), outcome);
     EXPECT_EQ(disk.files["/w/pins"], input);
     auto it = disk.files.find("/w/pins.cnv");
     return it == disk.files.end() ? "<none>" : it->second;
@@ -100,7 +99,7 @@ TEST(JoinCrossReferencesTest, WorkedExampleInBothOrders) {
   for (std::int64_t stretch_bytes : kWholeOrStretches) {
     for (const Case& c : cases) {
       Fixture f;
-      f.run.stretch_bytes = stretch_bytes;
+      f.stretch_bytes = stretch_bytes;
       EXPECT_EQ(f.Join(c.input), c.expected) << c.name << ", " << stretch_bytes;
       EXPECT_TRUE(f.host.messages.empty()) << c.name;
     }
@@ -147,7 +146,7 @@ TEST(JoinCrossReferencesTest, CopiesOtherLinesAndRebuildsRows) {
   for (std::int64_t stretch_bytes : kWholeOrStretches) {
     for (const Case& c : cases) {
       Fixture f;
-      f.run.stretch_bytes = stretch_bytes;
+      f.stretch_bytes = stretch_bytes;
       EXPECT_EQ(f.Join(c.input), c.expected) << c.name << ", " << stretch_bytes;
     }
   }
@@ -163,7 +162,7 @@ TEST(JoinCrossReferencesTest, LongRowsAreRewrittenWhole) {
     };
     for (std::int64_t stretch_bytes : kWholeOrStretches) {
       Fixture f({"NOTE", "NX_REF_CODE", "SUBNET"});
-      f.run.stretch_bytes = stretch_bytes;
+      f.stretch_bytes = stretch_bytes;
       EXPECT_EQ(
           f.Join(row("X1", "S1", "\t") + row("X1", "S2", "\t") + row("", "S2", "\t") +
                  row("", "S2", " \t")),
@@ -197,7 +196,7 @@ TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
     for (const Case& c : cases) {
       SCOPED_TRACE(stretch_bytes);
       Fixture f(c.columns);
-      f.run.stretch_bytes = stretch_bytes;
+      f.stretch_bytes = stretch_bytes;
       f.disk.fail = [&c](DiskOp op, const std::string&) { return op == c.failing; };
       const bool whole = stretch_bytes == kWholeOrStretches[0];
       if (c.failing == DiskOp::kSeek && whole) continue;
@@ -241,13 +240,13 @@ TEST(JoinCrossReferencesTest, StretchesJoinAsTheWholeFile) {
     const std::int64_t stretch_bytes = random() % 2 ? 1 : 1 + random() % 300;
     for (int stretches = 0; stretches < 2; ++stretches) {
       Fixture f;
-      f.run.stretch_bytes = stretches ? stretch_bytes : kWholeOrStretches[0];
+      f.stretch_bytes = stretches ? stretch_bytes : kWholeOrStretches[0];
       if (reads_fail) {
         f.disk.fail = [](DiskOp op, const std::string&) { return op == DiskOp::kRead; };
       }
       f.disk.files["/w/pins"] = input;
       outcomes[stretches] =
-          JoinPinListFile(f.disk, *f.run.profile, f.run.stretch_bytes, "/w/pins", "/w/pins.cnv");
+          JoinPinListFile(f.disk, f.profile, f.stretch_bytes, "/w/pins", "/w/pins.cnv");
       EXPECT_EQ(f.disk.files["/w/pins"], input);
       joined[stretches] =
           f.disk.files.count("/w/pins.cnv") ? f.disk.files["/w/pins.cnv"] : "<none>";

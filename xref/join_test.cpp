@@ -160,11 +160,9 @@ TEST(JoinCrossReferencesTest, RewritesAsThePlainPrePassOnRandomPinLists) {
   for (int round = 0; round < 5000; ++round) {
     const Layout& layout = layouts[round % std::size(layouts)];
     FakeDisk disk;
-    FakeHost host;
-    ::Run run(disk, host);
-    run.profile.emplace();
-    run.profile->input_columns.names = layout.columns;
-    run.profile->input_columns.titles = layout.columns;
+    SettingsProfile profile;
+    profile.input_columns.names = layout.columns;
+    profile.input_columns.titles = layout.columns;
     disk.files["/w/pins"] =
         RandomPinList(random, layout.columns.size(), layout.code_index, layout.subnet_index);
 
@@ -177,7 +175,7 @@ TEST(JoinCrossReferencesTest, RewritesAsThePlainPrePassOnRandomPinLists) {
         PlainPrePass(lines, layout.code_index, layout.subnet_index, true, &whole);
     ++(whole ? whole_lists : cut_lists);
 
-    ASSERT_EQ(JoinPinListFile(disk, *run.profile, run.stretch_bytes, "/w/pins", "/w/pins.cnv"),
+    ASSERT_EQ(JoinPinListFile(disk, profile, std::int64_t{4} << 20, "/w/pins", "/w/pins.cnv"),
               "joined")
         << round;
     ASSERT_EQ(disk.files["/w/pins.cnv"], expected) << "round " << round << " input:\n"

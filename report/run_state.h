@@ -5,13 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/system_rules.h"
-#include "settings/profile.h"
 
 struct Run {
   Run(Disk& disk_in, Host& host_in, const SystemRules& rules_in = NativeRules())
@@ -27,9 +25,6 @@ struct Run {
   std::string profile_name = "DEDODERA";
   std::string follow_up_program_name;
   bool show_result = true;
-
-  // Created after the command line; lives to the end of the run.
-  std::optional<SettingsProfile> profile;
 
   // Set by ResolveFileNames.
   std::string work_file_path;

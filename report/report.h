@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/text_writer.h"
-#include "run/run_state.h"
+#include "report/run_state.h"
 
 // Appends a complete message to the report file and shows it in a message
 // box. When the report file cannot be written, writes the fixed text to

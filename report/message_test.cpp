@@ -1,4 +1,4 @@
-#include "run/message.h"
+#include "report/message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "run/report.h"
+#include "report/report.h"
 
 #include "platform/encoding.h"
 #include "platform/text_writer.h"
-#include "run/message.h"
+#include "report/message.h"
 
 bool ReportError(Run& run, std::string_view message) {
   std::unique_ptr<TextWriter> report =

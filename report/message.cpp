@@ -1,4 +1,4 @@
-#include "run/message.h"
+#include "report/message.h"
 
 std::string FillMessage(std::string_view pattern, std::initializer_list<std::string_view> values) {
   std::string text;

@@ -1,0 +1,37 @@
+// The program: what the command line asks for, then the run.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/disk.h"
+#include "platform/entry.h"
+#include "platform/host.h"
+#include "platform/out_of_memory.h"
+#include "report/message.h"
+#include "run/command_line.h"
+#include "run/run_sequence.h"
+
+int ProgramMain(const ProgramStart& start) {
+  EndOnOutOfMemory(kOutOfMemory);
+  if (start.console) {
+    if (std::optional<std::string> text = InformationAskedFor(start.args)) {
+      // Not a success when the text could not be written (a full disk).
+      std::fwrite(text->data(), 1, text->size(), stdout);
+      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+  }
+  std::string tail;
+  if (start.command_line) {
+    tail = CommandLineTail(*start.command_line);
+  } else {
+    for (std::size_t i = 0; i < start.args.size(); ++i) {
+      if (i > 0) tail += ' ';
+      tail += start.args[i];
+    }
+  }
+  std::unique_ptr<Disk> disk = MakeRealDisk();
+  std::unique_ptr<Host> host = MakeRealHost();
+  Run run(*disk, *host);
+  return RunProgram(run, tail, start.args);
+}
