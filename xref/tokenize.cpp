@@ -17,7 +17,8 @@ std::size_t CharLength(std::string_view text, std::size_t pos) {
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
-// The high bit of each byte of `word` (no byte above 0x7F) that is a quote.
+// The high bit of each byte of `word` that is a quote: exact for any bytes,
+// as a byte above 0x7F never gives its high bit here.
 std::uint64_t QuoteBytes(std::uint64_t word) {
   constexpr std::uint64_t kQuotes = 0x2222222222222222;
   constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
@@ -43,16 +44,35 @@ std::ptrdiff_t FindCharFrom(std::ptrdiff_t start, std::string_view text, char by
   return -1;
 }
 
+namespace {
+
+// Whether the byte before `at` is the first byte of a double-byte character,
+// so that the byte at `at` is its second. A run of bytes that can begin a
+// character pairs up from the character boundary before it (the line's start,
+// or after any other byte, which always ends a character): the byte before
+// `at` begins one when that run up to it is odd.
+bool FollowsLeadByte(std::string_view line, std::size_t at, const LeadByteTable& lead) {
+  std::size_t run = 0;
+  while (run < at && lead[static_cast<unsigned char>(line[at - 1 - run])]) ++run;
+  return run % 2 == 1;
+}
+
+}  // namespace
+
 std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens,
                               std::size_t limit) {
   tokens.clear();
-  // One walk over the line, character by character, pairing the quotes.
+  // The quote bytes are found eight at a time, double-byte text and all; only
+  // one after a byte that may begin a character is looked at more closely.
+  // (No code page has the quote among its lead bytes.)
   const LeadByteTable& lead = LeadBytes();
-  static const bool ascii_is_single_byte =
-      std::none_of(lead.begin(), lead.begin() + 0x80, [](bool is_lead) { return is_lead; });
   std::size_t open = std::string_view::npos;
   // True once the limit is reached.
   auto quote = [&](std::size_t at) {
+    if (at > 0 && lead[static_cast<unsigned char>(line[at - 1])] &&
+        FollowsLeadByte(line, at, lead)) {
+      return false;  // the second byte of a character
+    }
     if (open == std::string_view::npos) {
       open = at;
       return false;
@@ -62,34 +82,17 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
     return tokens.size() == limit;
   };
   std::size_t pos = 0;
-  while (pos < line.size()) {
-    // Eight bytes below 0x80 are eight single-byte characters: their quotes
-    // are found at once instead of byte by byte.
-    if (kLittleEndian && ascii_is_single_byte && line.size() - pos >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, line.data() + pos, sizeof word);
-      if ((word & kHighBits) == 0) {
-        for (std::uint64_t quotes = QuoteBytes(word); quotes != 0; quotes &= quotes - 1) {
-          if (quote(pos + static_cast<std::size_t>(std::countr_zero(quotes)) / 8)) {
-            return tokens.size();
-          }
-        }
-        pos += 8;
-        continue;
+  for (; kLittleEndian && pos + 8 <= line.size(); pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + pos, sizeof word);
+    for (std::uint64_t quotes = QuoteBytes(word); quotes != 0; quotes &= quotes - 1) {
+      if (quote(pos + static_cast<std::size_t>(std::countr_zero(quotes)) / 8)) {
+        return tokens.size();
       }
     }
-    auto byte = static_cast<unsigned char>(line[pos]);
-    if (byte == '"') {
-      if (quote(pos)) break;
-      ++pos;
-      continue;
-    }
-    pos += lead[byte] ? 2 : 1;
-    // A stretch of double-byte text is walked through at once, not retried
-    // as a word at every character.
-    while (pos < line.size() && static_cast<unsigned char>(line[pos]) >= 0x80) {
-      pos += lead[static_cast<unsigned char>(line[pos])] ? 2 : 1;
-    }
+  }
+  for (; pos < line.size(); ++pos) {
+    if (line[pos] == '"' && quote(pos)) break;
   }
   return tokens.size();
 }
