@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ordering/coordinate.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
 #include "settings/byte_order.h"
+#include "settings/natural_compare.h"
 
 namespace {
 
@@ -318,6 +322,52 @@ TEST(ChainingAtScale, GivesTheChainsOfTheLiteralScan) {
     ChainBranchSegments(unranked);
     ASSERT_EQ(Labels(ranked), Labels(unranked)) << "round " << round;
     ExpectRanksFindTheNets(ranked);
+  }
+}
+
+// Large random tables sort as the order says, compared key by key: groups
+// of one sub-net, branch index and sheet ordered by their coordinates, and
+// records put in their places along long cycles.
+TEST(SortPinsAtScale, GivesTheOrderOfTheKeys) {
+  std::mt19937 random(99);
+  auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+  const char* coordinates[] = {"1", "2", "10", "1.0", "-3", "", "x", "2e1", "7.5"};
+  for (int round = 0; round < 20; ++round) {
+    std::vector<Pin> pins;
+    const int count = 1 + pick(3000);
+    for (int i = 0; i < count; ++i) {
+      pins.push_back({std::to_string(i), pick(10) ? "N" + std::to_string(pick(40)) : "",
+                      pick(3) ? "" : std::to_string(pick(4)), std::to_string(1 + pick(5)),
+                      coordinates[pick(9)], coordinates[pick(9)]});
+    }
+    // The order as written, on the texts themselves.
+    std::vector<int> expected(pins.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    auto text_before = [](const std::string& a, const std::string& b, TextSortKey key) {
+      const std::string ka = key(a);
+      const std::string kb = key(b);
+      return ka != kb ? ka < kb : a < b;
+    };
+    std::stable_sort(expected.begin(), expected.end(), [&](int i, int j) {
+      const Pin& a = pins[i];
+      const Pin& b = pins[j];
+      if (a.subnet != b.subnet) return text_before(a.subnet, b.subnet, NetTextSortKey);
+      if (a.branch_index != b.branch_index) {
+        return text_before(a.branch_index, b.branch_index, NetTextSortKey);
+      }
+      if (a.page != b.page) return text_before(a.page, b.page, PageTextSortKey);
+      const double ax = ParseCoordinate(a.x);
+      const double bx = ParseCoordinate(b.x);
+      if (ax != bx) return ax < bx;
+      return ParseCoordinate(a.y) > ParseCoordinate(b.y);
+    });
+    std::vector<std::string> labels;
+    for (int i : expected) labels.push_back(std::to_string(i));
+
+    PinTable table = MakeTable(pins);
+    SortPins(table);
+    ASSERT_EQ(Labels(table), labels) << "round " << round;
+    ExpectRanksFindTheNets(table);
   }
 }
 

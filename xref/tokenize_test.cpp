@@ -69,6 +69,8 @@ TEST(SplitQuotedTokensTest, TakesQuotedSegmentsOnly) {
       {"\"a b\t\"\n", {"\"a b\t\""}},
       {Cat({"\"", kSo, "\"\t\"b\""}), {Cat({"\"", kSo, "\""}), "\"b\""}},
       {"\"\x83\"\"\t\"b\"", {"\"\x83\"\"", "\"b\""}},  // a broken character eats a quote
+      // A second byte that could begin a character hides no quote after it.
+      {"\"\x83\x83\"\t\"b\"", {"\"\x83\x83\"", "\"b\""}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> tokens = {"left over"};
