@@ -336,7 +336,8 @@ TEST(SortPinsAtScale, GivesTheOrderOfTheKeys) {
     std::vector<Pin> pins;
     const int count = 1 + pick(3000);
     for (int i = 0; i < count; ++i) {
-      pins.push_back({std::to_string(i), pick(10) ? "N" + std::to_string(pick(40)) : "",
+      pins.push_back({std::to_string(i),
+                      pick(10) ? std::string("N").append(std::to_string(pick(40))) : "",
                       pick(3) ? "" : std::to_string(pick(4)), std::to_string(1 + pick(5)),
                       coordinates[pick(9)], coordinates[pick(9)]});
     }

@@ -428,23 +428,48 @@ PinTable LoadPins(NotedRows rows, JoinedSubnets joined, const KeptColumns& kept,
       const std::vector<std::string_view> views(cells.begin(), cells.end());
       record.cells = AddTexts(table, views.data(), views.size());
     };
-    std::string scratch;
-    std::string token;
-    auto coded = rows.coded_rows.begin();
-    for (std::size_t k = 0; k < table.records.size(); ++k) {
-      PinRecord& record = table.records[k];
-      while (coded != rows.coded_rows.end() && coded->record < static_cast<std::int64_t>(k)) {
-        ++coded;
+    // The joined names are looked up on two threads, then given in order.
+    std::vector<const CodedRow*> coded;  // by record
+    for (const CodedRow& row : rows.coded_rows) {
+      if (row.record >= 0) coded.push_back(&row);
+    }
+    struct Renamed {
+      std::size_t record;
+      std::string_view read;
+      std::string_view name;
+    };
+    std::vector<Renamed> renamed[2];
+    const std::size_t half = table.records.size() / 2;
+    ForBothHalves(table.records.size(), [&](std::size_t begin, std::size_t end) {
+      std::vector<Renamed>& found = renamed[begin == half ? 1 : 0];
+      auto next = std::lower_bound(coded.begin(), coded.end(), begin,
+                                   [](const CodedRow* row, std::size_t k) {
+                                     return static_cast<std::size_t>(row->record) < k;
+                                   });
+      std::string scratch;
+      std::string token;
+      for (std::size_t k = begin; k < end; ++k) {
+        const PinRecord& record = table.records[k];
+        const bool is_coded = next != coded.end() && static_cast<std::size_t>((*next)->record) == k;
+        if (is_coded) ++next;
+        if (record.shown != ShownCells::kBesideRequired) continue;
+        if (is_coded) {
+          const CodedRow& row = *next[-1];
+          const std::string_view name = joined.For(row.code, row.subnet, scratch);
+          if (name.data() != row.subnet.data()) found.push_back({k, row.subnet, name});
+          continue;
+        }
+        token.assign(1, '"');
+        token += Value(table, record, SUBNET);
+        token += '"';
+        const std::string_view name = joined.For({}, token, scratch);
+        if (name.data() != token.data()) found.push_back({k, {}, name});
       }
-      if (record.shown != ShownCells::kBesideRequired) continue;
-      if (coded != rows.coded_rows.end() && coded->record == static_cast<std::int64_t>(k)) {
-        give(record, coded->subnet, joined.For(coded->code, coded->subnet, scratch));
-        continue;
+    });
+    for (const std::vector<Renamed>& found : renamed) {
+      for (const Renamed& rename : found) {
+        give(table.records[rename.record], rename.read, rename.name);
       }
-      token.assign(1, '"');
-      token += Value(table, record, SUBNET);
-      token += '"';
-      give(record, token, joined.For({}, token, scratch));
     }
   }
 
