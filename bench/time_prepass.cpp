@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
   const std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
   if (!xref) return 1;
   const ColumnLayout layout = MapColumns(profile);
-  const KeptColumns kept =
-      KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), *xref);
+  const KeptColumns kept = ColumnsToKeep(profile, layout, *xref);
 
   auto start = std::chrono::steady_clock::now();
   NotedRows rows;

@@ -63,6 +63,11 @@ std::vector<OutputCell> WireRowCells(const SettingsProfile& profile, const Colum
   return cells;
 }
 
+KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& layout,
+                          const CrossReferenceColumns& xref) {
+  return KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), xref);
+}
+
 std::vector<int> ShownColumnsOf(const std::vector<OutputCell>& cells) {
   std::vector<int> shown;
   for (const OutputCell& cell : cells) {

@@ -41,6 +41,10 @@ std::vector<OutputCell> WireRowCells(const SettingsProfile& profile, const Colum
 // The input columns the cells show.
 std::vector<int> ShownColumnsOf(const std::vector<OutputCell>& cells);
 
+// What reading the pin list must keep of each row for this profile's wire rows.
+KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& layout,
+                          const CrossReferenceColumns& xref);
+
 // One wire row, appended to `out`, from the values of the from-pin's and the
 // to-pin's lines.
 void WriteWireRow(const ColumnLayout& layout, std::string& out,

@@ -76,7 +76,7 @@ class WriteFromToListTest : public ::testing::Test {
   std::string Write(bool expect_complete = true) {
     layout = MapColumns(profile);
     const CrossReferenceColumns xref = *CrossReferenceColumnsOf(profile);
-    kept = KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), xref);
+    kept = ColumnsToKeep(profile, layout, xref);
     PinTable table = MakeTable(kept);
     const std::int64_t stretch_bytes = run.stretch_bytes;
     const std::string whole = WriteTable(table, expect_complete);

@@ -45,8 +45,7 @@ Loaded LoadList(Disk& disk, const SettingsProfile& profile, std::int64_t stretch
   // Without the cross-reference columns every line is copied as it is.
   const CrossReferenceColumns xref =
       CrossReferenceColumnsOf(profile).value_or(CrossReferenceColumns{SIZE_MAX, SIZE_MAX});
-  const KeptColumns kept =
-      KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), xref);
+  const KeptColumns kept = ColumnsToKeep(profile, layout, xref);
   NotedRows rows;
   loaded.read = ReadPinList(disk, kInput, kept, stretch_bytes, rows, fault);
   if (loaded.read != ReadOutcome::kRead) return loaded;
@@ -313,8 +312,7 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
     profile.header.lines = {};
     const ColumnLayout layout = MapColumns(profile);
     const CrossReferenceColumns xref = *CrossReferenceColumnsOf(profile);
-    const KeptColumns kept =
-        KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), xref);
+    const KeptColumns kept = ColumnsToKeep(profile, layout, xref);
 
     // The plain way: the joined copy in full, each of its lines cut.
     NotedRows rows;

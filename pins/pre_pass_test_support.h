@@ -18,8 +18,7 @@ inline std::string JoinPinListFile(Disk& disk, const SettingsProfile& profile,
   const std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
   if (!xref) return "no columns";
   const ColumnLayout layout = MapColumns(profile);
-  const KeptColumns kept =
-      KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), *xref);
+  const KeptColumns kept = ColumnsToKeep(profile, layout, *xref);
   NotedRows rows;
   switch (ReadPinList(disk, input_path, kept, stretch_bytes, rows)) {
     case ReadOutcome::kCannotOpen:

@@ -152,8 +152,7 @@ int RunStages(Run& run) {
   const std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
   if (!xref) return 1;
   const ColumnLayout layout = MapColumns(profile);
-  const KeptColumns kept =
-      KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), *xref);
+  const KeptColumns kept = ColumnsToKeep(profile, layout, *xref);
 
   NotedRows rows;
   switch (ReadPinList(run.disk, run.input_path, kept, run.stretch_bytes, rows)) {
