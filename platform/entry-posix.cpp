@@ -2,7 +2,8 @@
 
 int main(int argc, char** argv) {
   ProgramStart start;
-  start.args.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
+  start.argc = argc;
+  start.argv = argv;
   start.console = true;
   return ProgramMain(start);
 }

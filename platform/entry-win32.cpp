@@ -6,7 +6,8 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ProgramStart start;
+  start.argc = __argc;
+  start.argv = __argv;
   start.command_line = GetCommandLineA();
-  for (int i = 1; i < __argc; ++i) start.args.emplace_back(__argv[i]);
   return ProgramMain(start);
 }

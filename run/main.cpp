@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/disk.h"
 #include "platform/entry.h"
@@ -13,9 +14,12 @@
 #include "run/run_sequence.h"
 
 int ProgramMain(const ProgramStart& start) {
+  // Before anything is allocated: from here on a shortage ends the run with its message.
   EndOnOutOfMemory(kOutOfMemory);
+  const std::vector<std::string> args(start.argv + (start.argc > 0 ? 1 : 0),
+                                      start.argv + start.argc);
   if (start.console) {
-    if (std::optional<std::string> text = InformationAskedFor(start.args)) {
+    if (std::optional<std::string> text = InformationAskedFor(args)) {
       // Not a success when the text could not be written (a full disk).
       std::fwrite(text->data(), 1, text->size(), stdout);
       return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
@@ -23,15 +27,15 @@ int ProgramMain(const ProgramStart& start) {
   }
   std::string tail;
   if (start.command_line) {
-    tail = CommandLineTail(*start.command_line);
+    tail = CommandLineTail(start.command_line);
   } else {
-    for (std::size_t i = 0; i < start.args.size(); ++i) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
       if (i > 0) tail += ' ';
-      tail += start.args[i];
+      tail += args[i];
     }
   }
   std::unique_ptr<Disk> disk = MakeRealDisk();
   std::unique_ptr<Host> host = MakeRealHost();
   Run run(*disk, *host);
-  return RunProgram(run, tail, start.args);
+  return RunProgram(run, tail, args);
 }
