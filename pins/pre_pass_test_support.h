@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "output/writer.h"
 #include "pins/column_map.h"
 #include "pins/loader.h"
 #include "xref/cross_reference.h"
@@ -18,7 +17,8 @@ inline std::string JoinPinListFile(Disk& disk, const SettingsProfile& profile,
   const std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
   if (!xref) return "no columns";
   const ColumnLayout layout = MapColumns(profile);
-  const KeptColumns kept = ColumnsToKeep(profile, layout, *xref);
+  // The joining needs none of the shown values.
+  const KeptColumns kept = KeptColumnsOf(layout, {}, *xref);
   NotedRows rows;
   switch (ReadPinList(disk, input_path, kept, stretch_bytes, rows)) {
     case ReadOutcome::kCannotOpen:
