@@ -34,8 +34,9 @@ struct Run {
   // once with exit code 1.
   bool report_failed = false;
 
-  // Large files are read as stretches of lines of about this size on two
-  // threads; one smaller than two stretches is read in one go. Tests lower it
-  // to take that way with small lists.
+  // A large pin list is read in two halves on two threads, and the From-To
+  // list written in stretches of about this size; a list smaller than two
+  // stretches is read in one go. Tests lower it to take those ways with small
+  // lists.
   std::int64_t stretch_bytes = std::int64_t{4} << 20;
 };

@@ -256,8 +256,8 @@ TEST(JoinCrossReferencesTest, StretchesJoinAsTheWholeFile) {
   }
 }
 
-// The pre-pass in the whole run: the copy replaces the pin list, or the run
-// stops with the pin list as it was.
+// The pre-pass in the whole run: its joins reach the From-To list, or the run
+// stops with the pin list whole, joined or not.
 struct RunFixture {
   FakeDisk disk;
   FakeHost host;
