@@ -24,6 +24,11 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
                               std::size_t limit = SIZE_MAX);
 std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string>& tokens);
 
+// A token's text between its quotes.
+inline std::string_view TokenText(std::string_view token) {
+  return token.substr(1, token.size() - 2);
+}
+
 // The comma-separated items of a text, white space trimmed from both ends of
 // each; empty items are dropped.
 std::size_t SplitCommaList(std::string_view text, std::vector<std::string>& items);

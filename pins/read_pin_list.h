@@ -1,0 +1,71 @@
+// Reading the pin list, once: each line is cut into its tokens once, and
+// what the join and the pin table need of it is noted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pins/column_map.h"
+#include "pins/growable_table.h"
+#include "pins/pin_table.h"
+#include "pins/row_values.h"
+#include "platform/disk.h"
+#include "xref/cross_reference.h"
+
+// Which of a row's values the read keeps: the required ones, and the ones the
+// wire rows show.
+struct KeptColumns {
+  int header_skip_count = 0;
+  ColumnMap column_map{};
+  std::vector<int> shown;           // input columns that wire rows show, ascending
+  std::vector<int> shown_required;  // per shown column: the required column with its value, or -1
+  // Where a record that keeps its shown values beside its required ones has
+  // the shown SUBNET among its cells, or -1. SUBNET is never shown from the
+  // required value: the merge changes that one after the join.
+  int subnet_cell = -1;
+  CrossReferenceColumns xref;
+  int needed = 0;  // values a row is cut into
+};
+
+// `shown`: the input columns the wire rows show, in any order, repeats allowed.
+KeptColumns KeptColumnsOf(const ColumnLayout& layout, std::vector<int> shown,
+                          const CrossReferenceColumns& xref);
+
+// The values a record shows, at their input indexes in `values`.
+void ShownValuesOf(const PinTable& table, const PinRecord& record, const KeptColumns& kept,
+                   RowValues& values);
+
+// A row whose values only its joined line tells (a quote that its tokens do
+// not account for, say); its record waits for loading.
+struct KeptLine {
+  std::size_t record;
+  std::string line;
+};
+
+// A table the read could not grow; reported when loading comes to it.
+struct TableFailure {
+  std::string_view pattern;
+  std::int64_t capacity;
+};
+
+// What the one read of the pin list notes.
+struct NotedRows {
+  // One record per row after the header lines, connector rows left out,
+  // SUBNET as read. Records of kept lines wait in their places.
+  PinTable pins;
+  std::vector<CodedRow> coded_rows;  // in file order, header lines too
+  std::string separator;             // of the first line that has one
+  std::vector<KeptLine> kept_lines;
+  std::optional<TableFailure> table_failure;  // no record was added after it
+};
+
+enum class ReadOutcome { kRead, kCannotOpen, kReadError };
+
+// Reads the pin list at `path` once, in two halves on two threads when it
+// is at least two stretches long.
+ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& kept,
+                        std::int64_t stretch_bytes, NotedRows& rows, TableFault fault = nullptr);
