@@ -9,28 +9,68 @@
 #include "report/message.h"
 #include "xref/tokenize.h"
 
-PinTable LoadPins(NotedRows rows, JoinedSubnets joined, const KeptColumns& kept,
-                  std::string& failure) {
-  PinTable& table = rows.pins;
-  failure.clear();
-  if (rows.table_failure) {
-    failure = FillMessage(
-        rows.table_failure->pattern,
-        {std::to_string(rows.table_failure->capacity), std::to_string(sizeof(PinRecord))});
-    return {};
-  }
+namespace {
 
-  // The rows whose values are their tokens' texts: only SUBNET can change.
-  if (static_cast<int>(kept.xref.subnet) == kept.column_map[SUBNET]) {
-    std::unordered_map<const char*, TextRef> added;  // by the joined name's bytes
-    std::vector<std::string> cells;
-    auto give = [&](PinRecord& record, std::string_view read, std::string_view name) {
-      if (name.data() == read.data()) return;
-      auto [it, fresh] = added.try_emplace(name.data());
-      if (fresh) it->second = AddText(table, TokenText(name));
+// A row whose joined SUBNET is not the one it was read with.
+struct Renamed {
+  std::size_t record;
+  std::string_view read;  // the sub-net token read, where the name is compared with it
+  std::string_view name;  // the joined sub-net token
+};
+
+// The rows of [begin, end) whose values are their tokens' texts and whose
+// joined SUBNET differs; `coded` lists the coded rows by record.
+void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
+                 const std::vector<const CodedRow*>& coded, std::size_t begin, std::size_t end,
+                 std::vector<Renamed>& found) {
+  auto next = std::lower_bound(
+      coded.begin(), coded.end(), begin,
+      [](const CodedRow* row, std::size_t k) { return static_cast<std::size_t>(row->record) < k; });
+  std::string scratch;
+  std::string token;
+  for (std::size_t k = begin; k < end; ++k) {
+    const PinRecord& record = table.records[k];
+    const bool is_coded = next != coded.end() && static_cast<std::size_t>((*next)->record) == k;
+    if (is_coded) ++next;
+    if (record.shown != ShownCells::kBesideRequired) continue;
+    if (is_coded) {
+      const CodedRow& row = *next[-1];
+      const std::string_view name = joined.For(row.code, row.subnet, scratch);
+      if (name.data() != row.subnet.data()) found.push_back({k, row.subnet, name});
+      continue;
+    }
+    token.assign(1, '"');
+    token += Value(table, record, SUBNET);
+    token += '"';
+    const std::string_view name = joined.For({}, token, scratch);
+    if (name.data() != token.data()) found.push_back({k, {}, name});
+  }
+}
+
+// 1. The rows whose values are their tokens' texts take their joined SUBNET,
+// looked up on two threads and given in order; where SUBNET is shown, its
+// cell too, in a copy of the record's cells.
+void GiveJoinedSubnets(PinTable& table, const std::vector<CodedRow>& coded_rows,
+                       const JoinedSubnets& joined, const KeptColumns& kept) {
+  std::vector<const CodedRow*> coded;
+  for (const CodedRow& row : coded_rows) {
+    if (row.record >= 0) coded.push_back(&row);
+  }
+  std::vector<Renamed> renamed[2];
+  const std::size_t half = table.records.size() / 2;
+  ForBothHalves(table.records.size(), [&](std::size_t begin, std::size_t end) {
+    FindRenamed(table, joined, coded, begin, end, renamed[begin == half ? 1 : 0]);
+  });
+
+  std::unordered_map<const char*, TextRef> added;  // by the joined name's bytes
+  std::vector<std::string> cells;
+  for (const std::vector<Renamed>& found : renamed) {
+    for (const Renamed& rename : found) {
+      PinRecord& record = table.records[rename.record];
+      auto [it, fresh] = added.try_emplace(rename.name.data());
+      if (fresh) it->second = AddText(table, TokenText(rename.name));
       record.values[SUBNET] = it->second;
-      if (kept.subnet_cell < 0) return;
-      // The shown SUBNET too, in a copy of the record's cells.
+      if (kept.subnet_cell < 0) continue;
       cells.clear();
       const char* at = table.pool.data() + record.cells.at;
       for (std::size_t j = 0; j < kept.shown.size(); ++j) {
@@ -39,61 +79,22 @@ PinTable LoadPins(NotedRows rows, JoinedSubnets joined, const KeptColumns& kept,
         cells.emplace_back(cell);
         at = cell.data() + cell.size();
       }
-      cells[static_cast<std::size_t>(kept.subnet_cell)] = TokenText(name);
+      cells[static_cast<std::size_t>(kept.subnet_cell)] = TokenText(rename.name);
       const std::vector<std::string_view> views(cells.begin(), cells.end());
       record.cells = AddTexts(table, views.data(), views.size());
-    };
-    // The joined names are looked up on two threads, then given in order.
-    std::vector<const CodedRow*> coded;  // by record
-    for (const CodedRow& row : rows.coded_rows) {
-      if (row.record >= 0) coded.push_back(&row);
-    }
-    struct Renamed {
-      std::size_t record;
-      std::string_view read;
-      std::string_view name;
-    };
-    std::vector<Renamed> renamed[2];
-    const std::size_t half = table.records.size() / 2;
-    ForBothHalves(table.records.size(), [&](std::size_t begin, std::size_t end) {
-      std::vector<Renamed>& found = renamed[begin == half ? 1 : 0];
-      auto next = std::lower_bound(coded.begin(), coded.end(), begin,
-                                   [](const CodedRow* row, std::size_t k) {
-                                     return static_cast<std::size_t>(row->record) < k;
-                                   });
-      std::string scratch;
-      std::string token;
-      for (std::size_t k = begin; k < end; ++k) {
-        const PinRecord& record = table.records[k];
-        const bool is_coded = next != coded.end() && static_cast<std::size_t>((*next)->record) == k;
-        if (is_coded) ++next;
-        if (record.shown != ShownCells::kBesideRequired) continue;
-        if (is_coded) {
-          const CodedRow& row = *next[-1];
-          const std::string_view name = joined.For(row.code, row.subnet, scratch);
-          if (name.data() != row.subnet.data()) found.push_back({k, row.subnet, name});
-          continue;
-        }
-        token.assign(1, '"');
-        token += Value(table, record, SUBNET);
-        token += '"';
-        const std::string_view name = joined.For({}, token, scratch);
-        if (name.data() != token.data()) found.push_back({k, {}, name});
-      }
-    });
-    for (const std::vector<Renamed>& found : renamed) {
-      for (const Renamed& rename : found) {
-        give(table.records[rename.record], rename.read, rename.name);
-      }
     }
   }
+}
 
-  // The kept lines, from their joined lines; a connector row leaves its place.
+// 2. The kept lines' records, from their joined lines. Returns the records
+// that turned out connector rows, in order.
+std::vector<std::size_t> LoadKeptLines(PinTable& table, std::vector<KeptLine>& kept_lines,
+                                       const JoinedSubnets& joined, const KeptColumns& kept) {
   std::vector<std::size_t> connectors;
   std::string line;
   RowValues values;
   std::vector<std::string_view> cells;
-  for (KeptLine& kept_line : rows.kept_lines) {
+  for (KeptLine& kept_line : kept_lines) {
     line.clear();
     AppendJoinedLine(kept_line.line, kept.xref, joined, line);
     kept_line.line = std::string();
@@ -113,19 +114,42 @@ PinTable LoadPins(NotedRows rows, JoinedSubnets joined, const KeptColumns& kept,
     record.cells = AddTexts(table, cells.data(), cells.size());
     record.shown = ShownCells::kAllInCells;
   }
-  if (!connectors.empty()) {
-    std::size_t kept_count = 0;
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < table.records.size(); ++k) {
-      if (next < connectors.size() && connectors[next] == k) {
-        ++next;
-        continue;
-      }
-      table.records[kept_count++] = table.records[k];
-    }
-    table.records.resize(kept_count);
-  }
+  return connectors;
+}
 
+// 3. Connector rows leave their places; the others keep their order.
+void DropRecords(PinTable& table, const std::vector<std::size_t>& dropped) {
+  if (dropped.empty()) return;
+  std::size_t kept_count = 0;
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < table.records.size(); ++k) {
+    if (next < dropped.size() && dropped[next] == k) {
+      ++next;
+      continue;
+    }
+    table.records[kept_count++] = table.records[k];
+  }
+  table.records.resize(kept_count);
+}
+
+}  // namespace
+
+PinTable LoadPins(NotedRows rows, JoinedSubnets joined, const KeptColumns& kept,
+                  std::string& failure) {
+  PinTable& table = rows.pins;
+  failure.clear();
+  if (rows.table_failure) {
+    failure = FillMessage(
+        rows.table_failure->pattern,
+        {std::to_string(rows.table_failure->capacity), std::to_string(sizeof(PinRecord))});
+    return {};
+  }
+  // Only the pre-pass's SUBNET column changes; where loading maps another
+  // column as SUBNET, the join changes nothing loaded.
+  if (static_cast<int>(kept.xref.subnet) == kept.column_map[SUBNET]) {
+    GiveJoinedSubnets(table, rows.coded_rows, joined, kept);
+  }
+  DropRecords(table, LoadKeptLines(table, rows.kept_lines, joined, kept));
   if (table.records.empty()) {
     failure = kNoValidData;
     return {};
