@@ -90,6 +90,6 @@ class LoadingTest : public ::testing::TestWithParam<std::int64_t> {
 
 inline std::string Pins(int count) {
   std::string content;
-  for (int i = 0; i < count; ++i) content += Row("W" + std::to_string(i), "S");
+  for (int i = 0; i < count; ++i) content += Row(std::string("W").append(std::to_string(i)), "S");
   return content;
 }

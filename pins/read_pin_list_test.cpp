@@ -70,12 +70,6 @@ TEST_P(ReadPinListTest, LongValuesAreLoadedWhole) {
   }
 }
 
-std::string Pins(int count) {
-  std::string content;
-  for (int i = 0; i < count; ++i) content += Row("W" + std::to_string(i), "S");
-  return content;
-}
-
 TEST_P(ReadPinListTest, GrowsByAThousandOnlyForStoredPins) {
   // Connector rows and empty lines do not count toward the capacity.
   ASSERT_TRUE(Load(Pins(1000) + Row("X", "S", "NXTO") + "\n"));
