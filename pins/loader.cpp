@@ -63,7 +63,9 @@ void GiveJoinedSubnets(PinTable& table, const std::vector<CodedRow>& coded_rows,
   });
 
   std::unordered_map<const char*, TextRef> added;  // by the joined name's bytes
-  std::vector<std::string> cells;
+  RowValues values;
+  std::vector<std::string_view> cells;
+  std::vector<std::string> copies;  // the pool may move as the new cells are added
   for (const std::vector<Renamed>& found : renamed) {
     for (const Renamed& rename : found) {
       PinRecord& record = table.records[rename.record];
@@ -71,17 +73,12 @@ void GiveJoinedSubnets(PinTable& table, const std::vector<CodedRow>& coded_rows,
       if (fresh) it->second = AddText(table, TokenText(rename.name));
       record.values[SUBNET] = it->second;
       if (kept.subnet_cell < 0) continue;
-      cells.clear();
-      const char* at = table.pool.data() + record.cells.at;
-      for (std::size_t j = 0; j < kept.shown.size(); ++j) {
-        if (kept.shown_required[j] >= 0) continue;
-        const std::string_view cell = SizedTextAt(at);
-        cells.emplace_back(cell);
-        at = cell.data() + cell.size();
-      }
-      cells[static_cast<std::size_t>(kept.subnet_cell)] = TokenText(rename.name);
-      const std::vector<std::string_view> views(cells.begin(), cells.end());
-      record.cells = AddTexts(table, views.data(), views.size());
+      ShownValuesOf(table, record, kept, values);
+      CellsBesideRequired(kept, values, cells);
+      copies.assign(cells.begin(), cells.end());
+      copies[static_cast<std::size_t>(kept.subnet_cell)] = TokenText(rename.name);
+      cells.assign(copies.begin(), copies.end());
+      record.cells = AddTexts(table, cells.data(), cells.size());
     }
   }
 }
@@ -93,26 +90,15 @@ std::vector<std::size_t> LoadKeptLines(PinTable& table, std::vector<KeptLine>& k
   std::vector<std::size_t> connectors;
   std::string line;
   RowValues values;
-  std::vector<std::string_view> cells;
   for (KeptLine& kept_line : kept_lines) {
     line.clear();
     AppendJoinedLine(kept_line.line, kept.xref, joined, line);
     kept_line.line = std::string();
-    SplitRowValues(StripLineEnd(line), kept.needed, values);
-    if (IsConnectorRow(values, kept.column_map)) {
+    if (!IsPinLine(line, kept, values)) {
       connectors.push_back(kept_line.record);
       continue;
     }
-    PinRecord& record = table.records[kept_line.record];
-    for (int column = 0; column < kRequiredColumnCount; ++column) {
-      const int index = kept.column_map[column];
-      record.values[column] = index >= 0 ? AddText(table, values[index]) : TextRef{};
-    }
-    SplitRowValues(line, kept.needed, values);
-    cells.clear();
-    for (int column : kept.shown) cells.push_back(values[column]);
-    record.cells = AddTexts(table, cells.data(), cells.size());
-    record.shown = ShownCells::kAllInCells;
+    table.records[kept_line.record] = RecordOfLine(table, line, values, kept);
   }
   return connectors;
 }

@@ -83,15 +83,8 @@ class LineNoter {
     PinTable& table = rows_.pins;
     if (!row) {
       // Copied as it is by the pre-pass.
-      const std::string_view stripped = StripLineEnd(line);
-      if (stripped.empty()) return;
-      SplitRowValues(stripped, kept_.needed, values_);
-      if (IsConnectorRow(values_, kept_.column_map)) return;
-      if (!Room()) return;
-      PinRecord record = RequiredOf(values_);
-      SplitRowValues(line, kept_.needed, values_);
-      AddAllCells(record);
-      table.records.push_back(record);
+      if (!IsPinLine(line, kept_, values_) || !Room()) return;
+      table.records.push_back(RecordOfLine(table, line, values_, kept_));
       return;
     }
     if (keep_every_row_ || !QuotesAreTokens(line, tokens_)) {
@@ -109,10 +102,7 @@ class LineNoter {
     if (IsConnectorRow(values_, kept_.column_map)) return;
     if (!Room()) return;
     PinRecord record = RequiredOf(values_);
-    cells_.clear();
-    for (std::size_t j = 0; j < kept_.shown.size(); ++j) {
-      if (kept_.shown_required[j] < 0) cells_.push_back(values_[kept_.shown[j]]);
-    }
+    CellsBesideRequired(kept_, values_, cells_);
     record.cells = AddTexts(table, cells_.data(), cells_.size());
     if (coded) coded->record = static_cast<std::int64_t>(table.records.size());
     table.records.push_back(record);
@@ -153,13 +143,6 @@ class LineNoter {
       recent.ref = AddText(rows_.pins, value);
     }
     return recent.ref;
-  }
-
-  void AddAllCells(PinRecord& record) {
-    cells_.clear();
-    for (int column : kept_.shown) cells_.push_back(values_[column]);
-    record.cells = AddTexts(rows_.pins, cells_.data(), cells_.size());
-    record.shown = ShownCells::kAllInCells;
   }
 
   const KeptColumns& kept_;
@@ -364,6 +347,37 @@ void ShownValuesOf(const PinTable& table, const PinRecord& record, const KeptCol
     value = SizedTextAt(at);
     at = value.data() + value.size();
   }
+}
+
+void CellsBesideRequired(const KeptColumns& kept, const RowValues& values,
+                         std::vector<std::string_view>& cells) {
+  cells.clear();
+  for (std::size_t j = 0; j < kept.shown.size(); ++j) {
+    if (kept.shown_required[j] < 0) cells.push_back(values[kept.shown[j]]);
+  }
+}
+
+bool IsPinLine(std::string_view line, const KeptColumns& kept, RowValues& values) {
+  const std::string_view stripped = StripLineEnd(line);
+  if (stripped.empty()) return false;
+  SplitRowValues(stripped, kept.needed, values);
+  return !IsConnectorRow(values, kept.column_map);
+}
+
+PinRecord RecordOfLine(PinTable& table, std::string_view line, const RowValues& values,
+                       const KeptColumns& kept) {
+  PinRecord record;
+  for (int column = 0; column < kRequiredColumnCount; ++column) {
+    const int index = kept.column_map[column];
+    if (index >= 0) record.values[column] = AddText(table, values[index]);
+  }
+  RowValues whole;
+  SplitRowValues(line, kept.needed, whole);
+  std::vector<std::string_view> cells;
+  for (int column : kept.shown) cells.push_back(whole[column]);
+  record.cells = AddTexts(table, cells.data(), cells.size());
+  record.shown = ShownCells::kAllInCells;
+  return record;
 }
 
 ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& kept,

@@ -39,6 +39,22 @@ KeptColumns KeptColumnsOf(const ColumnLayout& layout, std::vector<int> shown,
 void ShownValuesOf(const PinTable& table, const PinRecord& record, const KeptColumns& kept,
                    RowValues& values);
 
+// The shown values that a record beside its required ones keeps in its cells,
+// in order, from `values` as ShownValuesOf gives them.
+void CellsBesideRequired(const KeptColumns& kept, const RowValues& values,
+                         std::vector<std::string_view>& cells);
+
+// For a row taken from its line (a line the pre-pass copies as it is, or a
+// joined line): its values as loading cuts the line, without its end. False
+// for an empty line or a connector row, which is no pin.
+bool IsPinLine(std::string_view line, const KeptColumns& kept, RowValues& values);
+
+// Its record: the required values from `values` (as IsPinLine left them),
+// and every shown value, cut from the whole line as writing cuts it, in the
+// record's cells.
+PinRecord RecordOfLine(PinTable& table, std::string_view line, const RowValues& values,
+                       const KeptColumns& kept);
+
 // A row whose values only its joined line tells (a quote that its tokens do
 // not account for, say); its record waits for loading.
 struct KeptLine {

@@ -22,19 +22,13 @@ struct EntryStart {
   bool several_subnets = false;
 };
 
-// A token's value: the text between its quotes.
+// A token's value, or empty for no token.
 std::string Unquoted(std::string_view token) {
-  return token.size() >= 2 ? std::string(token.substr(1, token.size() - 2)) : std::string();
+  return token.empty() ? std::string() : std::string(TokenText(token));
 }
 
 // A NX_REF_CODE token whose quotes hold a code.
 bool HoldsCode(std::string_view code_token) { return code_token.size() > 2; }
-
-// Two quotes around text without another quote byte.
-bool IsSimpleToken(std::string_view token) {
-  return token.size() >= 2 && std::count(token.begin(), token.end(), '"') == 2 &&
-         token.front() == '"' && token.back() == '"';
-}
 
 // The tokens in order, the separator between each two, an LF after the last.
 // Most rows already read so: where the next token follows in the line after
@@ -135,14 +129,6 @@ std::string_view JoinedSubnets::For(std::string_view code, std::string_view subn
   std::string_view name = state_->nets->NameOfListed(subnet);
   // The same bytes stay the row's own, so that the row is written as read.
   return name.empty() || name == subnet ? subnet : name;
-}
-
-bool JoinedSubnets::NamesAreSimple() const {
-  // Every name is a sub-net token some coded row carried.
-  for (const auto& [code, subnet] : state_->code_map) {
-    if (!IsSimpleToken(subnet)) return false;
-  }
-  return std::all_of(state_->opening.begin(), state_->opening.end(), IsSimpleToken);
 }
 
 const std::string& JoinedSubnets::separator() const { return state_->separator; }

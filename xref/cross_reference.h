@@ -71,10 +71,6 @@ class JoinedSubnets {
   // threads at once, each with its own scratch text.
   std::string_view For(std::string_view code, std::string_view subnet, std::string& scratch) const;
 
-  // Whether every token For() can give is two quotes around text without
-  // another quote byte, so that a row given one keeps its values' places.
-  bool NamesAreSimple() const;
-
   const std::string& separator() const;
 
   // Codes whose entry never got a second sub-net, header rows left out.
