@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <utility>
 
-#include "platform/large_pages.h"
 #include "platform/stretch_writer.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "xref/cross_reference.h"
 
-#include <algorithm>
 #include <new>
 #include <unordered_map>
 #include <utility>
