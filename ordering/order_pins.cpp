@@ -90,33 +90,6 @@ void OrderGroupsByPlace(const PinTable& pins, const std::vector<std::uint32_t>& 
   });
 }
 
-// Puts record from[k] at k, in place: the table is the largest block of the
-// run, and a sorted copy beside it would be the run's peak of memory. Each
-// cycle of the permutation is followed record by record, the record some
-// steps ahead fetched early so that the misses overlap. `from` is used up.
-void MoveIntoOrder(std::vector<PinRecord>& records, std::vector<std::uint32_t>& from) {
-  constexpr int kAhead = 8;
-  for (std::uint32_t start = 0; start < from.size(); ++start) {
-    if (from[start] == start) continue;
-    const PinRecord first = records[start];
-    std::uint32_t ahead = start;
-    for (int i = 0; i < kAhead; ++i) ahead = from[ahead];
-    std::uint32_t k = start;
-    for (;;) {
-      __builtin_prefetch(&records[ahead]);
-      ahead = from[ahead];
-      const std::uint32_t next = from[k];
-      from[k] = k;
-      if (next == start) {
-        records[k] = first;
-        break;
-      }
-      records[k] = records[next];
-      k = next;
-    }
-  }
-}
-
 }  // namespace
 
 // 1. Sort.
@@ -186,7 +159,7 @@ void SortPins(PinTable& pins) {
     }
     previous = &next;
   }
-  // Released before the records move (an assignment of {} would keep the memory).
+  // Released at once (an assignment of {} would keep the memory).
   keys = std::vector<SortKey>();
   OrderGroupsByPlace(pins, group_starts, from);
   group_starts = std::vector<std::uint32_t>();
@@ -195,7 +168,7 @@ void SortPins(PinTable& pins) {
   for (std::size_t k = 0; k < records.size(); ++k) {
     pins.pin_hashes[k] = worked_out.pin_hashes[from[k]];
   }
-  MoveIntoOrder(pins.records, from);
+  pins.order = std::move(from);
 }
 
 namespace {
@@ -257,7 +230,7 @@ class SubnetRuns {
   bool ranked() const { return ranked_; }
   std::uint32_t count() const { return count_; }
   std::string_view Subnet(std::uint32_t position) const {
-    return Value(pins_, pins_.records[position], SUBNET);
+    return Value(pins_, RecordAt(pins_, position), SUBNET);
   }
   // The next position whose SUBNET may differ: the next run where runs are known.
   std::uint32_t Next(std::uint32_t position) const {
@@ -343,7 +316,7 @@ std::vector<std::uint32_t> ChainSegments(const PinTable& pins, const Segments& s
   // Each segment's first and last pin as a key id.
   std::unordered_map<PinKey, std::uint32_t, PinKeyHash> key_ids;
   auto key_id = [&](std::uint32_t position) {
-    const PinRecord& pin = pins.records[position];
+    const PinRecord& pin = RecordAt(pins, position);
     PinKey key{Value(pins, pin, SYMHANDLE), Value(pins, pin, PINNO)};
     return key_ids.try_emplace(key, static_cast<std::uint32_t>(key_ids.size())).first->second;
   };
@@ -394,7 +367,7 @@ std::vector<std::uint32_t> ChainSegments(const PinTable& pins, const Segments& s
   return laid_down;
 }
 
-// 4. Write-back: the block's records in chain order, their sub-net ranks and
+// 4. Write-back: the block's places in chain order, their sub-net ranks and
 // pin hashes with them; the rest stay.
 template <typename T>
 void Reorder(std::vector<T>& items, const BranchBlock& block,
@@ -412,7 +385,11 @@ void ChainBranchSegments(PinTable& pins) {
   const BranchBlock block = FindBranchBlock(runs);
   if (block.begin == block.end) return;
   const std::vector<std::uint32_t> laid_down = ChainSegments(pins, GroupSegments(runs, block));
-  Reorder(pins.records, block, laid_down);
+  if (pins.order.empty()) {
+    pins.order.resize(pins.records.size());
+    std::iota(pins.order.begin(), pins.order.end(), 0);
+  }
+  Reorder(pins.order, block, laid_down);
   if (runs.ranked()) {
     Reorder(pins.subnet_ranks, block, laid_down);
   } else {

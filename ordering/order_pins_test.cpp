@@ -51,21 +51,23 @@ PinTable MakeTable(const std::vector<Pin>& pins) {
 void ExpectRanksFindTheNets(const PinTable& table) {
   ASSERT_EQ(table.subnet_ranks.size(), table.records.size());
   for (std::size_t k = 0; k < table.records.size(); ++k) {
-    const std::string_view subnet = Value(table, table.records[k], SUBNET);
+    const std::string_view subnet = Value(table, RecordAt(table, k), SUBNET);
     EXPECT_EQ(table.subnet_ranks[k] == kNoNetRank, subnet.empty()) << k;
     if (k == 0) continue;
-    const bool same_text = subnet == Value(table, table.records[k - 1], SUBNET);
+    const bool same_text = subnet == Value(table, RecordAt(table, k - 1), SUBNET);
     EXPECT_EQ(table.subnet_ranks[k] == table.subnet_ranks[k - 1], same_text) << k;
   }
   ASSERT_EQ(table.pin_hashes.size(), table.records.size());
   for (std::size_t k = 0; k < table.records.size(); ++k) {
-    EXPECT_EQ(table.pin_hashes[k], PinHash(table, table.records[k])) << k;
+    EXPECT_EQ(table.pin_hashes[k], PinHash(table, RecordAt(table, k))) << k;
   }
 }
 
 std::vector<std::string> Labels(const PinTable& table) {
   std::vector<std::string> labels;
-  for (const PinRecord& record : table.records) labels.emplace_back(Value(table, record, IDENT));
+  for (std::size_t k = 0; k < table.records.size(); ++k) {
+    labels.emplace_back(Value(table, RecordAt(table, k), IDENT));
+  }
   return labels;
 }
 
@@ -313,7 +315,7 @@ TEST(ChainingAtScale, GivesTheChainsOfTheLiteralScan) {
     ASSERT_EQ(Labels(table), ChainLiterally(pins)) << "round " << round;
 
     // After the sort, chaining from the ranks it kept chains as from the
-    // texts, and the ranks move with their records.
+    // texts, and the ranks move with their places.
     PinTable ranked = MakeBranchTable(pins);
     SortPins(ranked);
     PinTable unranked = ranked;
@@ -326,8 +328,7 @@ TEST(ChainingAtScale, GivesTheChainsOfTheLiteralScan) {
 }
 
 // Large random tables sort as the order says, compared key by key: groups
-// of one sub-net, branch index and sheet ordered by their coordinates, and
-// records put in their places along long cycles.
+// of one sub-net, branch index and sheet ordered by their coordinates.
 TEST(SortPinsAtScale, GivesTheOrderOfTheKeys) {
   std::mt19937 random(99);
   auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };

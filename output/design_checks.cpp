@@ -9,7 +9,7 @@
 namespace {
 
 std::string_view SubnetOf(const PinTable& pins, std::size_t k) {
-  return Value(pins, pins.records[k], SUBNET);
+  return Value(pins, RecordAt(pins, k), SUBNET);
 }
 
 // The end of the net that begins at pin k: one past its last pin. A pin
@@ -56,7 +56,7 @@ void CheckUnwiredPins(const PinTable& pins, const FindingSink& found) {
     std::size_t other = k + 1;
     while (other < end && RepeatsPin(pins, other)) ++other;
     if (other == end) {
-      const PinRecord& pin = pins.records[k];
+      const PinRecord& pin = RecordAt(pins, k);
       found(FillMessage(kUnwiredPin, {Value(pins, pin, SYMHANDLE), Value(pins, pin, PINNO),
                                       Value(pins, pin, PAGE)}));
     }
@@ -71,7 +71,7 @@ void CheckWireNumbers(const PinTable& pins, const FindingSink& found) {
     const std::size_t end = NetEnd(pins, k);
     if (!SubnetOf(pins, k).empty()) {
       numbers.Clear();
-      for (std::size_t n = k; n < end; ++n) numbers.Add(Value(pins, pins.records[n], SENBAN));
+      for (std::size_t n = k; n < end; ++n) numbers.Add(Value(pins, RecordAt(pins, n), SENBAN));
       if (numbers.order().size() > 1) {
         listed.clear();
         for (std::string_view number : numbers.order()) {

@@ -95,6 +95,8 @@ void WriteWireRow(const ColumnLayout& layout, std::string& out,
 namespace {
 
 constexpr std::size_t kRowBatchBytes = 64 * 1024;
+constexpr std::size_t kRecordsAhead = 16;
+constexpr std::size_t kTextsAhead = 8;
 
 // A stretch of whole nets, and the counter of its first wire row.
 struct NetStretch {
@@ -133,9 +135,15 @@ void WriteNetStretch(const ColumnLayout& layout, const KeptColumns& kept, const 
   std::string rows;
   std::int64_t counter = stretch.first_counter;
   for (std::size_t k = stretch.begin; k < stretch.end; ++k) {
+    // The records and their texts lie in the pin list's order and are read in
+    // the table's: fetched some places ahead, their misses overlap.
+    if (k + kRecordsAhead < stretch.end) __builtin_prefetch(&RecordAt(pins, k + kRecordsAhead));
+    if (k + kTextsAhead < stretch.end) {
+      __builtin_prefetch(pins.pool.data() + RecordAt(pins, k + kTextsAhead).cells.at);
+    }
     const bool wire = k > stretch.begin && ContinuesNet(pins, k);
     const int target = wire ? 1 - from : from;
-    ShownValuesOf(pins, pins.records[k], kept, values[target]);
+    ShownValuesOf(pins, RecordAt(pins, k), kept, values[target]);
     if (!wire) continue;
     if (!RepeatsPin(pins, k)) {
       WriteWireRow(layout, rows, cells, values[from], values[target], counter);

@@ -73,14 +73,15 @@ bool ContinuesNet(const PinTable& table, std::size_t k) {
   const std::vector<PinRecord>& records = table.records;
   const std::vector<std::uint32_t>& ranks = table.subnet_ranks;
   if (ranks.size() == records.size()) return ranks[k] == ranks[k - 1] && ranks[k] != kNoNetRank;
-  return !IsAbsent(records[k].values[SUBNET]) &&
-         Value(table, records[k], SUBNET) == Value(table, records[k - 1], SUBNET);
+  const PinRecord& record = RecordAt(table, k);
+  return !IsAbsent(record.values[SUBNET]) &&
+         Value(table, record, SUBNET) == Value(table, RecordAt(table, k - 1), SUBNET);
 }
 
 bool RepeatsPin(const PinTable& table, std::size_t k) {
   const std::vector<std::uint32_t>& hashes = table.pin_hashes;
   if (hashes.size() == table.records.size() && hashes[k] != hashes[k - 1]) return false;
-  return IsOnePin(table, table.records[k - 1], table.records[k]);
+  return IsOnePin(table, RecordAt(table, k - 1), RecordAt(table, k));
 }
 
 std::uint32_t PinHash(const PinTable& table, const PinRecord& record) {

@@ -104,7 +104,15 @@ struct PinTable {
   // writer, which then reads the texts of two neighbours only where their
   // hashes agree; empty while no stage keeps them up to date.
   std::vector<std::uint32_t> pin_hashes;
+  // The ordering's result: order[k] is the record at place k, so that a
+  // million records need not move. Empty while the places are the records' own.
+  std::vector<std::uint32_t> order;
 };
+
+// The record at place k of the table.
+inline const PinRecord& RecordAt(const PinTable& table, std::size_t k) {
+  return table.order.empty() ? table.records[k] : table.records[table.order[k]];
+}
 
 // Whether a text is absent, which is whether it is empty: an empty text is
 // stored as absent.
@@ -135,13 +143,13 @@ TextRef AddTexts(PinTable& table, const std::string_view* texts, std::size_t cou
 // non-empty and equal, and PINNO equal, byte for byte.
 bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b);
 
-// Whether record k belongs to the net of record k - 1, as the From-To list
+// Whether the record at place k belongs to the net of the one at k - 1, as the From-To list
 // walks the table: their SUBNET ranks, where the ordering kept them, or else
 // their texts agree. A record without a SUBNET belongs to no net, however
 // many lie side by side.
 bool ContinuesNet(const PinTable& table, std::size_t k);
 
-// Whether records k - 1 and k are one pin (IsOnePin), their texts read only
+// Whether the records at places k - 1 and k are one pin (IsOnePin), their texts read only
 // where the hashes the ordering kept agree.
 bool RepeatsPin(const PinTable& table, std::size_t k);
 
