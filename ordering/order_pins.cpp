@@ -108,8 +108,8 @@ void SortPins(PinTable& pins) {
   Background<Beside> beside([&pins, &subnet_ids] {
     Beside worked_out;
     worked_out.subnet_ranks = subnet_ids.ids.empty()
-                                  ? TextRanks(pins, SUBNET, NetTextSortKey)
-                                  : RanksOfIds(std::move(subnet_ids), NetTextSortKey);
+                                  ? TextRanks(pins, SUBNET, AppendNetTextSortKey)
+                                  : RanksOfIds(std::move(subnet_ids), AppendNetTextSortKey);
     ResizeLarge(worked_out.pin_hashes, pins.records.size());
     for (std::size_t i = 0; i < pins.records.size(); ++i) {
       worked_out.pin_hashes[i] = PinHash(pins, pins.records[i]);
@@ -127,8 +127,8 @@ void SortPins(PinTable& pins) {
   auto take_ranks = [&keys](const std::vector<std::uint32_t>& ranks, std::uint32_t SortKey::*rank) {
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i].*rank = ranks[i];
   };
-  take_ranks(TextRanks(pins, BRANCHINDEX, NetTextSortKey), &SortKey::branch_index);
-  take_ranks(TextRanks(pins, PAGE, PageTextSortKey), &SortKey::page);
+  take_ranks(TextRanks(pins, BRANCHINDEX, AppendNetTextSortKey), &SortKey::branch_index);
+  take_ranks(TextRanks(pins, PAGE, AppendPageTextSortKey), &SortKey::page);
   const Beside worked_out = beside.Wait();
   const std::vector<std::uint32_t>& ranks = worked_out.subnet_ranks;
   take_ranks(ranks, &SortKey::subnet);

@@ -346,18 +346,20 @@ TEST(SortPinsAtScale, GivesTheOrderOfTheKeys) {
     std::vector<int> expected(pins.size());
     std::iota(expected.begin(), expected.end(), 0);
     auto text_before = [](const std::string& a, const std::string& b, TextSortKey key) {
-      const std::string ka = key(a);
-      const std::string kb = key(b);
+      std::string ka;
+      std::string kb;
+      key(a, ka);
+      key(b, kb);
       return ka != kb ? ka < kb : a < b;
     };
     std::stable_sort(expected.begin(), expected.end(), [&](int i, int j) {
       const Pin& a = pins[i];
       const Pin& b = pins[j];
-      if (a.subnet != b.subnet) return text_before(a.subnet, b.subnet, NetTextSortKey);
+      if (a.subnet != b.subnet) return text_before(a.subnet, b.subnet, AppendNetTextSortKey);
       if (a.branch_index != b.branch_index) {
-        return text_before(a.branch_index, b.branch_index, NetTextSortKey);
+        return text_before(a.branch_index, b.branch_index, AppendNetTextSortKey);
       }
-      if (a.page != b.page) return text_before(a.page, b.page, PageTextSortKey);
+      if (a.page != b.page) return text_before(a.page, b.page, AppendPageTextSortKey);
       const double ax = ParseCoordinate(a.x);
       const double bx = ParseCoordinate(b.x);
       if (ax != bx) return ax < bx;

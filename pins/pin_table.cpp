@@ -1,6 +1,7 @@
 #include "pins/pin_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -167,17 +168,43 @@ std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn colum
 
 std::vector<std::uint32_t> RanksOfIds(ColumnTextIds ids, TextSortKey key) {
   const std::vector<std::string_view>& texts = ids.texts;
-  std::vector<std::uint32_t> ranks = std::move(ids.ids);
-  std::vector<std::string> keys(texts.size());
-  for (std::size_t t = 0; t < texts.size(); ++t) keys[t] = key(texts[t]);
-  std::vector<std::uint32_t> sorted(texts.size());
-  std::iota(sorted.begin(), sorted.end(), 0);
-  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
-    int order = keys[a].compare(keys[b]);
-    return order != 0 ? order < 0 : texts[a] < texts[b];
+  // The keys one after another in one block, each led by its first sixteen
+  // bytes as two numbers: most comparisons end there, without a miss.
+  std::string keys;
+  std::vector<std::size_t> key_start(texts.size() + 1);
+  struct Ranked {
+    std::uint64_t high;
+    std::uint64_t low;
+    std::uint32_t text;
+  };
+  std::vector<Ranked> ranked(texts.size());
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    key_start[t] = keys.size();
+    key(texts[t], keys);
+    std::array<unsigned char, 16> head{};
+    const std::string_view own = std::string_view(keys).substr(key_start[t]);
+    std::memcpy(head.data(), own.data(), std::min(own.size(), head.size()));
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    for (int b = 0; b < 8; ++b) {
+      high = high << 8 | head[b];
+      low = low << 8 | head[8 + b];
+    }
+    ranked[t] = {high, low, static_cast<std::uint32_t>(t)};
+  }
+  key_start[texts.size()] = keys.size();
+  const auto key_of = [&](std::uint32_t t) {
+    return std::string_view(keys).substr(key_start[t], key_start[t + 1] - key_start[t]);
+  };
+  std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    const int order = key_of(a.text).compare(key_of(b.text));
+    return order != 0 ? order < 0 : texts[a.text] < texts[b.text];
   });
   std::vector<std::uint32_t> rank_of_text(texts.size());
-  for (std::uint32_t k = 0; k < sorted.size(); ++k) rank_of_text[sorted[k]] = k;
+  for (std::uint32_t k = 0; k < ranked.size(); ++k) rank_of_text[ranked[k].text] = k;
+  std::vector<std::uint32_t> ranks = std::move(ids.ids);
   for (std::uint32_t& rank : ranks) rank = rank_of_text[rank];
   return ranks;
 }

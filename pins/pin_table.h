@@ -168,7 +168,8 @@ std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
 
 // A text's sort key: texts order as their keys in byte order, and texts with
 // equal keys as their own bytes.
-using TextSortKey = std::string (*)(std::string_view text);
+// Appends the key of `text` to `key`.
+using TextSortKey = void (*)(std::string_view text, std::string& key);
 
 // Each record's place among the distinct texts of a column in the order of
 // `key`: one rank per distinct text, so records compare by rank exactly as by

@@ -19,12 +19,10 @@ std::size_t SkipZeros(std::string_view text, std::size_t start, std::size_t end)
 
 }  // namespace
 
-std::string NetTextSortKey(std::string_view text) {
+void AppendNetTextSortKey(std::string_view text, std::string& key) {
   // A byte stays as it is. A digit run becomes '0', the count of its digits
   // after the leading zeros (four bytes, high first), and those digits: against
   // a byte any digit compares alike, and runs compare by count, then digits.
-  std::string key;
-  key.reserve(text.size() + 8);
   std::size_t i = 0;
   while (i < text.size()) {
     if (!IsDigit(static_cast<unsigned char>(text[i]))) {
@@ -39,7 +37,8 @@ std::string NetTextSortKey(std::string_view text) {
     key.append(text.substr(value, end - value));
     i = end;
   }
-  return key;
 }
 
-std::string PageTextSortKey(std::string_view text) { return NetTextSortKey(text); }
+void AppendPageTextSortKey(std::string_view text, std::string& key) {
+  AppendNetTextSortKey(text, key);
+}

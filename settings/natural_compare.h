@@ -8,5 +8,6 @@
 // in byte order, and texts with equal keys as their own bytes, so that only
 // identical texts are equal. Sorting many texts by keys compares bytes instead
 // of walking digit runs at every comparison. An absent text is the empty text.
-std::string NetTextSortKey(std::string_view text);
-std::string PageTextSortKey(std::string_view text);
+// Each appends the key of `text` to `key`.
+void AppendNetTextSortKey(std::string_view text, std::string& key);
+void AppendPageTextSortKey(std::string_view text, std::string& key);

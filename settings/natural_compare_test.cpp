@@ -120,7 +120,11 @@ TEST(NaturalOrderTest, IsATotalOrder) {
 // digit runs (with leading zeros), other bytes, high bytes and NUL.
 TEST(NaturalOrderTest, SortKeysOrderAsTheComparison) {
   auto key_order = [](std::string_view a, std::string_view b) {
-    int order = NetTextSortKey(a).compare(NetTextSortKey(b));
+    std::string key_a;
+    std::string key_b;
+    AppendNetTextSortKey(a, key_a);
+    AppendNetTextSortKey(b, key_b);
+    int order = key_a.compare(key_b);
     if (order == 0) order = a.compare(b);
     return Sign(order);
   };
