@@ -253,8 +253,34 @@ struct BranchBlock {
   std::uint32_t end = 0;
 };
 
+// Where a SUBNET stands against the branch pins' "*": the sort orders the
+// texts as their first bytes here, a digit counting as '0'.
+int SideOfBranchPins(std::string_view subnet) {
+  if (subnet.empty() || static_cast<unsigned char>(subnet[0]) < '*') return -1;
+  return subnet[0] == '*' ? 0 : 1;
+}
+
 BranchBlock FindBranchBlock(const SubnetRuns& runs) {
   BranchBlock block;
+  if (runs.ranked()) {
+    // Sorted: the branch pins lie together, found in a few reads.
+    auto first_beyond = [&runs](int side) {
+      std::uint32_t low = 0;
+      std::uint32_t high = runs.count();
+      while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        if (SideOfBranchPins(runs.Subnet(middle)) < side) {
+          low = middle + 1;
+        } else {
+          high = middle;
+        }
+      }
+      return low;
+    };
+    block.begin = first_beyond(0);
+    block.end = first_beyond(1);
+    return block;
+  }
   while (block.begin < runs.count() && !IsBranchPin(runs.Subnet(block.begin))) {
     block.begin = runs.Next(block.begin);
   }
@@ -282,16 +308,29 @@ Segments GroupSegments(const SubnetRuns& runs, const BranchBlock& block) {
   };
   segments.pins.reserve(block.end - block.begin);
   if (runs.ranked()) {
-    // Each run of one SUBNET is a group already: only the runs are ordered.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> groups;  // first, end
+    // Each run of one SUBNET is a group already: only the runs are ordered,
+    // each by its name read once and led by its first bytes as a number.
+    struct Group {
+      std::uint64_t head;
+      std::string_view name;
+      std::uint32_t first;
+      std::uint32_t end;
+    };
+    std::vector<Group> groups;
     for (std::uint32_t at = block.begin; at < block.end; at = runs.Next(at)) {
-      groups.emplace_back(at, runs.Next(at));
+      const std::string_view name = runs.Subnet(at);
+      std::uint64_t head = 0;
+      for (std::size_t i = 0; i < sizeof head; ++i) {
+        head = head << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+      }
+      groups.push_back({head, name, at, runs.Next(at)});
     }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [&](const auto& a, const auto& b) { return byte_order(a.first, b.first); });
-    for (const auto& [first, end] : groups) {
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+      return a.head != b.head ? a.head < b.head : CompareByteOrder(a.name, b.name) < 0;
+    });
+    for (const Group& group : groups) {
       segments.start.push_back(static_cast<std::uint32_t>(segments.pins.size()));
-      for (std::uint32_t position = first; position < end; ++position) {
+      for (std::uint32_t position = group.first; position < group.end; ++position) {
         segments.pins.push_back(position);
       }
     }

@@ -299,13 +299,14 @@ TEST(ChainingAtScale, GivesTheChainsOfTheLiteralScan) {
   std::mt19937 random(12345);
   auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
   const std::vector<std::string> subnets = {"*1", "*2", "*3", "*9", "*10", "*A", "*a", "*"};
+  const std::vector<std::string> others = {"N0", "N1", "N2", "", "#1", ")", "+", "1"};
   for (int round = 0; round < 500; ++round) {
     std::vector<BranchPin> pins;
     int count = 1 + pick(24);
     for (int i = 0; i < count; ++i) {
       // Few handles and pin numbers, so that ends match often.
-      std::string subnet =
-          pick(10) == 0 ? std::string("N").append(std::to_string(pick(3))) : subnets[pick(8)];
+      // Now and then a net that sorts before or after the branch pins.
+      std::string subnet = pick(10) == 0 ? others[pick(8)] : subnets[pick(8)];
       pins.push_back({std::to_string(i), subnet,
                       pick(5) == 0 ? "" : std::string("h").append(std::to_string(pick(3))),
                       pick(4) == 0 ? "" : std::to_string(pick(2))});
