@@ -9,6 +9,7 @@
 #include <numeric>
 #include <utility>
 
+#include "platform/background.h"
 #include "platform/large_pages.h"
 
 const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames = {
@@ -95,23 +96,44 @@ void FreePins(PinTable& table) { table = PinTable{}; }
 
 namespace {
 
+// A text's first seven bytes and its length (up to 255) in one number:
+// texts of up to seven bytes are equal exactly where these are.
+std::uint64_t HeadOf(std::string_view text) {
+  std::uint64_t head = 0;
+  std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 7));
+  return head << 8 | std::min<std::size_t>(text.size(), 0xFF);
+}
+
+constexpr std::size_t kHeadBytes = 7;
+
 // The distinct texts of a column, each with an id in order of first
 // appearance. Open addressing over one flat array: a million lookups then
-// cost no allocation each, and most probes compare a stored hash, not text.
+// cost no allocation each, and a short text is compared in its slot, without
+// reading the pool.
 class DistinctTexts {
  public:
   std::uint32_t Id(std::string_view text) {
     if (2 * (texts_.size() + 1) > slots_.size()) Grow();
-    const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+    const std::uint64_t head = HeadOf(text);
+    std::uint64_t mixed = head;
+    for (std::size_t at = kHeadBytes; at < text.size(); at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+      mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;
+    }
+    const auto hash = static_cast<std::uint32_t>((mixed * 0xC2B2AE3D27D4EB4Fu) >> 32);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.id == kFree) {
-        slot = {static_cast<std::uint32_t>(texts_.size()), hash};
+        slot = {static_cast<std::uint32_t>(texts_.size()), hash, head};
         texts_.push_back(text);
         return slot.id;
       }
-      if (slot.hash == hash && texts_[slot.id] == text) return slot.id;
+      if (slot.head == head && slot.hash == hash &&
+          (text.size() <= kHeadBytes || texts_[slot.id] == text)) {
+        return slot.id;
+      }
     }
   }
   std::vector<std::string_view> TakeTexts() { return std::move(texts_); }
@@ -121,6 +143,7 @@ class DistinctTexts {
   struct Slot {
     std::uint32_t id = kFree;
     std::uint32_t hash = 0;
+    std::uint64_t head = 0;
   };
 
   void Grow() {
@@ -139,23 +162,51 @@ class DistinctTexts {
   std::vector<std::string_view> texts_;
 };
 
-}  // namespace
-
-std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
-                                   std::vector<std::string_view>& texts) {
+// Numbers the texts of records [begin, end) into `ids`.
+void NumberTexts(const PinTable& table, RequiredColumn column, std::size_t begin,
+                 std::size_t end, std::vector<std::uint32_t>& ids, DistinctTexts& distinct) {
   const std::vector<PinRecord>& records = table.records;
-  std::vector<std::uint32_t> ids(records.size());
-  DistinctTexts distinct;
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  for (std::size_t i = begin; i < end; ++i) {
     std::string_view text = Value(table, records[i], column);
     // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
-    if (i > 0 && text == Value(table, records[i - 1], column)) {
+    if (i > begin && text == Value(table, records[i - 1], column)) {
       ids[i] = ids[i - 1];
       continue;
     }
     ids[i] = distinct.Id(text);
   }
-  texts = distinct.TakeTexts();
+}
+
+// Below this many records a second thread costs more than it saves.
+constexpr std::size_t kTwoThreadsFrom = std::size_t{1} << 16;
+
+}  // namespace
+
+std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
+                                   std::vector<std::string_view>& texts) {
+  const std::size_t count = table.records.size();
+  std::vector<std::uint32_t> ids(count);
+  DistinctTexts lower;
+  if (count < kTwoThreadsFrom) {
+    NumberTexts(table, column, 0, count, ids, lower);
+    texts = lower.TakeTexts();
+    return ids;
+  }
+  // Each half numbered on a thread of its own; the upper half's texts then
+  // follow the lower's, in the order they first appear there.
+  const std::size_t half = count / 2;
+  DistinctTexts upper;
+  Background<bool> upper_half([&] {
+    NumberTexts(table, column, half, count, ids, upper);
+    return true;
+  });
+  NumberTexts(table, column, 0, half, ids, lower);
+  upper_half.Wait();
+  const std::vector<std::string_view> upper_texts = upper.TakeTexts();
+  std::vector<std::uint32_t> renumbered(upper_texts.size());
+  for (std::size_t t = 0; t < upper_texts.size(); ++t) renumbered[t] = lower.Id(upper_texts[t]);
+  for (std::size_t i = half; i < count; ++i) ids[i] = renumbered[ids[i]];
+  texts = lower.TakeTexts();
   return ids;
 }
 

@@ -33,19 +33,52 @@ TEST(TextRanks, OrderAsTheKeysThenTheTexts) {
     }
     const std::vector<std::uint32_t> ranks = TextRanks(table, SUBNET, AppendNetTextSortKey);
     ASSERT_EQ(ranks.size(), texts.size());
-    auto before = [](const std::string& a, const std::string& b) {
-      std::string key_a;
-      std::string key_b;
-      AppendNetTextSortKey(a, key_a);
-      AppendNetTextSortKey(b, key_b);
-      return key_a != key_b ? key_a < key_b : a < b;
+    std::vector<std::string> keys(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) AppendNetTextSortKey(texts[i], keys[i]);
+    auto before = [&](int a, int b) {
+      return keys[a] != keys[b] ? keys[a] < keys[b] : texts[a] < texts[b];
     };
     for (int i = 0; i < count; ++i) {
       for (int j = 0; j < count; ++j) {
-        ASSERT_EQ(ranks[i] < ranks[j], before(texts[i], texts[j]))
+        ASSERT_EQ(ranks[i] < ranks[j], before(i, j))
             << "'" << texts[i] << "' / '" << texts[j] << "'";
       }
     }
+  }
+}
+
+// Ids number the distinct texts in order of first appearance, also where the
+// table is large enough to be numbered in two halves: texts met first in the
+// upper half, and texts of both halves.
+TEST(TextIds, NumberTheTextsInOrderOfFirstAppearance) {
+  std::mt19937 random(3);
+  for (const int count : {0, 1, 5, 70000, 70001}) {
+    PinTable table;
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+      const int pick = std::uniform_int_distribution<int>(0, 99)(random);
+      std::string text;
+      if (pick < 90) text = std::string("N").append(std::to_string(pick * 7 % 50));
+      // Longer texts alike in their first bytes, and texts apart only in a NUL.
+      if (pick >= 95) text = std::string("*100020-").append(std::to_string(i % 300));
+      if (pick == 94) text = std::string("N1\0", i % 2 + 2);
+      if (i > count / 2 && pick % 10 == 1) text = "upper only";
+      texts.push_back(text);
+      PinRecord record;
+      record.values[PAGE] = AddText(table, text);
+      table.records.push_back(record);
+    }
+    std::vector<std::string_view> distinct;
+    const std::vector<std::uint32_t> ids = TextIds(table, PAGE, distinct);
+    ASSERT_EQ(ids.size(), texts.size());
+    std::uint32_t next_new = 0;
+    for (int i = 0; i < count; ++i) {
+      ASSERT_LT(ids[i], distinct.size());
+      ASSERT_EQ(distinct[ids[i]], texts[i]) << i;
+      if (ids[i] == next_new) ++next_new;
+      ASSERT_LT(ids[i], next_new) << "first seen out of order at " << i;
+    }
+    EXPECT_EQ(next_new, distinct.size());
   }
 }
 
