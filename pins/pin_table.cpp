@@ -163,8 +163,8 @@ class DistinctTexts {
 };
 
 // Numbers the texts of records [begin, end) into `ids`.
-void NumberTexts(const PinTable& table, RequiredColumn column, std::size_t begin,
-                 std::size_t end, std::vector<std::uint32_t>& ids, DistinctTexts& distinct) {
+void NumberTexts(const PinTable& table, RequiredColumn column, std::size_t begin, std::size_t end,
+                 std::vector<std::uint32_t>& ids, DistinctTexts& distinct) {
   const std::vector<PinRecord>& records = table.records;
   for (std::size_t i = begin; i < end; ++i) {
     std::string_view text = Value(table, records[i], column);
