@@ -57,8 +57,9 @@ class LineNoter {
     reader_ = &reader;
     rows_start_ = reader.Tell();
     end_ = end;
-    std::string line;
-    while (reader.ReadLine(line)) NoteLine(line, /*in_header=*/false);
+    std::string spill;
+    std::string_view line;
+    while (reader.ReadLine(line, spill)) NoteLine(line, /*in_header=*/false);
     return !reader.Failed();
   }
 

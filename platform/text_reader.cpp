@@ -64,6 +64,21 @@ bool TextReader::ReadLine(std::string& line) {
   return !line.empty();
 }
 
+bool TextReader::ReadLine(std::string_view& line, std::string& spill) {
+  if (begin_ < end_) {
+    const char* start = buffer_.data() + begin_;
+    const std::size_t length = PlainRun(start, end_ - begin_);
+    if (length < end_ - begin_ && start[length] == '\n') {
+      begin_ += length + 1;
+      line = std::string_view(start, length + 1);
+      return true;
+    }
+  }
+  const bool read = ReadLine(spill);
+  line = spill;
+  return read;
+}
+
 std::int64_t TextReader::Tell() const { return buffer_offset_ + static_cast<std::int64_t>(begin_); }
 
 bool TextReader::Seek(std::int64_t offset) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/disk.h"
@@ -23,6 +24,10 @@ class TextReader {
   // translation. False at the end of the file or on a read error (Failed()
   // tells which); `line` is then empty.
   bool ReadLine(std::string& line);
+  // The same line as a view: into the block in hand where it lies there whole
+  // and as read (no CR, no Ctrl-Z), valid until the next read; else into
+  // `spill`, which ReadLine(spill) fills.
+  bool ReadLine(std::string_view& line, std::string& spill);
   // Raw byte offset in the file of the next byte a read would return.
   std::int64_t Tell() const;
   // Moves to a raw byte offset, as taken by Tell(); clears the end state and

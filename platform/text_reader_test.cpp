@@ -40,11 +40,21 @@ struct Line {
   std::string text;
 };
 
-std::vector<Line> ReadAll(TextReader& reader) {
+// Every line, read as copies or as views.
+std::vector<Line> ReadAll(TextReader& reader, bool views = false) {
   std::vector<Line> lines;
   std::string text;
+  std::string_view view;
   for (;;) {
     std::int64_t offset = reader.Tell();
+    if (views) {
+      if (!reader.ReadLine(view, text)) {
+        EXPECT_TRUE(view.empty());
+        break;
+      }
+      lines.push_back({offset, std::string(view)});
+      continue;
+    }
     if (!reader.ReadLine(text)) break;
     lines.push_back({offset, text});
   }
@@ -94,8 +104,8 @@ std::vector<Case> Cases() {
   };
 }
 
-void CheckCase(const Case& c, TextReader& reader) {
-  std::vector<Line> lines = ReadAll(reader);
+void CheckCase(const Case& c, TextReader& reader, bool views) {
+  std::vector<Line> lines = ReadAll(reader, views);
   std::vector<std::string> texts;
   for (const Line& line : lines) texts.push_back(line.text);
   EXPECT_EQ(texts, c.lines);
@@ -111,22 +121,27 @@ void CheckCase(const Case& c, TextReader& reader) {
 }
 
 TEST(TextReaderTest, ReadsAsWindowsTextMode) {
-  for (const Case& c : Cases()) {
-    SCOPED_TRACE(c.name);
-    FakeDisk disk;
-    disk.files["f"] = c.content;
-    std::unique_ptr<TextReader> reader = OpenTextReader(disk, "f");
-    ASSERT_TRUE(reader);
-    CheckCase(c, *reader);
+  for (const bool views : {false, true}) {
+    for (const Case& c : Cases()) {
+      SCOPED_TRACE(std::string(c.name) + (views ? ", views" : ""));
+      FakeDisk disk;
+      disk.files["f"] = c.content;
+      std::unique_ptr<TextReader> reader = OpenTextReader(disk, "f");
+      ASSERT_TRUE(reader);
+      CheckCase(c, *reader, views);
+    }
   }
 }
 
 TEST(TextReaderTest, SameLinesWhateverTheBlockBoundaries) {
-  for (std::size_t chunk : {1, 2, 3}) {
-    for (const Case& c : Cases()) {
-      SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
-      TextReader reader(std::make_unique<ChunkedFile>(c.content, chunk));
-      CheckCase(c, reader);
+  for (const bool views : {false, true}) {
+    for (std::size_t chunk : {1, 2, 3}) {
+      for (const Case& c : Cases()) {
+        SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk) +
+                     (views ? ", views" : ""));
+        TextReader reader(std::make_unique<ChunkedFile>(c.content, chunk));
+        CheckCase(c, reader, views);
+      }
     }
   }
 }
@@ -261,6 +276,7 @@ TEST(TextReaderTest, StretchesReadTheLinesOfTheWholeFile) {
     SCOPED_TRACE(::testing::PrintToString(disk.files["f"]));
     std::unique_ptr<TextReader> whole = OpenTextReader(disk, "f");
     const std::vector<Line> expected = ReadAll(*whole);
+    const bool views = round % 2 == 1;  // stretches read as views, half the time
 
     std::unique_ptr<TextReader> readers[2] = {OpenTextReader(disk, "f"), OpenTextReader(disk, "f")};
     std::vector<Line> lines;
@@ -284,10 +300,10 @@ TEST(TextReaderTest, StretchesReadTheLinesOfTheWholeFile) {
         if (reader.ReadLine(text)) lines.push_back({offset, text});
         if (reader.Tell() == cuts[k + 1]) continue;
         EXPECT_FALSE(reader.ReachedStop());
-        for (const Line& line : ReadAll(reader)) lines.push_back(line);
+        for (const Line& line : ReadAll(reader, views)) lines.push_back(line);
         break;
       }
-      for (const Line& line : ReadAll(reader)) lines.push_back(line);
+      for (const Line& line : ReadAll(reader, views)) lines.push_back(line);
       if (!last && !reader.ReachedStop()) break;
     }
     ASSERT_EQ(lines.size(), expected.size());
