@@ -100,7 +100,7 @@ namespace {
 // texts of up to seven bytes are equal exactly where these are.
 std::uint64_t HeadOf(std::string_view text) {
   std::uint64_t head = 0;
-  std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 7));
+  if (!text.empty()) std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 7));
   return head << 8 | std::min<std::size_t>(text.size(), 0xFF);
 }
 
