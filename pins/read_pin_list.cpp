@@ -318,7 +318,6 @@ KeptColumns KeptColumnsOf(const ColumnLayout& layout, std::vector<int> shown,
   std::sort(shown.begin(), shown.end());
   shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
   kept.shown = std::move(shown);
-  int cells = 0;
   for (int column : kept.shown) {
     auto it = std::find(kept.column_map.begin(), kept.column_map.end(), column);
     int required =
@@ -326,8 +325,10 @@ KeptColumns KeptColumnsOf(const ColumnLayout& layout, std::vector<int> shown,
     if (required == SUBNET) required = -1;
     kept.shown_required.push_back(required);
     if (required < 0) {
-      if (column == static_cast<int>(xref.subnet)) kept.subnet_cell = cells;
-      ++cells;
+      if (column == static_cast<int>(xref.subnet)) {
+        kept.subnet_cell = static_cast<int>(kept.in_cells.size());
+      }
+      kept.in_cells.push_back(column);
     }
     kept.needed = std::max(kept.needed, column + 1);
   }
@@ -353,9 +354,7 @@ void ShownValuesOf(const PinTable& table, const PinRecord& record, const KeptCol
 void CellsBesideRequired(const KeptColumns& kept, const RowValues& values,
                          std::vector<std::string_view>& cells) {
   cells.clear();
-  for (std::size_t j = 0; j < kept.shown.size(); ++j) {
-    if (kept.shown_required[j] < 0) cells.push_back(values[kept.shown[j]]);
-  }
+  for (int column : kept.in_cells) cells.push_back(values[column]);
 }
 
 bool IsPinLine(std::string_view line, const KeptColumns& kept, RowValues& values) {

@@ -23,6 +23,7 @@ struct KeptColumns {
   ColumnMap column_map{};
   std::vector<int> shown;           // input columns that wire rows show, ascending
   std::vector<int> shown_required;  // per shown column: the required column with its value, or -1
+  std::vector<int> in_cells;        // the shown columns without one, in order
   // Where a record that keeps its shown values beside its required ones has
   // the shown SUBNET among its cells, or -1. SUBNET is never shown from the
   // required value: the merge changes that one after the join.
