@@ -66,10 +66,12 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
   // one after a byte that may begin a character is looked at more closely.
   // (No code page has the quote among its lead bytes.)
   const LeadByteTable& lead = LeadBytes();
+  const char* const data = line.data();
   std::size_t open = std::string_view::npos;
+  std::size_t left = limit;  // tokens until the limit
   // True once the limit is reached.
   auto quote = [&](std::size_t at) {
-    if (at > 0 && lead[static_cast<unsigned char>(line[at - 1])] &&
+    if (at > 0 && lead[static_cast<unsigned char>(data[at - 1])] &&
         FollowsLeadByte(line, at, lead)) {
       return false;  // the second byte of a character
     }
@@ -77,9 +79,9 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
       open = at;
       return false;
     }
-    tokens.push_back(line.substr(open, at + 1 - open));
+    tokens.emplace_back(data + open, at + 1 - open);
     open = std::string_view::npos;
-    return tokens.size() == limit;
+    return --left == 0;
   };
   std::size_t pos = 0;
   for (; kLittleEndian && pos + 8 <= line.size(); pos += 8) {
