@@ -21,7 +21,7 @@ namespace {
 // quotes, as loading and writing cut a line, such a row then gives its
 // tokens' texts, and so does its joined line, whatever is rebuilt around them.
 bool QuotesAreTokens(std::string_view line, const Tokens& tokens) {
-  return static_cast<std::size_t>(std::count(line.begin(), line.end(), '"')) == 2 * tokens.size();
+  return CountQuoteBytes(line) == 2 * tokens.size();
 }
 
 // Once the first table is full, the rows read so far tell about how many the

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/byte_scan.h"
 #include "platform/lead_byte.h"
 #include "settings/ascii.h"
 
@@ -14,18 +15,7 @@ std::size_t CharLength(std::string_view text, std::size_t pos) {
   return LeadBytes()[static_cast<unsigned char>(text[pos])] ? 2 : 1;
 }
 
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
-
-// The high bit of each byte of `word` that is a quote: exact for any bytes,
-// as a byte above 0x7F never gives its high bit here.
-std::uint64_t QuoteBytes(std::uint64_t word) {
-  constexpr std::uint64_t kQuotes = 0x2222222222222222;
-  constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
-  std::uint64_t zero_where_quote = word ^ kQuotes;
-  // Exact per byte: the sum never carries into the next byte.
-  return ~(((zero_where_quote & kLowBits) + kLowBits) | zero_where_quote) & kHighBits;
-}
+std::uint64_t QuoteBytes(std::uint64_t word) { return BytesEqualTo(word, '"'); }
 
 }  // namespace
 
@@ -84,11 +74,11 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
     return --left == 0;
   };
   std::size_t pos = 0;
-  for (; kLittleEndian && pos + 8 <= line.size(); pos += 8) {
+  for (; kScanByWords && pos + 8 <= line.size(); pos += 8) {
     std::uint64_t word;
     std::memcpy(&word, line.data() + pos, sizeof word);
     for (std::uint64_t quotes = QuoteBytes(word); quotes != 0; quotes &= quotes - 1) {
-      if (quote(pos + static_cast<std::size_t>(std::countr_zero(quotes)) / 8)) {
+      if (quote(pos + FirstByteFound(quotes))) {
         return tokens.size();
       }
     }
@@ -97,6 +87,19 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
     if (line[pos] == '"' && quote(pos)) break;
   }
   return tokens.size();
+}
+
+std::size_t CountQuoteBytes(std::string_view text) {
+  std::size_t count = 0;
+  std::size_t pos = 0;
+  for (; kScanByWords && pos + 8 <= text.size(); pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    // One bit per quote, at the bottom of its byte; the product sums the bytes.
+    count += (((QuoteBytes(word) >> 7) * 0x0101010101010101) >> 56);
+  }
+  for (; pos < text.size(); ++pos) count += text[pos] == '"';
+  return count;
 }
 
 std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string>& tokens) {

@@ -24,6 +24,9 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
                               std::size_t limit = SIZE_MAX);
 std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string>& tokens);
 
+// How many bytes of `text` are a double quote, whatever character they belong to.
+std::size_t CountQuoteBytes(std::string_view text);
+
 // A token's text between its quotes.
 inline std::string_view TokenText(std::string_view token) {
   return token.substr(1, token.size() - 2);

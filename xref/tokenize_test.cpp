@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -113,6 +114,10 @@ TEST(SplitQuotedTokensTest, PairsQuotesAsACharacterWalkDoes) {
     std::vector<std::string> tokens;
     SplitQuotedTokens(line, tokens);
     ASSERT_EQ(tokens, walk(line)) << line;
+    // Every quote byte, a character's second byte or not, eight at a time or one by one.
+    ASSERT_EQ(CountQuoteBytes(line),
+              static_cast<std::size_t>(std::count(line.begin(), line.end(), '"')))
+        << line;
   }
 }
 
