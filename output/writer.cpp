@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include "platform/stretch_writer.h"
@@ -77,19 +78,31 @@ std::vector<int> ShownColumnsOf(const std::vector<OutputCell>& cells) {
 void WriteWireRow(const ColumnLayout& layout, std::string& out,
                   const std::vector<OutputCell>& cells, const RowValues& from_values,
                   const RowValues& to_values, std::int64_t counter) {
-  auto add_cell = [&out](std::string_view value) {
-    out += '"';
-    out += value;
-    out += "\"\t";
-  };
-  if (layout.row_numbering) {
-    add_cell(NumberText(layout.first_row_number, layout.row_number_width, counter));
-  }
-  for (const OutputCell& cell : cells) {
+  auto value_of = [&](const OutputCell& cell) {
     const RowValues& values = cell.to_pin ? to_values : from_values;
-    add_cell(cell.input_index >= 0 ? values[cell.input_index] : std::string_view());
-  }
-  out += '\n';
+    return cell.input_index >= 0 ? values[cell.input_index] : std::string_view();
+  };
+  const std::string number =
+      layout.row_numbering ? NumberText(layout.first_row_number, layout.row_number_width, counter)
+                           : std::string();
+  // Rows are many and short: the row's room is made once, then filled.
+  constexpr std::size_t kQuotesAndTab = 3;
+  std::size_t length = 1;  // the line end
+  if (layout.row_numbering) length += number.size() + kQuotesAndTab;
+  for (const OutputCell& cell : cells) length += value_of(cell).size() + kQuotesAndTab;
+  const std::size_t start = out.size();
+  out.resize(start + length);
+  char* at = out.data() + start;
+  auto put_cell = [&at](std::string_view value) {
+    *at++ = '"';
+    if (!value.empty()) std::memcpy(at, value.data(), value.size());
+    at += value.size();
+    *at++ = '"';
+    *at++ = '\t';
+  };
+  if (layout.row_numbering) put_cell(number);
+  for (const OutputCell& cell : cells) put_cell(value_of(cell));
+  *at = '\n';
 }
 
 namespace {
