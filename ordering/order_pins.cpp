@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -175,21 +173,51 @@ namespace {
 
 bool IsBranchPin(std::string_view subnet) { return !subnet.empty() && subnet[0] == '*'; }
 
-// SYMHANDLE and PINNO of a segment's end pin; ends match on identical bytes.
-struct PinKey {
-  std::string_view symhandle;
-  std::string_view pinno;
-  bool operator==(const PinKey&) const = default;
-};
-
-struct PinKeyHash {
-  std::size_t operator()(const PinKey& key) const {
-    std::hash<std::string_view> hash;
-    return hash(key.symhandle) * 31 + hash(key.pinno);
-  }
-};
-
 constexpr std::uint32_t kNone = UINT32_MAX;
+
+// The end pins of segments by key: ends whose SYMHANDLE and PINNO are the
+// same bytes share an id. Open addressing on the pin hashes the sort kept,
+// the texts read only where two hashes agree.
+class EndKeys {
+ public:
+  EndKeys(const PinTable& pins, std::size_t most) : pins_(pins) {
+    std::size_t size = 16;
+    while (size < 2 * most) size *= 2;
+    slots_.assign(size, Slot{});
+  }
+
+  std::uint32_t Id(std::uint32_t position) {
+    const PinRecord& pin = RecordAt(pins_, position);
+    const std::uint32_t hash = pins_.pin_hashes.size() == pins_.records.size()
+                                   ? pins_.pin_hashes[position]
+                                   : PinHash(pins_, pin);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.id == kNone) {
+        slot = {hash, static_cast<std::uint32_t>(firsts_.size())};
+        firsts_.push_back(&pin);
+        return slot.id;
+      }
+      if (slot.hash == hash && SameEnd(*firsts_[slot.id], pin)) return slot.id;
+    }
+  }
+  std::size_t count() const { return firsts_.size(); }
+
+ private:
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t id = kNone;
+  };
+  bool SameEnd(const PinRecord& a, const PinRecord& b) const {
+    return Value(pins_, a, SYMHANDLE) == Value(pins_, b, SYMHANDLE) &&
+           Value(pins_, a, PINNO) == Value(pins_, b, PINNO);
+  }
+
+  const PinTable& pins_;
+  std::vector<Slot> slots_;
+  std::vector<const PinRecord*> firsts_;  // per id, the first end pin found
+};
 
 // The segments whose end pin (first or last) has each key, smallest segment
 // first, with a cursor past the segments already chained. Finding the
@@ -353,21 +381,16 @@ Segments GroupSegments(const SubnetRuns& runs, const BranchBlock& block) {
 // fitting both is appended.
 std::vector<std::uint32_t> ChainSegments(const PinTable& pins, const Segments& segments) {
   // Each segment's first and last pin as a key id.
-  std::unordered_map<PinKey, std::uint32_t, PinKeyHash> key_ids;
-  auto key_id = [&](std::uint32_t position) {
-    const PinRecord& pin = RecordAt(pins, position);
-    PinKey key{Value(pins, pin, SYMHANDLE), Value(pins, pin, PINNO)};
-    return key_ids.try_emplace(key, static_cast<std::uint32_t>(key_ids.size())).first->second;
-  };
   const std::uint32_t count = segments.count();
+  EndKeys keys(pins, 2 * std::size_t{count});
   std::vector<std::uint32_t> first_key(count);
   std::vector<std::uint32_t> last_key(count);
   for (std::uint32_t s = 0; s < count; ++s) {
-    first_key[s] = key_id(segments.First(s));
-    last_key[s] = key_id(segments.Last(s));
+    first_key[s] = keys.Id(segments.First(s));
+    last_key[s] = keys.Id(segments.Last(s));
   }
-  SegmentsByEnd by_first(first_key, key_ids.size());
-  SegmentsByEnd by_last(last_key, key_ids.size());
+  SegmentsByEnd by_first(first_key, keys.count());
+  SegmentsByEnd by_last(last_key, keys.count());
 
   std::vector<bool> chained(count, false);
   std::vector<std::uint32_t> laid_down;

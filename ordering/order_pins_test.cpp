@@ -321,9 +321,14 @@ TEST(ChainingAtScale, GivesTheChainsOfTheLiteralScan) {
     SortPins(ranked);
     PinTable unranked = ranked;
     unranked.subnet_ranks.clear();
+    // Pin hashes that all agree: the ends are told apart by their texts alone.
+    PinTable colliding = ranked;
+    std::fill(colliding.pin_hashes.begin(), colliding.pin_hashes.end(), 0u);
     ChainBranchSegments(ranked);
     ChainBranchSegments(unranked);
+    ChainBranchSegments(colliding);
     ASSERT_EQ(Labels(ranked), Labels(unranked)) << "round " << round;
+    ASSERT_EQ(Labels(colliding), Labels(ranked)) << "round " << round;
     ExpectRanksFindTheNets(ranked);
   }
 }
