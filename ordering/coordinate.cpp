@@ -33,6 +33,13 @@ double PowerOfTen(std::int64_t exponent) {
 // Only +, *, / of doubles, so every IEEE-754 platform gives the same bits; a
 // value that fits 53 bits with an exponent within 22 is exactly rounded.
 double ParseCoordinate(std::string_view text) {
+  // Most coordinates are a few plain digits, which give their value exactly.
+  if (!text.empty() && text.size() <= 9) {
+    std::uint32_t value = 0;
+    std::size_t k = 0;
+    while (k < text.size() && IsDigit(text[k])) value = value * 10 + (text[k++] - '0');
+    if (k == text.size()) return value;
+  }
   std::size_t i = 0;
   while (i < text.size() && IsAsciiWhiteSpace(text[i])) ++i;
   bool negative = false;

@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         CoordinateCase{"9.5", 9.5}, CoordinateCase{"10", 10}, CoordinateCase{"0.1", 0.1},
         CoordinateCase{"123.456", 123.456}, CoordinateCase{"-7.25", -7.25}, CoordinateCase{"+4", 4},
         CoordinateCase{"007", 7}, CoordinateCase{"0.000125", 0.000125},
+        // Digits alone, up to nine and beyond.
+        CoordinateCase{"0", 0}, CoordinateCase{"999999999", 999999999},
+        CoordinateCase{"4294967296", 4294967296.0}, CoordinateCase{"12 ", 12},
         // Blanks before the number, and only those.
         CoordinateCase{" -3e2", -300}, CoordinateCase{"\t\n\v\f\r 8", 8},
         CoordinateCase{"\xa0"
