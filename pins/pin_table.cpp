@@ -115,13 +115,7 @@ class DistinctTexts {
   std::uint32_t Id(std::string_view text) {
     if (2 * (texts_.size() + 1) > slots_.size()) Grow();
     const std::uint64_t head = HeadOf(text);
-    std::uint64_t mixed = head;
-    for (std::size_t at = kHeadBytes; at < text.size(); at += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
-      mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;
-    }
-    const auto hash = static_cast<std::uint32_t>((mixed * 0xC2B2AE3D27D4EB4Fu) >> 32);
+    const std::uint32_t hash = HashOf(text, head);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
@@ -138,6 +132,12 @@ class DistinctTexts {
   }
   std::vector<std::string_view> TakeTexts() { return std::move(texts_); }
 
+  // Asks for the slot where a lookup of `text` begins, ahead of the lookup.
+  void Prefetch(std::string_view text) const {
+    if (!slots_.empty())
+      __builtin_prefetch(&slots_[HashOf(text, HeadOf(text)) & (slots_.size() - 1)]);
+  }
+
  private:
   static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
   struct Slot {
@@ -145,6 +145,16 @@ class DistinctTexts {
     std::uint32_t hash = 0;
     std::uint64_t head = 0;
   };
+
+  static std::uint32_t HashOf(std::string_view text, std::uint64_t head) {
+    std::uint64_t mixed = head;
+    for (std::size_t at = kHeadBytes; at < text.size(); at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+      mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;
+    }
+    return static_cast<std::uint32_t>((mixed * 0xC2B2AE3D27D4EB4Fu) >> 32);
+  }
 
   void Grow() {
     std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
@@ -166,7 +176,11 @@ class DistinctTexts {
 void NumberTexts(const PinTable& table, RequiredColumn column, std::size_t begin, std::size_t end,
                  std::vector<std::uint32_t>& ids, DistinctTexts& distinct) {
   const std::vector<PinRecord>& records = table.records;
+  // The slots of texts some records ahead are fetched early, so that the
+  // misses of a large table overlap.
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = begin; i < end; ++i) {
+    if (i + kAhead < end) distinct.Prefetch(Value(table, records[i + kAhead], column));
     std::string_view text = Value(table, records[i], column);
     // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
     if (i > begin && text == Value(table, records[i - 1], column)) {
