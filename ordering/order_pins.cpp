@@ -347,11 +347,7 @@ Segments GroupSegments(const SubnetRuns& runs, const BranchBlock& block) {
     std::vector<Group> groups;
     for (std::uint32_t at = block.begin; at < block.end; at = runs.Next(at)) {
       const std::string_view name = runs.Subnet(at);
-      std::uint64_t head = 0;
-      for (std::size_t i = 0; i < sizeof head; ++i) {
-        head = head << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-      }
-      groups.push_back({head, name, at, runs.Next(at)});
+      groups.push_back({ByteOrderHead(name), name, at, runs.Next(at)});
     }
     std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
       return a.head != b.head ? a.head < b.head : CompareByteOrder(a.name, b.name) < 0;

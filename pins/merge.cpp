@@ -1,11 +1,14 @@
 #include "pins/merge.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "report/message.h"
 #include "report/report.h"
+#include "settings/byte_order.h"
 
 namespace {
 
@@ -51,13 +54,29 @@ bool MergeNetsByWireNumber(Run& run, PinTable& pins, TableFault fault) {
   }
 
   // 4. By SENBAN, then SUBNET, both in byte order; each SUBNET occurs once.
+  // Sorted by the texts' heads first: most comparisons then read no text.
   auto text = [&pins](TextRef ref) { return Text(pins, ref); };
-  std::sort(lone.entries.begin(), lone.entries.end(),
-            [&](const LoneSubnet& a, const LoneSubnet& b) {
-              int order = CompareByteOrder(text(a.SENBAN), text(b.SENBAN));
-              if (order != 0) return order < 0;
-              return CompareByteOrder(text(a.SUBNET), text(b.SUBNET)) < 0;
-            });
+  struct Keyed {
+    std::uint64_t senban_head;
+    std::uint64_t subnet_head;
+    LoneSubnet entry;
+  };
+  {
+    std::vector<Keyed> keyed;
+    keyed.reserve(lone.entries.size());
+    for (const LoneSubnet& entry : lone.entries) {
+      keyed.push_back(
+          {ByteOrderHead(text(entry.SENBAN)), ByteOrderHead(text(entry.SUBNET)), entry});
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+      if (a.senban_head != b.senban_head) return a.senban_head < b.senban_head;
+      int order = CompareByteOrder(text(a.entry.SENBAN), text(b.entry.SENBAN));
+      if (order != 0) return order < 0;
+      if (a.subnet_head != b.subnet_head) return a.subnet_head < b.subnet_head;
+      return CompareByteOrder(text(a.entry.SUBNET), text(b.entry.SUBNET)) < 0;
+    });
+    for (std::size_t k = 0; k < keyed.size(); ++k) lone.entries[k] = keyed[k].entry;
+  }
 
   // 5. Every entry after the first of its wire number takes that first one's
   // SUBNET. The text is in the pool already, so the reference is shared.

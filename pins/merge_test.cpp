@@ -108,6 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{
             "AbsentSubnetIsNoLoneSubnet", {{"S5", "3"}, {"", "3"}, {"S6", "3"}}, {"S5", "", "S5"}},
         MergeCase{"UpperCaseBeforeLowerCase", {{"n1", "4"}, {"N2", "4"}}, {"N2", "N2"}},
+        // Names and wire numbers alike in their first eight bytes.
+        MergeCase{"LongTextsAlikeAtTheStart",
+                  {{"SUBNET-0002", "WIRE-0001-B"},
+                   {"SUBNET-0003", "WIRE-0001-A"},
+                   {"SUBNET-0001", "WIRE-0001-B"},
+                   {"SUBNET-0000", "WIRE-0001-A"}},
+                  {"SUBNET-0001", "SUBNET-0000", "SUBNET-0001", "SUBNET-0000"}},
         MergeCase{"ThreeJoinUnderOne",
                   {{"S7", "8"}, {"S5", "8"}, {"S6", "8"}, {"S4", "9"}},
                   {"S5", "S5", "S5", "S4"}}),

@@ -11,6 +11,7 @@
 
 #include "platform/background.h"
 #include "platform/large_pages.h"
+#include "settings/byte_order.h"
 
 const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames = {
     "SENBAN",    "PAGE",  "SUBNET", "LOC_X",    "LOC_Y",
@@ -246,16 +247,10 @@ std::vector<std::uint32_t> RanksOfIds(ColumnTextIds ids, TextSortKey key) {
   for (std::size_t t = 0; t < texts.size(); ++t) {
     key_start[t] = keys.size();
     key(texts[t], keys);
-    std::array<unsigned char, 16> head{};
     const std::string_view own = std::string_view(keys).substr(key_start[t]);
-    std::memcpy(head.data(), own.data(), std::min(own.size(), head.size()));
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    for (int b = 0; b < 8; ++b) {
-      high = high << 8 | head[b];
-      low = low << 8 | head[8 + b];
-    }
-    ranked[t] = {high, low, static_cast<std::uint32_t>(t)};
+    ranked[t] = {ByteOrderHead(own),
+                 ByteOrderHead(own.substr(std::min<std::size_t>(8, own.size()))),
+                 static_cast<std::uint32_t>(t)};
   }
   key_start[texts.size()] = keys.size();
   const auto key_of = [&](std::uint32_t t) {
