@@ -133,6 +133,8 @@ class DistinctTexts {
   }
   std::vector<std::string_view> TakeTexts() { return std::move(texts_); }
 
+  // Whether the slots outgrow the caches, so that fetching them early pays.
+  bool large() const { return slots_.size() >= kLargeSlots; }
   // Asks for the slot where a lookup of `text` begins, ahead of the lookup.
   void Prefetch(std::string_view text) const {
     if (!slots_.empty())
@@ -141,6 +143,7 @@ class DistinctTexts {
 
  private:
   static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
+  static constexpr std::size_t kLargeSlots = std::size_t{1} << 16;
   struct Slot {
     std::uint32_t id = kFree;
     std::uint32_t hash = 0;
@@ -181,7 +184,9 @@ void NumberTexts(const PinTable& table, RequiredColumn column, std::size_t begin
   // misses of a large table overlap.
   constexpr std::size_t kAhead = 8;
   for (std::size_t i = begin; i < end; ++i) {
-    if (i + kAhead < end) distinct.Prefetch(Value(table, records[i + kAhead], column));
+    if (distinct.large() && i + kAhead < end) {
+      distinct.Prefetch(Value(table, records[i + kAhead], column));
+    }
     std::string_view text = Value(table, records[i], column);
     // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
     if (i > begin && text == Value(table, records[i - 1], column)) {
