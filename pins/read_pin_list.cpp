@@ -17,13 +17,6 @@
 
 namespace {
 
-// Whether every quote byte of the line is one of its tokens' own. Cut at its
-// quotes, as loading and writing cut a line, such a row then gives its
-// tokens' texts, and so does its joined line, whatever is rebuilt around them.
-bool QuotesAreTokens(std::string_view line, const Tokens& tokens) {
-  return CountQuoteBytes(line) == 2 * tokens.size();
-}
-
 // Once the first table is full, the rows read so far tell about how many the
 // file holds up to `end`: room for them all, and for their texts, is taken at
 // once, so a million rows are not copied and paged in again at every doubling.
@@ -69,7 +62,11 @@ class LineNoter {
 
   void NoteLine(std::string_view line, bool in_header) {
     if (rows_.separator.empty()) rows_.separator = SeparatorOf(line);
-    SplitQuotedTokens(line, tokens_);
+    // Where every quote byte of the line is one of its tokens' own, the row,
+    // cut at its quotes as loading and writing cut a line, gives its tokens'
+    // texts, and so does its joined line, whatever is rebuilt around them.
+    std::size_t stray_quotes = 0;
+    SplitAllQuotedTokens(line, tokens_, stray_quotes);
     const bool row = kept_.xref.IsRow(tokens_.size());
     CodedRow* coded = nullptr;
     if (row && IsCodedRow(tokens_, kept_.xref)) {
@@ -88,7 +85,7 @@ class LineNoter {
       table.records.push_back(RecordOfLine(table, line, values_, kept_));
       return;
     }
-    if (keep_every_row_ || !QuotesAreTokens(line, tokens_)) {
+    if (keep_every_row_ || stray_quotes != 0) {
       // Loading makes its joined line.
       if (!Room()) return;
       PinRecord record;

@@ -47,10 +47,10 @@ bool FollowsLeadByte(std::string_view line, std::size_t at, const LeadByteTable&
   return run % 2 == 1;
 }
 
-}  // namespace
-
-std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens,
-                              std::size_t limit) {
+// Splits up to `limit` tokens; `stray` counts the quote bytes passed that
+// are no token's own.
+std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, std::size_t limit,
+                  std::size_t& stray) {
   tokens.clear();
   // The quote bytes are found eight at a time, double-byte text and all; only
   // one after a byte that may begin a character is looked at more closely.
@@ -63,6 +63,7 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
   auto quote = [&](std::size_t at) {
     if (at > 0 && lead[static_cast<unsigned char>(data[at - 1])] &&
         FollowsLeadByte(line, at, lead)) {
+      ++stray;
       return false;  // the second byte of a character
     }
     if (open == std::string_view::npos) {
@@ -84,22 +85,24 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_vie
     }
   }
   for (; pos < line.size(); ++pos) {
-    if (line[pos] == '"' && quote(pos)) break;
+    if (line[pos] == '"' && quote(pos)) return tokens.size();
   }
+  if (open != std::string_view::npos) ++stray;
   return tokens.size();
 }
 
-std::size_t CountQuoteBytes(std::string_view text) {
-  std::size_t count = 0;
-  std::size_t pos = 0;
-  for (; kScanByWords && pos + 8 <= text.size(); pos += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + pos, sizeof word);
-    // One bit per quote, at the bottom of its byte; the product sums the bytes.
-    count += (((QuoteBytes(word) >> 7) * 0x0101010101010101) >> 56);
-  }
-  for (; pos < text.size(); ++pos) count += text[pos] == '"';
-  return count;
+}  // namespace
+
+std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens,
+                              std::size_t limit) {
+  std::size_t stray = 0;
+  return Split(line, tokens, limit, stray);
+}
+
+std::size_t SplitAllQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens,
+                                 std::size_t& stray) {
+  stray = 0;
+  return Split(line, tokens, SIZE_MAX, stray);
 }
 
 std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string>& tokens) {

@@ -23,9 +23,10 @@ std::ptrdiff_t FindCharFrom(std::ptrdiff_t start, std::string_view text, char by
 std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens,
                               std::size_t limit = SIZE_MAX);
 std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string>& tokens);
-
-// How many bytes of `text` are a double quote, whatever character they belong to.
-std::size_t CountQuoteBytes(std::string_view text);
+// Every token of `line`; `stray` gets how many of its quote bytes are no
+// token's own: second bytes of characters, and a quote left open at the end.
+std::size_t SplitAllQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens,
+                                 std::size_t& stray);
 
 // A token's text between its quotes.
 inline std::string_view TokenText(std::string_view token) {

@@ -114,8 +114,11 @@ TEST(SplitQuotedTokensTest, PairsQuotesAsACharacterWalkDoes) {
     std::vector<std::string> tokens;
     SplitQuotedTokens(line, tokens);
     ASSERT_EQ(tokens, walk(line)) << line;
-    // Every quote byte, a character's second byte or not, eight at a time or one by one.
-    ASSERT_EQ(CountQuoteBytes(line),
+    // The quote bytes that are no token's own: every other one.
+    std::vector<std::string_view> views;
+    std::size_t stray = 0;
+    SplitAllQuotedTokens(line, views, stray);
+    ASSERT_EQ(stray + 2 * views.size(),
               static_cast<std::size_t>(std::count(line.begin(), line.end(), '"')))
         << line;
   }
