@@ -28,9 +28,10 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string>& t
 std::size_t SplitAllQuotedTokens(std::string_view line, std::vector<std::string_view>& tokens,
                                  std::size_t& stray);
 
-// A token's text between its quotes.
+// A token's text between its quotes, which every token has: no bounds to
+// check on a million rows.
 inline std::string_view TokenText(std::string_view token) {
-  return token.substr(1, token.size() - 2);
+  return std::string_view(token.data() + 1, token.size() - 2);
 }
 
 // The comma-separated items of a text, white space trimmed from both ends of
