@@ -107,71 +107,57 @@ std::uint64_t HeadOf(std::string_view text) {
 
 constexpr std::size_t kHeadBytes = 7;
 
-// A text's hash, from its head and its later words.
-std::uint32_t HashOf(std::string_view text, std::uint64_t head) {
-  std::uint64_t mixed = head;
-  for (std::size_t at = kHeadBytes; at < text.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
-    mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;
-  }
-  return static_cast<std::uint32_t>((mixed * 0xC2B2AE3D27D4EB4Fu) >> 32);
-}
-
-// A record's text of the column as the numbering compares it.
-struct KeyedText {
-  std::uint64_t head;
-  std::uint32_t hash;
-  std::uint32_t record;
-};
-
-// The distinct texts of some records, numbered in the order they come.
-// Open addressing over one flat array: a million lookups then cost no
-// allocation each, and a short text is compared in its slot, without reading
-// the pool; a longer one is read where head and hash agree.
+// The distinct texts of a column, each with an id in order of first
+// appearance. Open addressing over one flat array: a million lookups then
+// cost no allocation each, and a short text is compared in its slot, without
+// reading the pool.
 class DistinctTexts {
  public:
-  DistinctTexts(const PinTable& table, RequiredColumn column) : table_(table), column_(column) {}
-
-  std::uint32_t Id(const KeyedText& text) {
-    if (2 * (firsts_.size() + 1) > slots_.size()) Grow();
+  std::uint32_t Id(std::string_view text) {
+    if (2 * (texts_.size() + 1) > slots_.size()) Grow();
+    const std::uint64_t head = HeadOf(text);
+    const std::uint32_t hash = HashOf(text, head);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = text.hash & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
       if (slot.id == kFree) {
-        slot = {static_cast<std::uint32_t>(firsts_.size()), text.hash, text.head};
-        firsts_.push_back(text.record);
+        slot = {static_cast<std::uint32_t>(texts_.size()), hash, head};
+        texts_.push_back(text);
         return slot.id;
       }
-      if (slot.head == text.head && slot.hash == text.hash &&
-          ((text.head & 0xFF) <= kHeadBytes || TextOf(firsts_[slot.id]) == TextOf(text.record))) {
+      if (slot.head == head && slot.hash == hash &&
+          (text.size() <= kHeadBytes || texts_[slot.id] == text)) {
         return slot.id;
       }
     }
   }
-  std::size_t count() const { return firsts_.size(); }
-  // Each id's text.
-  void AppendTexts(std::vector<std::string_view>& texts) const {
-    for (std::uint32_t record : firsts_) texts.push_back(TextOf(record));
-  }
-  // Forgets every text; room for `expected` is made at once.
-  void Clear(std::size_t expected) {
-    firsts_.clear();
-    std::size_t size = 1024;
-    while (size < 2 * expected) size *= 2;
-    slots_.assign(size, Slot{});
+  std::vector<std::string_view> TakeTexts() { return std::move(texts_); }
+
+  // Whether the slots outgrow the caches, so that fetching them early pays.
+  bool large() const { return slots_.size() >= kLargeSlots; }
+  // Asks for the slot where a lookup of `text` begins, ahead of the lookup.
+  void Prefetch(std::string_view text) const {
+    if (!slots_.empty())
+      __builtin_prefetch(&slots_[HashOf(text, HeadOf(text)) & (slots_.size() - 1)]);
   }
 
  private:
   static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
+  static constexpr std::size_t kLargeSlots = std::size_t{1} << 16;
   struct Slot {
     std::uint32_t id = kFree;
     std::uint32_t hash = 0;
     std::uint64_t head = 0;
   };
 
-  std::string_view TextOf(std::uint32_t record) const {
-    return Value(table_, table_.records[record], column_);
+  static std::uint32_t HashOf(std::string_view text, std::uint64_t head) {
+    std::uint64_t mixed = head;
+    for (std::size_t at = kHeadBytes; at < text.size(); at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+      mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;
+    }
+    return static_cast<std::uint32_t>((mixed * 0xC2B2AE3D27D4EB4Fu) >> 32);
   }
 
   void Grow() {
@@ -186,74 +172,33 @@ class DistinctTexts {
     }
   }
 
-  const PinTable& table_;
-  RequiredColumn column_;
   std::vector<Slot> slots_;
-  std::vector<std::uint32_t> firsts_;  // per id, its first record
+  std::vector<std::string_view> texts_;
 };
 
-KeyedText KeyedTextOf(const PinTable& table, RequiredColumn column, std::size_t record) {
-  const std::string_view text = Value(table, table.records[record], column);
-  const std::uint64_t head = HeadOf(text);
-  return {head, HashOf(text, head), static_cast<std::uint32_t>(record)};
-}
-
-// The records a column is sampled on, and the distinct texts among them
-// beyond which its table would outgrow the caches.
-constexpr std::size_t kSampleRecords = std::size_t{1} << 16;
-constexpr std::size_t kFewTexts = std::size_t{1} << 12;
-
-// Numbers a column of many distinct texts in parts of their hashes, each
-// part's table small enough for the caches, where one table for all would
-// miss at nearly every record. The parts are numbered on two threads.
-std::vector<std::uint32_t> TextIdsInParts(const PinTable& table, RequiredColumn column,
-                                          std::vector<std::string_view>& texts) {
-  const std::size_t count = table.records.size();
-  constexpr int kPartBits = 8;
-  constexpr std::size_t kParts = std::size_t{1} << kPartBits;
-  auto part_of = [](const KeyedText& text) { return text.hash >> (32 - kPartBits); };
-
-  // Every record's text keyed, then the keys laid out part by part, in
-  // record order within each.
-  std::vector<KeyedText> keyed(count);
-  ForBothHalves(count, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) keyed[i] = KeyedTextOf(table, column, i);
-  });
-  std::vector<std::size_t> starts(kParts + 1, 0);
-  for (const KeyedText& text : keyed) ++starts[part_of(text) + 1];
-  std::partial_sum(starts.begin(), starts.end(), starts.begin());
-  std::vector<KeyedText> parted(count);
-  {
-    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-    for (const KeyedText& text : keyed) parted[next[part_of(text)]++] = text;
-  }
-  keyed = std::vector<KeyedText>();
-
-  // Each part numbered from 0; its ids then follow the parts before it.
-  std::vector<std::uint32_t> ids(count);
-  std::vector<std::vector<std::string_view>> part_texts(kParts);
-  ForBothHalves(kParts, [&](std::size_t first, std::size_t last) {
-    DistinctTexts distinct(table, column);
-    for (std::size_t p = first; p < last; ++p) {
-      distinct.Clear(starts[p + 1] - starts[p]);
-      for (std::size_t k = starts[p]; k < starts[p + 1]; ++k) {
-        ids[parted[k].record] = distinct.Id(parted[k]);
-      }
-      distinct.AppendTexts(part_texts[p]);
+// Numbers the texts of records [begin, end) into `ids`.
+void NumberTexts(const PinTable& table, RequiredColumn column, std::size_t begin, std::size_t end,
+                 std::vector<std::uint32_t>& ids, DistinctTexts& distinct) {
+  const std::vector<PinRecord>& records = table.records;
+  // The slots of texts some records ahead are fetched early, so that the
+  // misses of a large table overlap.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (distinct.large() && i + kAhead < end) {
+      distinct.Prefetch(Value(table, records[i + kAhead], column));
     }
-  });
-  texts.clear();
-  std::vector<std::uint32_t> base(kParts);
-  for (std::size_t p = 0; p < kParts; ++p) {
-    base[p] = static_cast<std::uint32_t>(texts.size());
-    texts.insert(texts.end(), part_texts[p].begin(), part_texts[p].end());
+    std::string_view text = Value(table, records[i], column);
+    // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
+    if (i > begin && text == Value(table, records[i - 1], column)) {
+      ids[i] = ids[i - 1];
+      continue;
+    }
+    ids[i] = distinct.Id(text);
   }
-  for (std::size_t p = 0; p < kParts; ++p) {
-    if (base[p] == 0) continue;
-    for (std::size_t k = starts[p]; k < starts[p + 1]; ++k) ids[parted[k].record] += base[p];
-  }
-  return ids;
 }
+
+// Below this many records a second thread costs more than it saves.
+constexpr std::size_t kTwoThreadsFrom = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -261,21 +206,27 @@ std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
                                    std::vector<std::string_view>& texts) {
   const std::size_t count = table.records.size();
   std::vector<std::uint32_t> ids(count);
-  DistinctTexts distinct(table, column);
-  distinct.Clear(kFewTexts);
-  for (std::size_t i = 0; i < count; ++i) {
-    // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
-    if (i > 0 && table.records[i].values[column].at == table.records[i - 1].values[column].at) {
-      ids[i] = ids[i - 1];
-      continue;
-    }
-    ids[i] = distinct.Id(KeyedTextOf(table, column, i));
-    if (i == kSampleRecords && distinct.count() > kFewTexts) {
-      return TextIdsInParts(table, column, texts);
-    }
+  DistinctTexts lower;
+  if (count < kTwoThreadsFrom) {
+    NumberTexts(table, column, 0, count, ids, lower);
+    texts = lower.TakeTexts();
+    return ids;
   }
-  texts.clear();
-  distinct.AppendTexts(texts);
+  // Each half numbered on a thread of its own; the upper half's texts then
+  // follow the lower's, in the order they first appear there.
+  const std::size_t half = count / 2;
+  DistinctTexts upper;
+  Background<bool> upper_half([&] {
+    NumberTexts(table, column, half, count, ids, upper);
+    return true;
+  });
+  NumberTexts(table, column, 0, half, ids, lower);
+  upper_half.Wait();
+  const std::vector<std::string_view> upper_texts = upper.TakeTexts();
+  std::vector<std::uint32_t> renumbered(upper_texts.size());
+  for (std::size_t t = 0; t < upper_texts.size(); ++t) renumbered[t] = lower.Id(upper_texts[t]);
+  for (std::size_t i = half; i < count; ++i) ids[i] = renumbered[ids[i]];
+  texts = lower.TakeTexts();
   return ids;
 }
 
@@ -299,9 +250,6 @@ std::vector<std::uint32_t> RanksOfIds(ColumnTextIds ids, TextSortKey key) {
   };
   std::vector<Ranked> ranked(texts.size());
   for (std::size_t t = 0; t < texts.size(); ++t) {
-    // The texts lie anywhere in the pool: those some ids ahead are fetched early.
-    constexpr std::size_t kAhead = 8;
-    if (t + kAhead < texts.size()) __builtin_prefetch(texts[t + kAhead].data());
     key_start[t] = keys.size();
     key(texts[t], keys);
     const std::string_view own = std::string_view(keys).substr(key_start[t]);

@@ -162,8 +162,7 @@ std::uint32_t PinHash(const PinTable& table, const PinRecord& record);
 void FreePins(PinTable& table);
 
 // Each record's id among the distinct texts of a column, ids numbering the
-// texts from 0, records of equal texts alike; `texts` gets the distinct texts
-// by id.
+// texts in order of first appearance; `texts` gets the distinct texts.
 std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
                                    std::vector<std::string_view>& texts);
 

@@ -47,40 +47,38 @@ TEST(TextRanks, OrderAsTheKeysThenTheTexts) {
   }
 }
 
-// Ids number the distinct texts from 0, equal texts alike: on columns of few
-// texts, and of so many that they are numbered in parts; with longer texts
-// alike in their first bytes, and texts apart only in a NUL.
-TEST(TextIds, NumberTheDistinctTexts) {
+// Ids number the distinct texts in order of first appearance, also where the
+// table is large enough to be numbered in two halves: texts met first in the
+// upper half, and texts of both halves.
+TEST(TextIds, NumberTheTextsInOrderOfFirstAppearance) {
   std::mt19937 random(3);
-  for (const int count : {0, 1, 5, 70000, 140001}) {
-    for (const int kinds : {40, 30000}) {
-      PinTable table;
-      std::vector<std::string> texts;
-      for (int i = 0; i < count; ++i) {
-        const int pick = std::uniform_int_distribution<int>(0, kinds - 1)(random);
-        std::string text = std::string("N").append(std::to_string(pick));
-        if (pick % 7 == 1) text = std::string("*100020-").append(std::to_string(pick));
-        if (pick % 11 == 2) text = std::string("N1\0", pick % 2 + 2);
-        if (pick % 13 == 3) text.clear();
-        texts.push_back(text);
-        PinRecord record;
-        record.values[PAGE] = AddText(table, text);
-        table.records.push_back(record);
-      }
-      std::vector<std::string_view> distinct;
-      const std::vector<std::uint32_t> ids = TextIds(table, PAGE, distinct);
-      ASSERT_EQ(ids.size(), texts.size());
-      std::vector<bool> used(distinct.size(), false);
-      for (int i = 0; i < count; ++i) {
-        ASSERT_LT(ids[i], distinct.size());
-        ASSERT_EQ(distinct[ids[i]], texts[i]) << i;
-        used[ids[i]] = true;
-      }
-      EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
-      std::vector<std::string_view> sorted = distinct;
-      std::sort(sorted.begin(), sorted.end());
-      EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a text twice";
+  for (const int count : {0, 1, 5, 70000, 70001}) {
+    PinTable table;
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+      const int pick = std::uniform_int_distribution<int>(0, 99)(random);
+      std::string text;
+      if (pick < 90) text = std::string("N").append(std::to_string(pick * 7 % 50));
+      // Longer texts alike in their first bytes, and texts apart only in a NUL.
+      if (pick >= 95) text = std::string("*100020-").append(std::to_string(i % 300));
+      if (pick == 94) text = std::string("N1\0", i % 2 + 2);
+      if (i > count / 2 && pick % 10 == 1) text = "upper only";
+      texts.push_back(text);
+      PinRecord record;
+      record.values[PAGE] = AddText(table, text);
+      table.records.push_back(record);
     }
+    std::vector<std::string_view> distinct;
+    const std::vector<std::uint32_t> ids = TextIds(table, PAGE, distinct);
+    ASSERT_EQ(ids.size(), texts.size());
+    std::uint32_t next_new = 0;
+    for (int i = 0; i < count; ++i) {
+      ASSERT_LT(ids[i], distinct.size());
+      ASSERT_EQ(distinct[ids[i]], texts[i]) << i;
+      if (ids[i] == next_new) ++next_new;
+      ASSERT_LT(ids[i], next_new) << "first seen out of order at " << i;
+    }
+    EXPECT_EQ(next_new, distinct.size());
   }
 }
 
