@@ -127,12 +127,14 @@ void SortPins(PinTable& pins) {
   };
   take_ranks(TextRanks(pins, BRANCHINDEX, AppendNetTextSortKey), &SortKey::branch_index);
   take_ranks(TextRanks(pins, PAGE, AppendPageTextSortKey), &SortKey::page);
-  const Beside worked_out = beside.Wait();
+  Beside worked_out = beside.Wait();
   const std::vector<std::uint32_t>& ranks = worked_out.subnet_ranks;
   take_ranks(ranks, &SortKey::subnet);
   // Equal texts have equal ranks: that of one pin without a SUBNET is theirs.
   const std::uint32_t no_net_rank =
       some_pin_without_net < ranks.size() ? ranks[some_pin_without_net] : kNoNetRank;
+  // The keys hold them now; released before the run's peak of memory.
+  worked_out.subnet_ranks = std::vector<std::uint32_t>();
 
   // Each half sorted on a thread of its own, then merged; the merge gives
   // the records' new order at once, and where each group starts.
