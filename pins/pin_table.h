@@ -96,11 +96,11 @@ struct PinTable {
   // the sort, which needs them; empty while no stage keeps them up to date.
   ColumnTextIds subnet_ids;
   // Each record's SUBNET rank, equal for equal texts only (kNoNetRank for
-  // records without a SUBNET), kept in table order by the ordering for the
+  // records without a SUBNET), kept by place by the ordering for the
   // writer, which then finds the nets without reading the records; empty
   // while no stage keeps them up to date.
   std::vector<std::uint32_t> subnet_ranks;
-  // Each record's PinHash, kept in table order by the ordering for the
+  // Each record's PinHash, kept by place by the ordering for the
   // writer, which then reads the texts of two neighbours only where their
   // hashes agree; empty while no stage keeps them up to date.
   std::vector<std::uint32_t> pin_hashes;
