@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <new>
-#include <numeric>
 #include <utility>
 
 #include "platform/background.h"
@@ -97,16 +95,6 @@ void FreePins(PinTable& table) { table = PinTable{}; }
 
 namespace {
 
-// A text's first seven bytes and its length (up to 255) in one number:
-// texts of up to seven bytes are equal exactly where these are.
-std::uint64_t HeadOf(std::string_view text) {
-  std::uint64_t head = 0;
-  if (!text.empty()) std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 7));
-  return head << 8 | std::min<std::size_t>(text.size(), 0xFF);
-}
-
-constexpr std::size_t kHeadBytes = 7;
-
 // The distinct texts of a column, each with an id in order of first
 // appearance. Open addressing over one flat array: a million lookups then
 // cost no allocation each, and a short text is compared in its slot, without
@@ -115,7 +103,7 @@ class DistinctTexts {
  public:
   std::uint32_t Id(std::string_view text) {
     if (2 * (texts_.size() + 1) > slots_.size()) Grow();
-    const std::uint64_t head = HeadOf(text);
+    const std::uint64_t head = ShortTextKey(text);
     const std::uint32_t hash = HashOf(text, head);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -126,7 +114,7 @@ class DistinctTexts {
         return slot.id;
       }
       if (slot.head == head && slot.hash == hash &&
-          (text.size() <= kHeadBytes || texts_[slot.id] == text)) {
+          (text.size() <= kShortTextBytes || texts_[slot.id] == text)) {
         return slot.id;
       }
     }
@@ -138,7 +126,7 @@ class DistinctTexts {
   // Asks for the slot where a lookup of `text` begins, ahead of the lookup.
   void Prefetch(std::string_view text) const {
     if (!slots_.empty())
-      __builtin_prefetch(&slots_[HashOf(text, HeadOf(text)) & (slots_.size() - 1)]);
+      __builtin_prefetch(&slots_[HashOf(text, ShortTextKey(text)) & (slots_.size() - 1)]);
   }
 
  private:
@@ -152,7 +140,7 @@ class DistinctTexts {
 
   static std::uint32_t HashOf(std::string_view text, std::uint64_t head) {
     std::uint64_t mixed = head;
-    for (std::size_t at = kHeadBytes; at < text.size(); at += 8) {
+    for (std::size_t at = kShortTextBytes; at < text.size(); at += 8) {
       std::uint64_t word = 0;
       std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
       mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;

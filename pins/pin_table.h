@@ -2,6 +2,7 @@
 // one shared text pool so that records are small, flat and cheap to move.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +63,18 @@ inline std::string_view SizedTextAt(const char* at) {
   std::uint32_t long_size;
   std::memcpy(&long_size, at + 1, sizeof long_size);
   return std::string_view(at + 1 + sizeof long_size, long_size);
+}
+
+// How many bytes of a text ShortTextKey keeps.
+inline constexpr std::size_t kShortTextBytes = 7;
+
+// A text's first kShortTextBytes bytes and its length (up to 255) in one
+// number: texts of up to kShortTextBytes bytes are equal exactly where their
+// keys are.
+inline std::uint64_t ShortTextKey(std::string_view text) {
+  std::uint64_t key = 0;
+  if (!text.empty()) std::memcpy(&key, text.data(), std::min(text.size(), kShortTextBytes));
+  return key << 8 | std::min<std::size_t>(text.size(), 0xFF);
 }
 
 // Where a record's shown values are kept.

@@ -129,10 +129,8 @@ class LineNoter {
   // recent row of the column had is kept once: the pool is the table's
   // largest part, and such values repeat all through a list.
   TextRef AddShortTextOnce(int column, std::string_view value) {
-    if (value.empty() || value.size() >= sizeof(std::uint64_t)) return AddText(rows_.pins, value);
-    std::uint64_t key = 0;
-    std::memcpy(&key, value.data(), value.size());
-    key |= std::uint64_t{value.size()} << 56;  // lengths apart: "1" is not "1\0"
+    if (value.empty() || value.size() > kShortTextBytes) return AddText(rows_.pins, value);
+    const std::uint64_t key = ShortTextKey(value);
     const std::uint64_t hash = key * 0x9E3779B97F4A7C15u;
     RecentText& recent =
         recent_[(static_cast<std::size_t>(column) << kRecentBits) | (hash >> (64 - kRecentBits))];
@@ -151,7 +149,7 @@ class LineNoter {
   std::int64_t rows_start_ = 0;
   std::int64_t end_ = 0;
   struct RecentText {
-    std::uint64_t key = 0;  // the text's bytes, shifted, and its length
+    std::uint64_t key = 0;  // ShortTextKey
     TextRef ref;
   };
   static constexpr int kRecentBits = 10;
