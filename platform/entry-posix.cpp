@@ -1,11 +1,11 @@
 #include "platform/entry.h"
 
-#if defined(__GLIBC__)
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
+#if defined(M_MMAP_THRESHOLD)
   // glibc raises its mapping threshold each time a large block is freed;
   // blocks of up to 32 MB then come from the heap and stay there, freed or
   // not, adding a tenth to a large run's peak of memory. A fixed threshold
