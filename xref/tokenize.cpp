@@ -47,48 +47,77 @@ bool FollowsLeadByte(std::string_view line, std::size_t at, const LeadByteTable&
   return run % 2 == 1;
 }
 
-// Splits up to `limit` tokens; `stray` counts the quote bytes passed that
-// are no token's own.
+// Whether every lead byte has its high bit set, as in every code page that
+// has them: then only a quote after such a byte can be a character's second.
+bool LeadBytesAreHigh(const LeadByteTable& lead) {
+  for (int byte = 0; byte < 0x80; ++byte) {
+    if (lead[static_cast<std::size_t>(byte)]) return false;
+  }
+  return true;
+}
+
+// Splits up to `limit` tokens; `stray` counts the quote bytes that are no
+// token's own (where the limit is not reached).
 std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, std::size_t limit,
                   std::size_t& stray) {
-  tokens.clear();
-  // The quote bytes are found eight at a time, double-byte text and all; only
-  // one after a byte that may begin a character is looked at more closely.
-  // (No code page has the quote among its lead bytes.)
+  // The quotes that are no character's second byte, in order; tokens pair
+  // them up. Kept between lines, so that a million lines allocate nothing.
+  thread_local std::vector<std::size_t> quotes_at;
+  if (quotes_at.size() < line.size() + 8) quotes_at.resize(line.size() + 8);
+  std::size_t* const at = quotes_at.data();
+  std::size_t found = 0;
+
   const LeadByteTable& lead = LeadBytes();
+  static const bool lead_bytes_are_high = LeadBytesAreHigh(lead);
   const char* const data = line.data();
-  std::size_t open = std::string_view::npos;
-  std::size_t left = limit;  // tokens until the limit
-  // True once the limit is reached.
-  auto quote = [&](std::size_t at) {
-    if (at > 0 && lead[static_cast<unsigned char>(data[at - 1])] &&
-        FollowsLeadByte(line, at, lead)) {
-      ++stray;
-      return false;  // the second byte of a character
+  auto note_checked = [&](std::size_t pos) {
+    if (pos > 0 && lead[static_cast<unsigned char>(data[pos - 1])] &&
+        FollowsLeadByte(line, pos, lead)) {
+      ++stray;  // the second byte of a character
+      return;
     }
-    if (open == std::string_view::npos) {
-      open = at;
-      return false;
-    }
-    tokens.emplace_back(data + open, at + 1 - open);
-    open = std::string_view::npos;
-    return --left == 0;
+    at[found++] = pos;
   };
+
+  // The quote bytes are found eight at a time, double-byte text and all.
+  // Where none follows a byte that may begin a character, their places are
+  // noted without a branch per quote; the others are looked at one by one.
+  // (No code page has the quote among its lead bytes.)
   std::size_t pos = 0;
+  std::uint64_t before = 0;  // the byte before the word, in its lowest byte
   for (; kScanByWords && pos + 8 <= line.size(); pos += 8) {
     std::uint64_t word;
-    std::memcpy(&word, line.data() + pos, sizeof word);
-    for (std::uint64_t quotes = QuoteBytes(word); quotes != 0; quotes &= quotes - 1) {
-      if (quote(pos + FirstByteFound(quotes))) {
-        return tokens.size();
+    std::memcpy(&word, data + pos, sizeof word);
+    std::uint64_t quotes = QuoteBytes(word);
+    const std::uint64_t after_high = ((word << 8) | before) & kHighBits;
+    before = word >> 56;
+    if ((quotes & after_high) != 0 || !lead_bytes_are_high) [[unlikely]] {
+      for (; quotes != 0; quotes &= quotes - 1) note_checked(pos + FirstByteFound(quotes));
+      continue;
+    }
+    // Room for eight more places is always left: `found` is at most `pos`.
+    // One bit per quote, each a byte's high bit: their count in one product.
+    const auto count = static_cast<int>(((quotes >> 7) * 0x0101010101010101) >> 56);
+    for (int i = 0; i < 4; ++i, quotes &= quotes - 1) at[found + i] = pos + FirstByteFound(quotes);
+    if (count > 4) [[unlikely]] {
+      for (int i = 4; i < count; ++i, quotes &= quotes - 1) {
+        at[found + i] = pos + FirstByteFound(quotes);
       }
     }
+    found += static_cast<std::size_t>(count);
   }
   for (; pos < line.size(); ++pos) {
-    if (line[pos] == '"' && quote(pos)) return tokens.size();
+    if (data[pos] == '"') note_checked(pos);
   }
-  if (open != std::string_view::npos) ++stray;
-  return tokens.size();
+
+  // A quote left open at the end is no token's own.
+  stray += found % 2;
+  const std::size_t count = std::min(found / 2, limit);
+  tokens.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    tokens[i] = std::string_view(data + at[2 * i], at[2 * i + 1] + 1 - at[2 * i]);
+  }
+  return count;
 }
 
 }  // namespace
