@@ -4,6 +4,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Where a word's first byte in memory is its lowest: only there do the
 // lowest set bits below tell the first bytes found.
@@ -22,4 +27,37 @@ inline std::uint64_t BytesEqualTo(std::uint64_t word, unsigned char byte) {
 // The index of the byte that the lowest bit of `found` marks.
 inline std::size_t FirstByteFound(std::uint64_t found) {
   return static_cast<std::size_t>(std::countr_zero(found)) / 8;
+}
+
+// The offset of the first LF, CR or Ctrl-Z among `size` bytes, or `size`:
+// where a line of text ends, or needs a closer look. Sixteen bytes at a time
+// where the processor can, in one pass for all three.
+inline std::size_t FindLineBreak(const char* bytes, std::size_t size) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i ctrl_z = _mm_set1_epi8('\x1a');
+  std::size_t pos = 0;
+  for (; pos + 16 <= size; pos += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    const __m128i found =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)),
+                     _mm_cmpeq_epi8(chunk, ctrl_z));
+    if (const int mask = _mm_movemask_epi8(found); mask != 0) {
+      return pos + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    }
+  }
+  for (; pos < size; ++pos) {
+    const char byte = bytes[pos];
+    if (byte == '\n' || byte == '\r' || byte == '\x1a') return pos;
+  }
+  return size;
+#else
+  for (char look : {'\n', '\r', '\x1a'}) {
+    if (const void* found = std::memchr(bytes, look, size)) {
+      size = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+    }
+  }
+  return size;
+#endif
 }

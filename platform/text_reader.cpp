@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_scan.h"
+
 namespace {
 
 constexpr char kCtrlZ = '\x1a';
-
-// Length of the run of bytes from `bytes` that ReadLine copies as they are:
-// up to the first CR, LF or Ctrl-Z, or all `size` bytes.
-std::size_t PlainRun(const char* bytes, std::size_t size) {
-  for (char look : {'\n', '\r', kCtrlZ}) {
-    if (const void* found = std::memchr(bytes, look, size)) {
-      size = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
-    }
-  }
-  return size;
-}
 
 }  // namespace
 
@@ -27,7 +18,7 @@ bool TextReader::ReadLine(std::string& line) {
   line.clear();
   for (;;) {
     if (begin_ == end_ && !Fill()) break;
-    std::size_t length = PlainRun(buffer_.data() + begin_, end_ - begin_);
+    std::size_t length = FindLineBreak(buffer_.data() + begin_, end_ - begin_);
     line.append(buffer_.data() + begin_, length);
     begin_ += length;
     if (begin_ == end_) continue;
@@ -66,10 +57,20 @@ bool TextReader::ReadLine(std::string& line) {
 
 bool TextReader::ReadLine(std::string_view& line, std::string& spill) {
   if (begin_ < end_) {
-    const char* start = buffer_.data() + begin_;
-    const std::size_t length = PlainRun(start, end_ - begin_);
-    if (length < end_ - begin_ && start[length] == '\n') {
+    char* start = buffer_.data() + begin_;
+    const std::size_t left = end_ - begin_;
+    const std::size_t length = FindLineBreak(start, left);
+    if (length < left && start[length] == '\n') {
       begin_ += length + 1;
+      line = std::string_view(start, length + 1);
+      return true;
+    }
+    if (length + 1 < left && start[length] == '\r' && start[length + 1] == '\n') {
+      // The line reads as its bytes and one LF: the block's CR becomes that
+      // LF. The block is this reader's own, and never read again from
+      // before Tell().
+      start[length] = '\n';
+      begin_ += length + 2;
       line = std::string_view(start, length + 1);
       return true;
     }
@@ -87,7 +88,9 @@ bool TextReader::Seek(std::int64_t offset) {
   ctrl_z_ = false;
   stop_ = -1;
   // The file's own position stays at the end of the block, where Fill() goes on.
-  if (offset >= buffer_offset_ && offset <= buffer_offset_ + static_cast<std::int64_t>(end_)) {
+  // Only the block's unread part is as read: lines handed over as views
+  // may have changed the rest.
+  if (offset >= Tell() && offset <= buffer_offset_ + static_cast<std::int64_t>(end_)) {
     begin_ = static_cast<std::size_t>(offset - buffer_offset_);
     return true;
   }

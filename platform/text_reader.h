@@ -25,14 +25,14 @@ class TextReader {
   // tells which); `line` is then empty.
   bool ReadLine(std::string& line);
   // The same line as a view: into the block in hand where it lies there whole
-  // and as read (no CR, no Ctrl-Z), valid until the next read; else into
-  // `spill`, which ReadLine(spill) fills.
+  // (no Ctrl-Z, no CR but one before its LF), valid until the next read;
+  // else into `spill`, which ReadLine(spill) fills.
   bool ReadLine(std::string_view& line, std::string& spill);
   // Raw byte offset in the file of the next byte a read would return.
   std::int64_t Tell() const;
   // Moves to a raw byte offset, as taken by Tell(); clears the end state and
-  // any stop. Within the buffered block nothing is read again; elsewhere the
-  // next read starts at the offset. False after a read error, and when the
+  // any stop. Within the buffered block's unread part nothing is read again;
+  // elsewhere the next read starts at the offset. False after a read error, and when the
   // file cannot be moved there, which also ends reading.
   bool Seek(std::int64_t offset);
   bool Failed() const { return failed_; }

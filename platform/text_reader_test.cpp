@@ -160,22 +160,28 @@ struct CountingDisk {
   }
 };
 
-TEST(TextReaderTest, SeekWithinTheBlockDoesNotReadAgain) {
+TEST(TextReaderTest, SeekAheadWithinTheBlockDoesNotReadAgain) {
   CountingDisk counting;
   counting.disk.files["f"] = "one\r\ntwo\r\nthree\r\n";
   std::unique_ptr<TextReader> reader = OpenTextReader(counting.disk, "f");
   ASSERT_TRUE(reader);
-  std::string line;
-  ASSERT_TRUE(reader->ReadLine(line));
-  std::int64_t second = reader->Tell();
-  ASSERT_TRUE(reader->ReadLine(line));
-  ASSERT_TRUE(reader->ReadLine(line));
-  int reads = counting.reads;
-  ASSERT_TRUE(reader->Seek(second));
-  ASSERT_TRUE(reader->ReadLine(line));
-  EXPECT_EQ(line, "two\n");
+  std::string spill;
+  std::string_view line;
+  ASSERT_TRUE(reader->ReadLine(line, spill));
+  EXPECT_EQ(line, "one\n");
+  const int reads = counting.reads;
+  ASSERT_TRUE(reader->Seek(10));
+  ASSERT_TRUE(reader->ReadLine(line, spill));
+  EXPECT_EQ(line, "three\n");
   EXPECT_EQ(counting.reads, reads);
   EXPECT_EQ(counting.seeks, 0);
+  // Back before Tell(), where a view's line end was rewritten, the file is read again.
+  ASSERT_TRUE(reader->Seek(0));
+  ASSERT_TRUE(reader->ReadLine(line, spill));
+  EXPECT_EQ(line, "one\n");
+  ASSERT_TRUE(reader->ReadLine(line, spill));
+  EXPECT_EQ(line, "two\n");
+  EXPECT_EQ(counting.seeks, 1);
 }
 
 TEST(TextReaderTest, SeekOutsideTheBlockReadsFromTheFile) {
