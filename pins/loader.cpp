@@ -28,6 +28,10 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
       [](const CodedRow* row, std::size_t k) { return static_cast<std::size_t>(row->record) < k; });
   std::string scratch;
   std::string token;
+  // Rows of one sub-net mostly lie together, and the read keeps a short
+  // SUBNET of recent rows once: such a row is looked up once for them all.
+  TextRef last_read;
+  std::string_view last_name;
   for (std::size_t k = begin; k < end; ++k) {
     const PinRecord& record = table.records[k];
     const bool is_coded = next != coded.end() && static_cast<std::size_t>((*next)->record) == k;
@@ -39,11 +43,15 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
       if (name.data() != row.subnet.data()) found.push_back({k, row.subnet, name});
       continue;
     }
-    token.assign(1, '"');
-    token += Value(table, record, SUBNET);
-    token += '"';
-    const std::string_view name = joined.For({}, token, scratch);
-    if (name.data() != token.data()) found.push_back({k, {}, name});
+    if (IsAbsent(last_read) || record.values[SUBNET].at != last_read.at) {
+      token.assign(1, '"');
+      token += Value(table, record, SUBNET);
+      token += '"';
+      const std::string_view name = joined.For({}, token, scratch);
+      last_read = record.values[SUBNET];
+      last_name = name.data() != token.data() ? name : std::string_view();
+    }
+    if (last_name.data() != nullptr) found.push_back({k, {}, last_name});
   }
 }
 
