@@ -182,16 +182,21 @@ bool AppendPart(NotedRows& rows, NotedRows& part, MakeRoom make_room) {
     }
     // Grown here rather than by the append, so that the pool keeps large pages.
     ReserveLarge(table.pool, table.pool.size() + part.pins.pool.size());
+  }
+  // The texts are copied on a second thread while the records are copied
+  // here: the pool's room is made, so the copy cannot fail.
+  Background<bool> texts_copied([&] {
     // Copied a stretch at a time, each one's pages let go once copied, so
     // that the part and its copy do not take room at once.
-    const std::string& from = part.pins.pool;
+    std::string& from = part.pins.pool;
     for (std::size_t at = 1; at < from.size(); at += kCopyStretchBytes) {
       const std::size_t count = std::min(kCopyStretchBytes, from.size() - at);
       table.pool.append(from, at, count);
       ReleasePages(from.data() + at, count);
     }
-    part.pins.pool = std::string();
-  }
+    from = std::string();
+    return true;
+  });
   bool room = true;
   const std::vector<PinRecord>& records = part.pins.records;
   for (std::size_t k = 0; k < records.size(); ++k) {
@@ -209,6 +214,7 @@ bool AppendPart(NotedRows& rows, NotedRows& part, MakeRoom make_room) {
       ReleasePages(&records[k + 1 - kCopyStretchRecords], kCopyStretchRecords * sizeof(PinRecord));
     }
   }
+  texts_copied.Wait();
   const std::size_t added = table.records.size() - first;
   if (rows.separator.empty()) rows.separator = std::move(part.separator);
   for (CodedRow& row : part.coded_rows) {
