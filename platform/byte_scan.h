@@ -1,4 +1,5 @@
-// Looking for bytes eight at a time: a line's bytes read as 64-bit words.
+// Looking for bytes many at a time: a line's bytes read as 64-bit words, or
+// sixteen at once where the processor has vector instructions.
 #pragma once
 
 #include <bit>
@@ -24,9 +25,50 @@ inline std::uint64_t BytesEqualTo(std::uint64_t word, unsigned char byte) {
   return ~(((zero_where_equal & kLowBits) + kLowBits) | zero_where_equal) & kHighBits;
 }
 
-// The index of the byte that the lowest bit of `found` marks.
-inline std::size_t FirstByteFound(std::uint64_t found) {
-  return static_cast<std::size_t>(std::countr_zero(found)) / 8;
+// The high bits of a word's bytes (BytesEqualTo's form) as eight bits, bit
+// i for byte i.
+inline std::uint32_t HighBitsToMask(std::uint64_t high_bits) {
+  return static_cast<std::uint32_t>(((high_bits >> 7) * 0x0102040810204080) >> 56);
+}
+
+// Of sixteen bytes: which are quotes and which are above 0x7F, bit i for
+// byte i.
+struct QuotesAndHighBytes {
+  std::uint32_t quotes = 0;
+  std::uint32_t high = 0;
+};
+
+// FindQuotesAndHighBytes without vector instructions.
+inline QuotesAndHighBytes FindQuotesAndHighBytesPortable(const char* bytes) {
+  QuotesAndHighBytes found;
+  if constexpr (kScanByWords) {
+    for (int half = 0; half < 2; ++half) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + 8 * half, sizeof word);
+      found.quotes |= HighBitsToMask(BytesEqualTo(word, '"')) << (8 * half);
+      found.high |= HighBitsToMask(word & kHighBits) << (8 * half);
+    }
+  } else {
+    for (int i = 0; i < 16; ++i) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      found.quotes |= std::uint32_t{byte == '"'} << i;
+      found.high |= static_cast<std::uint32_t>(byte >> 7) << i;
+    }
+  }
+  return found;
+}
+
+inline QuotesAndHighBytes FindQuotesAndHighBytes(const char* bytes) {
+#if defined(__SSE2__)
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  QuotesAndHighBytes found;
+  found.quotes =
+      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'))));
+  found.high = static_cast<std::uint32_t>(_mm_movemask_epi8(chunk));
+  return found;
+#else
+  return FindQuotesAndHighBytesPortable(bytes);
+#endif
 }
 
 // The offset of the first LF, CR or Ctrl-Z among `size` bytes, or `size`:

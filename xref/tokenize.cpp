@@ -1,6 +1,7 @@
 #include "xref/tokenize.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -14,8 +15,6 @@ namespace {
 std::size_t CharLength(std::string_view text, std::size_t pos) {
   return LeadBytes()[static_cast<unsigned char>(text[pos])] ? 2 : 1;
 }
-
-std::uint64_t QuoteBytes(std::uint64_t word) { return BytesEqualTo(word, '"'); }
 
 }  // namespace
 
@@ -47,6 +46,16 @@ bool FollowsLeadByte(std::string_view line, std::size_t at, const LeadByteTable&
   return run % 2 == 1;
 }
 
+// How many bits each byte value has set.
+constexpr std::array<std::uint8_t, 256> kBitCount = [] {
+  std::array<std::uint8_t, 256> counts{};
+  for (int value = 1; value < 256; ++value) {
+    counts[static_cast<std::size_t>(value)] =
+        static_cast<std::uint8_t>(counts[static_cast<std::size_t>(value / 2)] + (value & 1));
+  }
+  return counts;
+}();
+
 // Whether every lead byte has its high bit set, as in every code page that
 // has them: then only a quote after such a byte can be a character's second.
 bool LeadBytesAreHigh(const LeadByteTable& lead) {
@@ -63,7 +72,7 @@ std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, 
   // The quotes that are no character's second byte, in order; tokens pair
   // them up. Kept between lines, so that a million lines allocate nothing.
   thread_local std::vector<std::size_t> quotes_at;
-  if (quotes_at.size() < line.size() + 8) quotes_at.resize(line.size() + 8);
+  if (quotes_at.size() < line.size() + 16) quotes_at.resize(line.size() + 16);
   std::size_t* const at = quotes_at.data();
   std::size_t found = 0;
 
@@ -79,29 +88,27 @@ std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, 
     at[found++] = pos;
   };
 
-  // The quote bytes are found eight at a time, double-byte text and all.
+  // The quote bytes are found sixteen at a time, double-byte text and all.
   // Where none follows a byte that may begin a character, their places are
   // noted without a branch per quote; the others are looked at one by one.
   // (No code page has the quote among its lead bytes.)
   std::size_t pos = 0;
-  std::uint64_t before = 0;  // the byte before the word, in its lowest byte
-  for (; kScanByWords && pos + 8 <= line.size(); pos += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + pos, sizeof word);
-    std::uint64_t quotes = QuoteBytes(word);
-    const std::uint64_t after_high = ((word << 8) | before) & kHighBits;
-    before = word >> 56;
+  std::uint32_t high_before = 0;  // whether the byte before the block is above 0x7F
+  for (; pos + 16 <= line.size(); pos += 16) {
+    auto [quotes, high] = FindQuotesAndHighBytes(data + pos);
+    const std::uint32_t after_high = ((high << 1) | high_before) & 0xFFFF;
+    high_before = high >> 15;
     if ((quotes & after_high) != 0 || !lead_bytes_are_high) [[unlikely]] {
-      for (; quotes != 0; quotes &= quotes - 1) note_checked(pos + FirstByteFound(quotes));
+      for (; quotes != 0; quotes &= quotes - 1) note_checked(pos + std::countr_zero(quotes));
       continue;
     }
-    // Room for eight more places is always left: `found` is at most `pos`.
-    // One bit per quote, each a byte's high bit: their count in one product.
-    const auto count = static_cast<int>(((quotes >> 7) * 0x0101010101010101) >> 56);
-    for (int i = 0; i < 4; ++i, quotes &= quotes - 1) at[found + i] = pos + FirstByteFound(quotes);
-    if (count > 4) [[unlikely]] {
-      for (int i = 4; i < count; ++i, quotes &= quotes - 1) {
-        at[found + i] = pos + FirstByteFound(quotes);
+    // Room for sixteen more places is always left: `found` is at most `pos`.
+    const int count = kBitCount[quotes & 0xFF] + kBitCount[quotes >> 8];
+    for (int i = 0; i < 8; ++i, quotes &= quotes - 1)
+      at[found + i] = pos + std::countr_zero(quotes);
+    if (count > 8) [[unlikely]] {
+      for (int i = 8; i < count; ++i, quotes &= quotes - 1) {
+        at[found + i] = pos + std::countr_zero(quotes);
       }
     }
     found += static_cast<std::size_t>(count);
