@@ -103,13 +103,17 @@ std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, 
       continue;
     }
     // Room for sixteen more places is always left: `found` is at most `pos`.
+    // The bit above the block's keeps the count of zeros defined, without a
+    // branch, once its quotes run out.
     const int count = kBitCount[quotes & 0xFF] + kBitCount[quotes >> 8];
-    for (int i = 0; i < 8; ++i, quotes &= quotes - 1)
-      at[found + i] = pos + std::countr_zero(quotes);
+    auto next_quote = [&quotes, pos] {
+      const auto place = pos + static_cast<std::size_t>(std::countr_zero(quotes | 0x10000u));
+      quotes &= quotes - 1;
+      return place;
+    };
+    for (int i = 0; i < 8; ++i) at[found + i] = next_quote();
     if (count > 8) [[unlikely]] {
-      for (int i = 8; i < count; ++i, quotes &= quotes - 1) {
-        at[found + i] = pos + std::countr_zero(quotes);
-      }
+      for (int i = 8; i < count; ++i) at[found + i] = next_quote();
     }
     found += static_cast<std::size_t>(count);
   }
