@@ -141,8 +141,7 @@ class DistinctTexts {
   static std::uint32_t HashOf(std::string_view text, std::uint64_t head) {
     std::uint64_t mixed = head;
     for (std::size_t at = kShortTextBytes; at < text.size(); at += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+      const std::uint64_t word = LoadLowBytes(text.data() + at, text.size() - at);
       mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;
     }
     return static_cast<std::uint32_t>((mixed * 0xC2B2AE3D27D4EB4Fu) >> 32);
