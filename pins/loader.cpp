@@ -28,10 +28,15 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
       [](const CodedRow* row, std::size_t k) { return static_cast<std::size_t>(row->record) < k; });
   std::string scratch;
   std::string token;
-  // Rows of one sub-net mostly lie together, and the read keeps a short
-  // SUBNET of recent rows once: such a row is looked up once for them all.
-  TextRef last_read;
-  std::string_view last_name;
+  // The read keeps a short SUBNET of recent rows once, so that rows of one
+  // sub-net near each other share its place in the pool: each place is
+  // looked up once, its answer kept here by place.
+  struct Looked {
+    std::uint32_t at = 0;
+    std::string_view name;  // null where the row keeps its own
+  };
+  constexpr int kLookedBits = 12;
+  std::vector<Looked> looked(std::size_t{1} << kLookedBits);
   for (std::size_t k = begin; k < end; ++k) {
     const PinRecord& record = table.records[k];
     const bool is_coded = next != coded.end() && static_cast<std::size_t>((*next)->record) == k;
@@ -43,15 +48,16 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
       if (name.data() != row.subnet.data()) found.push_back({k, row.subnet, name});
       continue;
     }
-    if (IsAbsent(last_read) || record.values[SUBNET].at != last_read.at) {
+    const std::uint32_t at = record.values[SUBNET].at;
+    Looked& seen = looked[(at * 0x9E3779B1u) >> (32 - kLookedBits)];
+    if (at == 0 || seen.at != at) {
       token.assign(1, '"');
       token += Value(table, record, SUBNET);
       token += '"';
       const std::string_view name = joined.For({}, token, scratch);
-      last_read = record.values[SUBNET];
-      last_name = name.data() != token.data() ? name : std::string_view();
+      seen = {at, name.data() != token.data() ? name : std::string_view()};
     }
-    if (last_name.data() != nullptr) found.push_back({k, {}, last_name});
+    if (seen.name.data() != nullptr) found.push_back({k, {}, seen.name});
   }
 }
 

@@ -41,27 +41,33 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
   };
   auto quoted = [](const std::string& value) { return "\"" + value + "\""; };
   const std::string odd_values[] = {"\x81\"x", "a\"b", "\x82", "", "NXFR", "NXTO"};
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 404; ++round) {
+    // The last rounds: thousands of sub-nets, a few hundred of them joined.
+    const bool large = round >= 400;
     // A separator that hides a quote after a lead byte, now and then.
     std::string content = random() % 8 == 0 ? "\"H\"\x81\"\t\"x\"\r\n" : "\"H\"\t\"T\"\t\"x\"\r\n";
-    for (int row = 0, rows = static_cast<int>(random() % 30); row < rows; ++row) {
+    for (int row = 0, rows = large ? 8000 : static_cast<int>(random() % 30); row < rows; ++row) {
       std::vector<std::string> values;
       for (int column = 0; column < 12; ++column) {
         std::string value = std::string("v").append(std::to_string(random() % 3));
-        if (column == 2) value = std::string("S").append(std::to_string(random() % 6));
+        if (column == 2) {
+          value = std::string("S").append(std::to_string(random() % (large ? 6000 : 6)));
+        }
         if (column == 7) value = random() % 6 ? "P" : "NXFR";
         if (column == 10) {
-          value = random() % 3 ? "" : std::string("X").append(std::to_string(random() % 4));
+          value = random() % 3
+                      ? ""
+                      : std::string("X").append(std::to_string(random() % (large ? 400 : 4)));
         }
-        if (random() % 25 == 0) value = odd_values[random() % std::size(odd_values)];
+        if (!large && random() % 25 == 0) value = odd_values[random() % std::size(odd_values)];
         values.push_back(quoted(value));
       }
-      if (random() % 10 == 0) values.resize(random() % 12);
+      if (!large && random() % 10 == 0) values.resize(random() % 12);
       std::string text = line(values, random() % 10 ? "\t" : " \t");
-      if (random() % 20 == 0) text.insert(random() % text.size(), "\"");
+      if (!large && random() % 20 == 0) text.insert(random() % text.size(), "\"");
       content += text;
     }
-    SCOPED_TRACE(content);
+    SCOPED_TRACE(large ? "thousands of sub-nets" : content);
     FakeDisk disk;
     disk.files[kInput] = content;
     SettingsProfile profile = MakeDefaultProfile();
