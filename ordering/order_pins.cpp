@@ -32,11 +32,15 @@ bool SameGroup(const SortKey& a, const SortKey& b) {
   return a.subnet == b.subnet && a.branch_index == b.branch_index && a.page == b.page;
 }
 
+// Compared as two numbers of two ranks each: fewer branches than four, on
+// the sort's hottest line.
 bool SortsBefore(const SortKey& a, const SortKey& b) {
-  if (a.subnet != b.subnet) return a.subnet < b.subnet;
-  if (a.branch_index != b.branch_index) return a.branch_index < b.branch_index;
-  if (a.page != b.page) return a.page < b.page;
-  return a.index < b.index;
+  const auto major = [](const SortKey& key) {
+    return std::uint64_t{key.subnet} << 32 | key.branch_index;
+  };
+  const auto minor = [](const SortKey& key) { return std::uint64_t{key.page} << 32 | key.index; };
+  if (major(a) != major(b)) return major(a) < major(b);
+  return minor(a) < minor(b);
 }
 
 // A record's coordinates.
@@ -140,7 +144,8 @@ void SortPins(PinTable& pins) {
   // the records' new order at once, and where each group starts.
   const auto at = [&keys](std::size_t k) { return keys.begin() + static_cast<std::ptrdiff_t>(k); };
   ForBothHalves(keys.size(), [&](std::size_t begin, std::size_t end) {
-    std::sort(at(begin), at(end), SortsBefore);
+    std::sort(at(begin), at(end),
+              [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
   });
   const auto middle = at(keys.size() / 2);
   std::vector<std::uint32_t> from(keys.size());
