@@ -95,7 +95,9 @@ std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, 
   std::size_t pos = 0;
   std::uint32_t high_before = 0;  // whether the byte before the block is above 0x7F
   for (; pos + 16 <= line.size(); pos += 16) {
-    auto [quotes, high] = FindQuotesAndHighBytes(data + pos);
+    const QuotesAndHighBytes block = FindQuotesAndHighBytes(data + pos);
+    std::uint32_t quotes = block.quotes;
+    const std::uint32_t high = block.high;
     const std::uint32_t after_high = ((high << 1) | high_before) & 0xFFFF;
     high_before = high >> 15;
     if ((quotes & after_high) != 0 || !lead_bytes_are_high) [[unlikely]] {
