@@ -1,6 +1,7 @@
 #include "xref/link_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 
 #include "platform/lead_byte.h"
@@ -77,8 +78,16 @@ ListingIndex::ListingIndex(const LinkTable& table) : table_(table) {
   std::size_t size = 16;
   while (size < 2 * listed.size()) size *= 2;
   slots_.resize(size);
+  // Sixteen bits of the filter per item: most rows' sub-nets are listed
+  // nowhere, and a look at the filter, small enough for the caches, tells so.
+  std::size_t filter_bits = 1024;
+  while (filter_bits < 16 * listed.size()) filter_bits *= 2;
+  filter_shift_ = 32 - std::countr_zero(filter_bits);
+  filter_.assign(filter_bits / 64, 0);
   for (const auto& [item, entry] : listed) {
     const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(item));
+    const std::uint32_t bit = hash >> filter_shift_;
+    filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     std::size_t at = hash & (size - 1);
     for (; slots_[at].item != 0; at = (at + 1) & (size - 1)) {
       if (slots_[at].hash == hash && items_[slots_[at].item - 1].first == item) break;
@@ -100,6 +109,8 @@ std::ptrdiff_t ListingIndex::Find(std::string_view subnet) const {
     return FindListingEntry(table_, subnet);
   }
   const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(subnet));
+  const std::uint32_t bit = hash >> filter_shift_;
+  if ((filter_[bit / 64] >> (bit % 64) & 1) == 0) return -1;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask; slots_[at].item != 0; at = (at + 1) & mask) {
     const auto& [item, entry] = items_[slots_[at].item - 1];

@@ -50,4 +50,7 @@ class ListingIndex {
   // node per item would miss the cache on large lists.
   std::vector<std::pair<std::string_view, std::uint32_t>> items_;
   std::vector<Slot> slots_;
+  // A bit per value of a hash's top bits, set where some item's hash has them.
+  std::vector<std::uint64_t> filter_;
+  int filter_shift_ = 32;
 };
