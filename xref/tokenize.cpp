@@ -70,11 +70,21 @@ bool LeadBytesAreHigh(const LeadByteTable& lead) {
 std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, std::size_t limit,
                   std::size_t& stray) {
   // The quotes that are no character's second byte, in order; tokens pair
-  // them up. Kept between lines, so that a million lines allocate nothing.
+  // them up. Kept between lines, so that a million lines allocate nothing;
+  // room for a block's sixteen more is made before each block.
   thread_local std::vector<std::size_t> quotes_at;
-  if (quotes_at.size() < line.size() + 16) quotes_at.resize(line.size() + 16);
-  std::size_t* const at = quotes_at.data();
+  std::vector<std::size_t>& places = quotes_at;
+  std::size_t* at = places.data();
+  std::size_t room = places.size();
   std::size_t found = 0;
+  auto make_room = [&] {
+    if (room >= found + 16) [[likely]] {
+      return;
+    }
+    places.resize(2 * room + 16);
+    at = places.data();
+    room = places.size();
+  };
 
   const LeadByteTable& lead = LeadBytes();
   static const bool lead_bytes_are_high = LeadBytesAreHigh(lead);
@@ -95,6 +105,7 @@ std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, 
   std::size_t pos = 0;
   std::uint32_t high_before = 0;  // whether the byte before the block is above 0x7F
   for (; pos + 16 <= line.size(); pos += 16) {
+    make_room();
     const QuotesAndHighBytes block = FindQuotesAndHighBytes(data + pos);
     std::uint32_t quotes = block.quotes;
     const std::uint32_t high = block.high;
@@ -104,7 +115,6 @@ std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, 
       for (; quotes != 0; quotes &= quotes - 1) note_checked(pos + std::countr_zero(quotes));
       continue;
     }
-    // Room for sixteen more places is always left: `found` is at most `pos`.
     // The bit above the block's keeps the count of zeros defined, without a
     // branch, once its quotes run out.
     const int count = kBitCount[quotes & 0xFF] + kBitCount[quotes >> 8];
@@ -119,6 +129,7 @@ std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, 
     }
     found += static_cast<std::size_t>(count);
   }
+  make_room();
   for (; pos < line.size(); ++pos) {
     if (data[pos] == '"') note_checked(pos);
   }
