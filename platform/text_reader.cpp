@@ -1,7 +1,6 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/byte_scan.h"
 

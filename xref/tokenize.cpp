@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/byte_scan.h"
 #include "platform/lead_byte.h"
@@ -73,17 +72,16 @@ std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, 
   // them up. Kept between lines, so that a million lines allocate nothing;
   // room for a block's sixteen more is made before each block.
   thread_local std::vector<std::size_t> quotes_at;
-  std::vector<std::size_t>& places = quotes_at;
-  std::size_t* at = places.data();
-  std::size_t room = places.size();
+  std::size_t* at = quotes_at.data();
+  std::size_t room = quotes_at.size();
   std::size_t found = 0;
   auto make_room = [&] {
     if (room >= found + 16) [[likely]] {
       return;
     }
-    places.resize(2 * room + 16);
-    at = places.data();
-    room = places.size();
+    quotes_at.resize(2 * room + 16);
+    at = quotes_at.data();
+    room = quotes_at.size();
   };
 
   const LeadByteTable& lead = LeadBytes();
