@@ -464,6 +464,9 @@ void ChainBranchSegments(PinTable& pins) {
 }
 
 void OrderPins(PinTable& pins) {
+  // The ordering makes a run's peak of memory: what the stages before it
+  // freed and the heap kept for reuse is given back first.
+  ReleaseFreeMemory();
   SortPins(pins);
   ChainBranchSegments(pins);
 }

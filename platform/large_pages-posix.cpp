@@ -1,4 +1,7 @@
 #include <sys/mman.h>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 
 #include <cstdint>
 
@@ -26,4 +29,10 @@ void ReleasePages(const void* data, std::size_t bytes) {
   const std::uintptr_t begin = (start + kPage - 1) & ~(kPage - 1);
   const std::uintptr_t end = (start + bytes) & ~(kPage - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+void ReleaseFreeMemory() {
+#if defined(M_TRIM_THRESHOLD)
+  malloc_trim(0);
+#endif
 }

@@ -5,3 +5,6 @@ void PreferLargePages(const void*, std::size_t) {}
 
 // The pages of a block the heap still owns are left to the working-set manager.
 void ReleasePages(const void*, std::size_t) {}
+
+// The Windows heap gives large free blocks back by itself.
+void ReleaseFreeMemory() {}

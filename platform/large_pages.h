@@ -16,6 +16,11 @@ void PreferLargePages(const void* data, std::size_t bytes);
 // zeros or what was there. A hint: does nothing where the system cannot.
 void ReleasePages(const void* data, std::size_t bytes);
 
+// Gives back the memory that freed blocks left in the heap. The heap keeps it
+// for the blocks to come, which then cost no faults, but it counts in the
+// process's memory: called before the stage that makes a run's peak. A hint.
+void ReleaseFreeMemory();
+
 // entries.reserve(count), the new storage mapped in large pages where it can
 // be. The entries are copied over only after the advice: a copy made by
 // reserve() would already have mapped the pages. For strings and vectors of
