@@ -182,6 +182,9 @@ std::size_t SplitCommaList(std::string_view text, std::vector<std::string>& item
 }
 
 std::string_view TrimEnd(std::string_view text) {
+  // No white space byte is a second byte: a text that does not end in one
+  // keeps its end, whatever character that byte ends.
+  if (text.empty() || !IsWhiteSpace(static_cast<unsigned char>(text.back()))) return text;
   // A blank that is the second byte of a double-byte character stays.
   std::size_t end = 0;
   std::size_t pos = 0;
@@ -204,6 +207,10 @@ std::string_view Trim(std::string_view text) {
 
 std::string FoldCase(std::string_view text) {
   std::string folded(text);
+  // Most codes and sub-nets hold no capital to fold: no walk through their characters then.
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+    return folded;
+  }
   std::size_t pos = 0;
   while (pos < folded.size()) {
     std::size_t length = CharLength(folded, pos);
@@ -216,7 +223,7 @@ std::string FoldCase(std::string_view text) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && FoldCase(a) == FoldCase(b);
+  return a == b || (a.size() == b.size() && FoldCase(a) == FoldCase(b));
 }
 
 bool HasWholeCharacters(std::string_view text) {
