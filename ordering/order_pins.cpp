@@ -98,25 +98,13 @@ void OrderGroupsByPlace(const PinTable& pins, const std::vector<std::uint32_t>& 
 void SortPins(PinTable& pins) {
   const std::vector<PinRecord>& records = pins.records;
   // The sub-net ranks, the costliest key, are worked out beside the others,
-  // from the ids the merge kept where it did; and so are the pin hashes, in
-  // file order, where the writer would read each in table order at a miss.
+  // from the ids the merge kept where it did.
   ColumnTextIds subnet_ids = std::move(pins.subnet_ids);
   pins.subnet_ids = {};
   if (subnet_ids.ids.size() != records.size()) subnet_ids = {};
-  struct Beside {
-    std::vector<std::uint32_t> subnet_ranks;
-    std::vector<std::uint32_t> pin_hashes;
-  };
-  Background<Beside> beside([&pins, &subnet_ids] {
-    Beside worked_out;
-    worked_out.subnet_ranks = subnet_ids.ids.empty()
-                                  ? TextRanks(pins, SUBNET, AppendNetTextSortKey)
+  Background<std::vector<std::uint32_t>> beside([&pins, &subnet_ids] {
+    return subnet_ids.ids.empty() ? TextRanks(pins, SUBNET, AppendNetTextSortKey)
                                   : RanksOfIds(std::move(subnet_ids), AppendNetTextSortKey);
-    ResizeLarge(worked_out.pin_hashes, pins.records.size());
-    for (std::size_t i = 0; i < pins.records.size(); ++i) {
-      worked_out.pin_hashes[i] = PinHash(pins, pins.records[i]);
-    }
-    return worked_out;
   });
   std::vector<SortKey> keys;
   ReserveLarge(keys, records.size());
@@ -131,14 +119,18 @@ void SortPins(PinTable& pins) {
   };
   take_ranks(TextRanks(pins, BRANCHINDEX, AppendNetTextSortKey), &SortKey::branch_index);
   take_ranks(TextRanks(pins, PAGE, AppendPageTextSortKey), &SortKey::page);
-  Beside worked_out = beside.Wait();
-  const std::vector<std::uint32_t>& ranks = worked_out.subnet_ranks;
+  // The pin hashes too, while the sub-net ranks take longer: in file order,
+  // where the writer would read each in table order at a miss.
+  std::vector<std::uint32_t> hashes;
+  ResizeLarge(hashes, records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) hashes[i] = PinHash(pins, records[i]);
+  std::vector<std::uint32_t> ranks = beside.Wait();
   take_ranks(ranks, &SortKey::subnet);
   // Equal texts have equal ranks: that of one pin without a SUBNET is theirs.
   const std::uint32_t no_net_rank =
       some_pin_without_net < ranks.size() ? ranks[some_pin_without_net] : kNoNetRank;
   // The keys hold them now; released before the run's peak of memory.
-  worked_out.subnet_ranks = std::vector<std::uint32_t>();
+  ranks = std::vector<std::uint32_t>();
 
   // Each half sorted on a thread of its own, then merged; the merge gives
   // the records' new order at once, and where each group starts.
@@ -171,7 +163,7 @@ void SortPins(PinTable& pins) {
 
   ResizeLarge(pins.pin_hashes, records.size());
   for (std::size_t k = 0; k < records.size(); ++k) {
-    pins.pin_hashes[k] = worked_out.pin_hashes[from[k]];
+    pins.pin_hashes[k] = hashes[from[k]];
   }
   pins.order = std::move(from);
 }
