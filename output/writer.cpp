@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <memory>
 
@@ -24,13 +25,15 @@ int InputColumnIndex(const ColumnLayout& layout, std::string_view name) {
   return -1;
 }
 
-std::string NumberText(std::int64_t first_number, std::int64_t width, std::int64_t counter) {
-  std::string text = std::to_string(first_number + counter);
-  std::int64_t length = static_cast<std::int64_t>(text.size());
-  if (width > 0 && length <= width) {
-    text.insert(0, static_cast<std::size_t>(width - length), '0');
-  }
-  return text;
+NumberCell NumberCellOf(std::int64_t first_number, std::int64_t width, std::int64_t counter) {
+  NumberCell number;
+  const auto end = std::to_chars(number.digits.data(), number.digits.data() + number.digits.size(),
+                                 first_number + counter)
+                       .ptr;
+  number.length = static_cast<std::size_t>(end - number.digits.data());
+  const auto length = static_cast<std::int64_t>(number.length);
+  if (width > 0 && length <= width) number.zeros = static_cast<std::size_t>(width - length);
+  return number;
 }
 
 void WriteListHeader(const SettingsProfile& profile, const ColumnLayout& layout, TextWriter& out) {
@@ -82,13 +85,15 @@ void WriteWireRow(const ColumnLayout& layout, std::string& out,
     const RowValues& values = cell.to_pin ? to_values : from_values;
     return cell.input_index >= 0 ? values[cell.input_index] : std::string_view();
   };
-  const std::string number =
-      layout.row_numbering ? NumberText(layout.first_row_number, layout.row_number_width, counter)
-                           : std::string();
+  NumberCell number;
+  if (layout.row_numbering) {
+    number = NumberCellOf(layout.first_row_number, layout.row_number_width, counter);
+  }
   // Rows are many and short: the row's room is made once, then filled.
   constexpr std::size_t kQuotesAndTab = 3;
-  std::size_t length = 1;  // the line end
-  if (layout.row_numbering) length += number.size() + kQuotesAndTab;
+  constexpr std::string_view kLineEnd = "\r\n";
+  std::size_t length = kLineEnd.size();
+  if (layout.row_numbering) length += number.zeros + number.length + kQuotesAndTab;
   for (const OutputCell& cell : cells) length += value_of(cell).size() + kQuotesAndTab;
   const std::size_t start = out.size();
   out.resize(start + length);
@@ -100,9 +105,27 @@ void WriteWireRow(const ColumnLayout& layout, std::string& out,
     *at++ = '"';
     *at++ = '\t';
   };
-  if (layout.row_numbering) put_cell(number);
+  if (layout.row_numbering) {
+    *at++ = '"';
+    at = std::fill_n(at, number.zeros, '0');
+    at = std::copy_n(number.digits.data(), number.length, at);
+    *at++ = '"';
+    *at++ = '\t';
+  }
   for (const OutputCell& cell : cells) put_cell(value_of(cell));
-  *at = '\n';
+  std::memcpy(at, kLineEnd.data(), kLineEnd.size());
+  // A value's own LF, which only a damaged line can hold, takes its CR too.
+  const std::string_view cells_text(out.data() + start, length - kLineEnd.size());
+  if (cells_text.find('\n') == std::string_view::npos) [[likely]] {
+    return;
+  }
+  std::string row;
+  for (char byte : cells_text) {
+    if (byte == '\n') row += '\r';
+    row += byte;
+  }
+  row += kLineEnd;
+  out.replace(start, length, row);
 }
 
 namespace {
@@ -165,11 +188,11 @@ void WriteNetStretch(const ColumnLayout& layout, const KeptColumns& kept, const 
     from = target;
     // Written a batch at a time: one call per row would cost more than the row.
     if (rows.size() >= kRowBatchBytes) {
-      into.Write(rows);
+      into.WriteAsIs(rows);
       rows.clear();
     }
   }
-  into.Write(rows);
+  into.WriteAsIs(rows);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,14 +47,22 @@ KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& la
                           const CrossReferenceColumns& xref);
 
 // One wire row, appended to `out`, from the values of the from-pin's and the
-// to-pin's lines.
+// to-pin's lines, as the list's text mode writes it: each LF (the row's end
+// and any a value holds) as CR LF, so that the rows are written as they are.
 void WriteWireRow(const ColumnLayout& layout, std::string& out,
                   const std::vector<OutputCell>& cells, const RowValues& from_values,
                   const RowValues& to_values, std::int64_t counter);
 
 // The number cell's text for row counter `counter` (without quotes and tab):
 // zeros in front up to `width` when the number fits, else the plain number.
-std::string NumberText(std::int64_t first_number, std::int64_t width, std::int64_t counter);
+// Kept as its digits (sign included) and the count of zeros before them, so
+// that a row's number costs no text of its own.
+struct NumberCell {
+  std::array<char, 24> digits;  // room for any 64-bit number
+  std::size_t length = 0;
+  std::size_t zeros = 0;
+};
+NumberCell NumberCellOf(std::int64_t first_number, std::int64_t width, std::int64_t counter);
 
 // Index of the first input column named exactly `name` (case counting), or -1.
 int InputColumnIndex(const ColumnLayout& layout, std::string_view name);

@@ -364,7 +364,11 @@ TEST_F(WriteFromToListTest, EveryFailureMakesTheListIncomplete) {
   }
 }
 
-TEST(NumberTextTest, FillsWithZerosOnlyWhenTheNumberFits) {
+TEST(NumberCellTest, FillsWithZerosOnlyWhenTheNumberFits) {
+  const auto text = [](std::int64_t first, std::int64_t width, std::int64_t counter) {
+    const NumberCell number = NumberCellOf(first, width, counter);
+    return std::string(number.zeros, '0') + std::string(number.digits.data(), number.length);
+  };
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
   const struct {
@@ -385,10 +389,11 @@ TEST(NumberTextTest, FillsWithZerosOnlyWhenTheNumberFits) {
       {kMin, 12, 0, "0-2147483648"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NumberText(c.first, c.width, c.counter), c.text)
+    EXPECT_EQ(text(c.first, c.width, c.counter), c.text)
         << c.first << " " << c.width << " " << c.counter;
   }
-  EXPECT_EQ(NumberText(7, 5000, 0), std::string(4999, '0') + "7");
+  EXPECT_EQ(text(7, 5000, 0), std::string(4999, '0') + "7");
+  EXPECT_EQ(text(std::numeric_limits<std::int64_t>::min(), 0, 0), "-9223372036854775808");
 }
 
 TEST(InputColumnIndexTest, FindsTheFirstColumnOfExactlyThatName) {
