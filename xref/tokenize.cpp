@@ -205,10 +205,29 @@ std::string_view Trim(std::string_view text) {
   return TrimEnd(text.substr(begin));
 }
 
+namespace {
+
+// Whether each byte of `text` is a character of its own: no byte of it can
+// begin a double-byte one. Most codes and sub-nets are such texts.
+bool HasSingleBytesOnly(std::string_view text) {
+  static const bool lead_bytes_are_high = LeadBytesAreHigh(LeadBytes());
+  if (!lead_bytes_are_high) return false;
+  unsigned char bits = 0;
+  for (char byte : text) bits |= static_cast<unsigned char>(byte);
+  return bits < 0x80;
+}
+
+char FoldedByte(char byte) {
+  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+}  // namespace
+
 std::string FoldCase(std::string_view text) {
   std::string folded(text);
-  // Most codes and sub-nets hold no capital to fold: no walk through their characters then.
-  if (std::none_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+  // A text of single bytes is folded byte by byte, without a walk through its characters.
+  if (HasSingleBytesOnly(text)) {
+    for (char& byte : folded) byte = FoldedByte(byte);
     return folded;
   }
   std::size_t pos = 0;
@@ -223,7 +242,13 @@ std::string FoldCase(std::string_view text) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a == b || (a.size() == b.size() && FoldCase(a) == FoldCase(b));
+  if (a.size() != b.size()) return false;
+  if (a == b) return true;
+  if (HasSingleBytesOnly(a) && HasSingleBytesOnly(b)) {
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return FoldedByte(x) == FoldedByte(y); });
+  }
+  return FoldCase(a) == FoldCase(b);
 }
 
 bool HasWholeCharacters(std::string_view text) {
