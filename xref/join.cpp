@@ -84,10 +84,15 @@ JoinedNets::JoinedNets(const LinkTable& collected, const OpeningSubnets& opening
 
 std::string_view JoinedNets::NameOfCode(std::string_view first_subnet) const {
   // The code's first sub-net is listed in its entry; where a comma split it,
-  // its first piece is.
-  thread_local std::vector<std::string> pieces;  // kept: asked once per code
-  if (SplitCommaList(first_subnet, pieces) == 0) return {};
-  auto it = item_ids_.find(FoldCase(pieces[0]));
+  // its first piece is. Most hold no comma byte, and then no comma at all.
+  std::string_view first = Trim(first_subnet);
+  if (first.find(',') != std::string_view::npos) {
+    thread_local std::vector<std::string> pieces;  // kept: asked once per code
+    if (SplitCommaList(first_subnet, pieces) == 0) return {};
+    first = pieces[0];
+  }
+  if (first.empty()) return {};
+  auto it = item_ids_.find(FoldCase(first));
   return it == item_ids_.end() ? std::string_view() : names_[nets_[it->second]];
 }
 
