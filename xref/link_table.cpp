@@ -2,12 +2,26 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
 
 #include "platform/lead_byte.h"
 #include "xref/tokenize.h"
 
 namespace {
+
+// A text's first eight bytes (fewer when it is shorter, the rest zero).
+std::uint64_t HeadOf(std::string_view text) {
+  std::uint64_t head = 0;
+  if (text.size() >= sizeof head) {
+    std::memcpy(&head, text.data(), sizeof head);
+    return head;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    head |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  }
+  return head;
+}
 
 // A match must begin on a character boundary, as a multibyte-aware search finds it.
 bool ContainsAtCharacter(std::string_view text, std::string_view pattern) {
@@ -94,7 +108,8 @@ ListingIndex::ListingIndex(const LinkTable& table) : table_(table) {
     }
     if (slots_[at].item != 0) continue;  // the first entry that lists it counts
     items_.emplace_back(item, entry);
-    slots_[at] = {hash, static_cast<std::uint32_t>(items_.size())};
+    slots_[at] = {HeadOf(item), hash, entry, static_cast<std::uint32_t>(item.size()),
+                  static_cast<std::uint32_t>(items_.size())};
   }
 }
 
@@ -111,10 +126,12 @@ std::ptrdiff_t ListingIndex::Find(std::string_view subnet) const {
   const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(subnet));
   const std::uint32_t bit = hash >> filter_shift_;
   if ((filter_[bit / 64] >> (bit % 64) & 1) == 0) return -1;
+  const std::uint64_t head = HeadOf(subnet);
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask; slots_[at].item != 0; at = (at + 1) & mask) {
-    const auto& [item, entry] = items_[slots_[at].item - 1];
-    if (slots_[at].hash == hash && item == subnet) return entry;
+    const Slot& slot = slots_[at];
+    if (slot.hash != hash || slot.size != subnet.size() || slot.head != head) continue;
+    if (subnet.size() <= sizeof head || items_[slot.item - 1].first == subnet) return slot.entry;
   }
   return -1;
 }

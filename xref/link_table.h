@@ -39,8 +39,15 @@ class ListingIndex {
   std::ptrdiff_t Find(std::string_view subnet) const;
 
  private:
+  // An item's hash, its entry, and its length and first eight bytes, so
+  // that an item of up to eight bytes is told apart without reading it:
+  // every row whose sub-net an entry lists is looked up here, and on a large
+  // list each read of an item's text is a miss.
   struct Slot {
+    std::uint64_t head = 0;
     std::uint32_t hash = 0;
+    std::uint32_t entry = 0;
+    std::uint32_t size = 0;
     std::uint32_t item = 0;  // index into items_ plus one; 0 for a free slot
   };
   const LinkTable& table_;
