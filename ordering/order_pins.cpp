@@ -1,9 +1,11 @@
 #include "ordering/order_pins.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -94,8 +96,143 @@ void OrderGroupsByPlace(const PinTable& pins, const std::vector<std::uint32_t>& 
 
 }  // namespace
 
-// 1. Sort.
-void SortPins(PinTable& pins) {
+namespace {
+
+// Each record's ranks under the first three sort keys, dense from 0.
+struct Ranks {
+  std::vector<std::uint32_t> subnet;
+  std::vector<std::uint32_t> branch_index;
+  std::vector<std::uint32_t> page;
+};
+
+// What the sort gives: the records' new order (from[k] is the record at
+// place k), each place's SUBNET rank, and where each group of one SUBNET,
+// branch index and sheet begins.
+struct SortedPlaces {
+  std::vector<std::uint32_t> from;
+  std::vector<std::uint32_t> subnet_ranks;
+  std::vector<std::uint32_t> group_starts;
+};
+
+// Records of ranks compared: each half sorted on a thread of its own, then
+// merged; the merge gives the new order at once, and where each group starts.
+SortedPlaces SortByComparing(Ranks ranks, std::uint32_t no_net_rank) {
+  const std::size_t count = ranks.subnet.size();
+  std::vector<SortKey> keys;
+  ResizeLarge(keys, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    keys[i] = {ranks.subnet[i], ranks.branch_index[i], ranks.page[i],
+               static_cast<std::uint32_t>(i)};
+  }
+  ranks = Ranks{};
+  const auto at = [&keys](std::size_t k) { return keys.begin() + static_cast<std::ptrdiff_t>(k); };
+  ForBothHalves(count, [&](std::size_t begin, std::size_t end) {
+    std::sort(at(begin), at(end),
+              [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
+  });
+  const auto middle = at(count / 2);
+  SortedPlaces sorted;
+  ResizeLarge(sorted.from, count);
+  ResizeLarge(sorted.subnet_ranks, count);
+  auto a = keys.begin();
+  auto b = middle;
+  const SortKey* previous = nullptr;
+  for (std::size_t k = 0; k < count; ++k) {
+    const bool take_b = b != keys.end() && (a == middle || SortsBefore(*b, *a));
+    const SortKey& next = *(take_b ? b++ : a++);
+    sorted.from[k] = next.index;
+    sorted.subnet_ranks[k] = next.subnet == no_net_rank ? kNoNetRank : next.subnet;
+    if (!previous || !SameGroup(*previous, next)) {
+      sorted.group_starts.push_back(static_cast<std::uint32_t>(k));
+    }
+    previous = &next;
+  }
+  return sorted;
+}
+
+// Sorts `keys` by their bits from `low` up to `high`, keys equal there
+// keeping their order: one pass for each eleven bits, the lowest first, each
+// half of the keys counted and moved on a thread of its own, the lower
+// half's keys of a digit going before the upper half's.
+void RadixSort(std::vector<std::uint64_t>& keys, int low, int high) {
+  constexpr int kDigitBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  const std::size_t count = keys.size();
+  const std::size_t half = count / 2;
+  const auto part = [half](std::size_t begin) { return begin < half || half == 0 ? 0 : 1; };
+  std::vector<std::uint64_t> sorted;
+  for (int shift = low; shift < high; shift += kDigitBits) {
+    const std::uint64_t mask = (std::uint64_t{1} << std::min(kDigitBits, high - shift)) - 1;
+    std::vector<std::size_t> start[2] = {std::vector<std::size_t>(kDigits, 0),
+                                         std::vector<std::size_t>(kDigits, 0)};
+    ForBothHalves(count, [&](std::size_t begin, std::size_t end) {
+      std::vector<std::size_t>& counts = start[part(begin)];
+      for (std::size_t k = begin; k < end; ++k) ++counts[(keys[k] >> shift) & mask];
+    });
+    std::size_t sum = 0;
+    bool moves = true;
+    for (std::size_t digit = 0; digit < kDigits; ++digit) {
+      // A digit all keys share moves none.
+      if (start[0][digit] + start[1][digit] == count) moves = false;
+      sum += std::exchange(start[0][digit], sum);
+      sum += std::exchange(start[1][digit], sum);
+    }
+    if (!moves) continue;
+    if (sorted.size() != count) ResizeLarge(sorted, count);
+    ForBothHalves(count, [&](std::size_t begin, std::size_t end) {
+      std::vector<std::size_t>& next = start[part(begin)];
+      for (std::size_t k = begin; k < end; ++k) sorted[next[(keys[k] >> shift) & mask]++] = keys[k];
+    });
+    keys.swap(sorted);
+  }
+}
+
+// The ranks and the record's place packed into one number each, where they
+// fit: a radix sort of those numbers orders the records as the comparison
+// does, in a few passes over half the bytes. Nothing when they do not fit.
+std::optional<SortedPlaces> SortPacked(Ranks& ranks, std::uint32_t no_net_rank) {
+  const std::size_t count = ranks.subnet.size();
+  const auto width = [](const std::vector<std::uint32_t>& values) {
+    std::uint32_t most = 0;
+    for (std::uint32_t value : values) most = std::max(most, value);
+    return static_cast<int>(std::bit_width(most));
+  };
+  const int place_bits = static_cast<int>(std::bit_width(count == 0 ? 0 : count - 1));
+  const int page_bits = width(ranks.page);
+  const int branch_bits = width(ranks.branch_index);
+  const int subnet_bits = width(ranks.subnet);
+  const int all_bits = subnet_bits + branch_bits + page_bits + place_bits;
+  if (all_bits > 64) return std::nullopt;
+
+  std::vector<std::uint64_t> keys;
+  ResizeLarge(keys, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint64_t key = ranks.subnet[i];
+    key = key << branch_bits | ranks.branch_index[i];
+    key = key << page_bits | ranks.page[i];
+    keys[i] = key << place_bits | i;
+  }
+  ranks = Ranks{};
+  // The places are in order already, and the sort keeps the order of equals.
+  RadixSort(keys, place_bits, all_bits);
+
+  SortedPlaces sorted;
+  ResizeLarge(sorted.from, count);
+  ResizeLarge(sorted.subnet_ranks, count);
+  const std::uint64_t place_mask = (std::uint64_t{1} << place_bits) - 1;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint64_t group = keys[k] >> place_bits;
+    sorted.from[k] = static_cast<std::uint32_t>(keys[k] & place_mask);
+    const auto subnet = static_cast<std::uint32_t>(group >> page_bits >> branch_bits);
+    sorted.subnet_ranks[k] = subnet == no_net_rank ? kNoNetRank : subnet;
+    if (k == 0 || group != keys[k - 1] >> place_bits) {
+      sorted.group_starts.push_back(static_cast<std::uint32_t>(k));
+    }
+  }
+  return sorted;
+}
+
+void SortPinsBy(PinTable& pins, bool packed) {
   const std::vector<PinRecord>& records = pins.records;
   // The sub-net ranks, the costliest key, are worked out beside the others,
   // from the ids the merge kept where it did.
@@ -106,67 +243,44 @@ void SortPins(PinTable& pins) {
     return subnet_ids.ids.empty() ? TextRanks(pins, SUBNET, AppendNetTextSortKey)
                                   : RanksOfIds(std::move(subnet_ids), AppendNetTextSortKey);
   });
-  std::vector<SortKey> keys;
-  ReserveLarge(keys, records.size());
-  keys.resize(records.size());
+  Ranks ranks;
+  ranks.branch_index = TextRanks(pins, BRANCHINDEX, AppendNetTextSortKey);
+  ranks.page = TextRanks(pins, PAGE, AppendPageTextSortKey);
   std::size_t some_pin_without_net = records.size();
   for (std::size_t i = 0; i < records.size(); ++i) {
-    keys[i].index = static_cast<std::uint32_t>(i);
     if (IsAbsent(records[i].values[SUBNET])) some_pin_without_net = i;
   }
-  auto take_ranks = [&keys](const std::vector<std::uint32_t>& ranks, std::uint32_t SortKey::*rank) {
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i].*rank = ranks[i];
-  };
-  take_ranks(TextRanks(pins, BRANCHINDEX, AppendNetTextSortKey), &SortKey::branch_index);
-  take_ranks(TextRanks(pins, PAGE, AppendPageTextSortKey), &SortKey::page);
   // The pin hashes too, while the sub-net ranks take longer: in file order,
   // where the writer would read each in table order at a miss.
   std::vector<std::uint32_t> hashes;
   ResizeLarge(hashes, records.size());
   for (std::size_t i = 0; i < records.size(); ++i) hashes[i] = PinHash(pins, records[i]);
-  std::vector<std::uint32_t> ranks = beside.Wait();
-  take_ranks(ranks, &SortKey::subnet);
+  ranks.subnet = beside.Wait();
   // Equal texts have equal ranks: that of one pin without a SUBNET is theirs.
   const std::uint32_t no_net_rank =
-      some_pin_without_net < ranks.size() ? ranks[some_pin_without_net] : kNoNetRank;
-  // The keys hold them now; released before the run's peak of memory.
-  ranks = std::vector<std::uint32_t>();
+      some_pin_without_net < records.size() ? ranks.subnet[some_pin_without_net] : kNoNetRank;
 
-  // Each half sorted on a thread of its own, then merged; the merge gives
-  // the records' new order at once, and where each group starts.
-  const auto at = [&keys](std::size_t k) { return keys.begin() + static_cast<std::ptrdiff_t>(k); };
-  ForBothHalves(keys.size(), [&](std::size_t begin, std::size_t end) {
-    std::sort(at(begin), at(end),
-              [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
-  });
-  const auto middle = at(keys.size() / 2);
-  std::vector<std::uint32_t> from(keys.size());
-  std::vector<std::uint32_t> group_starts;
-  pins.subnet_ranks.resize(keys.size());
-  auto a = keys.begin();
-  auto b = middle;
-  const SortKey* previous = nullptr;
-  for (std::size_t k = 0; k < from.size(); ++k) {
-    const bool take_b = b != keys.end() && (a == middle || SortsBefore(*b, *a));
-    const SortKey& next = *(take_b ? b++ : a++);
-    from[k] = next.index;
-    pins.subnet_ranks[k] = next.subnet == no_net_rank ? kNoNetRank : next.subnet;
-    if (!previous || !SameGroup(*previous, next)) {
-      group_starts.push_back(static_cast<std::uint32_t>(k));
-    }
-    previous = &next;
-  }
-  // Released at once (an assignment of {} would keep the memory).
-  keys = std::vector<SortKey>();
-  OrderGroupsByPlace(pins, group_starts, from);
-  group_starts = std::vector<std::uint32_t>();
+  std::optional<SortedPlaces> packed_sort;
+  if (packed) packed_sort = SortPacked(ranks, no_net_rank);
+  SortedPlaces sorted =
+      packed_sort ? std::move(*packed_sort) : SortByComparing(std::move(ranks), no_net_rank);
+  pins.subnet_ranks = std::move(sorted.subnet_ranks);
+  OrderGroupsByPlace(pins, sorted.group_starts, sorted.from);
+  sorted.group_starts = std::vector<std::uint32_t>();
 
   ResizeLarge(pins.pin_hashes, records.size());
   for (std::size_t k = 0; k < records.size(); ++k) {
-    pins.pin_hashes[k] = hashes[from[k]];
+    pins.pin_hashes[k] = hashes[sorted.from[k]];
   }
-  pins.order = std::move(from);
+  pins.order = std::move(sorted.from);
 }
+
+}  // namespace
+
+// 1. Sort.
+void SortPins(PinTable& pins) { SortPinsBy(pins, /*packed=*/true); }
+
+void SortPinsByComparing(PinTable& pins) { SortPinsBy(pins, /*packed=*/false); }
 
 namespace {
 

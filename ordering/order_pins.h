@@ -11,6 +11,9 @@ void OrderPins(PinTable& pins);
 
 // The two steps of OrderPins.
 void SortPins(PinTable& pins);
+// SortPins with the keys always compared as records, as for tables whose
+// ranks and places do not fit one 64-bit number: the same order.
+void SortPinsByComparing(PinTable& pins);
 // Rearranges only the first unbroken run of records whose SUBNET begins with
 // "*"; branch pins after a record that is not one keep their places.
 void ChainBranchSegments(PinTable& pins);

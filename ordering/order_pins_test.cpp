@@ -82,10 +82,12 @@ void PrintTo(const SortCase& c, std::ostream* out) { *out << c.name; }
 class SortKeys : public testing::TestWithParam<SortCase> {};
 
 TEST_P(SortKeys, DecideTheOrder) {
-  PinTable table = MakeTable(GetParam().pins);
-  SortPins(table);
-  EXPECT_EQ(Labels(table), GetParam().expected);
-  ExpectRanksFindTheNets(table);
+  for (auto sort : {&SortPins, &SortPinsByComparing}) {
+    PinTable table = MakeTable(GetParam().pins);
+    sort(table);
+    EXPECT_EQ(Labels(table), GetParam().expected);
+    ExpectRanksFindTheNets(table);
+  }
 
   // The same from the SUBNET ids an earlier stage kept, with a text among
   // them that no pin has any more; the sort uses them up.
@@ -374,10 +376,13 @@ TEST(SortPinsAtScale, GivesTheOrderOfTheKeys) {
     std::vector<std::string> labels;
     for (int i : expected) labels.push_back(std::to_string(i));
 
-    PinTable table = MakeTable(pins);
-    SortPins(table);
-    ASSERT_EQ(Labels(table), labels) << "round " << round;
-    ExpectRanksFindTheNets(table);
+    // Ranks packed into one number and sorted by their bits, and compared.
+    for (auto sort : {&SortPins, &SortPinsByComparing}) {
+      PinTable table = MakeTable(pins);
+      sort(table);
+      ASSERT_EQ(Labels(table), labels) << "round " << round;
+      ExpectRanksFindTheNets(table);
+    }
   }
 }
 
