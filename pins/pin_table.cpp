@@ -120,6 +120,15 @@ class DistinctTexts {
     }
   }
   std::vector<std::string_view> TakeTexts() { return std::move(texts_); }
+  std::size_t size() const { return texts_.size(); }
+
+  // Room for `count` texts in all, made at once rather than doubling to it.
+  void Reserve(std::size_t count) {
+    std::size_t size = std::max<std::size_t>(1024, slots_.size());
+    while (size < 2 * count) size *= 2;
+    if (size > slots_.size()) GrowTo(size);
+    texts_.reserve(count);
+  }
 
   // Whether the slots outgrow the caches, so that fetching them early pays.
   bool large() const { return slots_.size() >= kLargeSlots; }
@@ -147,8 +156,9 @@ class DistinctTexts {
     return static_cast<std::uint32_t>((mixed * 0xC2B2AE3D27D4EB4Fu) >> 32);
   }
 
-  void Grow() {
-    std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+  void Grow() { GrowTo(std::max<std::size_t>(1024, 2 * slots_.size())); }
+  void GrowTo(std::size_t size) {
+    std::vector<Slot> old(size);
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
@@ -170,7 +180,14 @@ void NumberTexts(const PinTable& table, RequiredColumn column, std::size_t begin
   // The slots of texts some records ahead are fetched early, so that the
   // misses of a large table overlap.
   constexpr std::size_t kAhead = 8;
+  // Once a stretch of records has shown how many distinct texts the column
+  // holds, the slots grow at once to half the range's share (repeats come
+  // more often as the range goes on); no more doublings up to there.
+  constexpr std::size_t kSample = std::size_t{1} << 16;
   for (std::size_t i = begin; i < end; ++i) {
+    if (i == begin + kSample) {
+      distinct.Reserve(distinct.size() * ((end - begin) / kSample + 1) / 2);
+    }
     if (distinct.large() && i + kAhead < end) {
       distinct.Prefetch(Value(table, records[i + kAhead], column));
     }
