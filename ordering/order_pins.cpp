@@ -264,9 +264,13 @@ void SortPinsBy(PinTable& pins, bool packed) {
   if (packed) packed_sort = SortPacked(ranks, no_net_rank);
   SortedPlaces sorted =
       packed_sort ? std::move(*packed_sort) : SortByComparing(std::move(ranks), no_net_rank);
+  // The sort's keys, and then the coordinates, are the largest blocks the
+  // ordering frees: given back at once, each leaves no room at the peak.
+  ReleaseFreeMemory();
   pins.subnet_ranks = std::move(sorted.subnet_ranks);
   OrderGroupsByPlace(pins, sorted.group_starts, sorted.from);
   sorted.group_starts = std::vector<std::uint32_t>();
+  ReleaseFreeMemory();
 
   ResizeLarge(pins.pin_hashes, records.size());
   for (std::size_t k = 0; k < records.size(); ++k) {
@@ -571,8 +575,10 @@ void ChainBranchSegments(PinTable& pins) {
 
 void OrderPins(PinTable& pins) {
   // The ordering makes a run's peak of memory: what the stages before it
-  // freed and the heap kept for reuse is given back first.
+  // freed and the heap kept for reuse is given back first, and what it
+  // freed itself before the list is written.
   ReleaseFreeMemory();
   SortPins(pins);
   ChainBranchSegments(pins);
+  ReleaseFreeMemory();
 }
