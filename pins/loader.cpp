@@ -14,7 +14,6 @@ namespace {
 // A row whose joined SUBNET is not the one it was read with.
 struct Renamed {
   std::size_t record;
-  std::string_view read;  // the sub-net token read, where the name is compared with it
   std::string_view name;  // the joined sub-net token
 };
 
@@ -45,7 +44,7 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
     if (is_coded) {
       const CodedRow& row = *next[-1];
       const std::string_view name = joined.For(row.code, row.subnet, scratch);
-      if (name.data() != row.subnet.data()) found.push_back({k, row.subnet, name});
+      if (name.data() != row.subnet.data()) found.push_back({k, name});
       continue;
     }
     const std::uint32_t at = record.values[SUBNET].at;
@@ -57,7 +56,7 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
       const std::string_view name = joined.For({}, token, scratch);
       seen = {at, name.data() != token.data() ? name : std::string_view()};
     }
-    if (seen.name.data() != nullptr) found.push_back({k, {}, seen.name});
+    if (seen.name.data() != nullptr) found.push_back({k, seen.name});
   }
 }
 
