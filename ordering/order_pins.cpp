@@ -98,7 +98,8 @@ void OrderGroupsByPlace(const PinTable& pins, const std::vector<std::uint32_t>& 
 
 namespace {
 
-// Each record's ranks under the first three sort keys, dense from 0.
+// Each record's ranks under the first three sort keys: numbers from 0 in
+// the order of their texts, equal for equal texts.
 struct Ranks {
   std::vector<std::uint32_t> subnet;
   std::vector<std::uint32_t> branch_index;
