@@ -56,12 +56,17 @@ constexpr std::array<std::uint8_t, 256> kBitCount = [] {
 }();
 
 // Whether every lead byte has its high bit set, as in every code page that
-// has them: then only a quote after such a byte can be a character's second.
-bool LeadBytesAreHigh(const LeadByteTable& lead) {
-  for (int byte = 0; byte < 0x80; ++byte) {
-    if (lead[static_cast<std::size_t>(byte)]) return false;
-  }
-  return true;
+// has them: then only a quote after such a byte can be a character's second,
+// and a text without high bytes holds single-byte characters only.
+bool LeadBytesAreHigh() {
+  static const bool high = [] {
+    const LeadByteTable& lead = LeadBytes();
+    for (int byte = 0; byte < 0x80; ++byte) {
+      if (lead[static_cast<std::size_t>(byte)]) return false;
+    }
+    return true;
+  }();
+  return high;
 }
 
 // Splits up to `limit` tokens; `stray` counts the quote bytes that are no
@@ -85,7 +90,7 @@ std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, 
   };
 
   const LeadByteTable& lead = LeadBytes();
-  static const bool lead_bytes_are_high = LeadBytesAreHigh(lead);
+  const bool lead_bytes_are_high = LeadBytesAreHigh();
   const char* const data = line.data();
   auto note_checked = [&](std::size_t pos) {
     if (pos > 0 && lead[static_cast<unsigned char>(data[pos - 1])] &&
@@ -210,15 +215,10 @@ namespace {
 // Whether each byte of `text` is a character of its own: no byte of it can
 // begin a double-byte one. Most codes and sub-nets are such texts.
 bool HasSingleBytesOnly(std::string_view text) {
-  static const bool lead_bytes_are_high = LeadBytesAreHigh(LeadBytes());
-  if (!lead_bytes_are_high) return false;
+  if (!LeadBytesAreHigh()) return false;
   unsigned char bits = 0;
   for (char byte : text) bits |= static_cast<unsigned char>(byte);
   return bits < 0x80;
-}
-
-char FoldedByte(char byte) {
-  return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
 }
 
 }  // namespace
@@ -227,15 +227,13 @@ std::string FoldCase(std::string_view text) {
   std::string folded(text);
   // A text of single bytes is folded byte by byte, without a walk through its characters.
   if (HasSingleBytesOnly(text)) {
-    for (char& byte : folded) byte = FoldedByte(byte);
+    for (char& byte : folded) byte = AsciiLower(byte);
     return folded;
   }
   std::size_t pos = 0;
   while (pos < folded.size()) {
     std::size_t length = CharLength(folded, pos);
-    if (length == 1 && folded[pos] >= 'A' && folded[pos] <= 'Z') {
-      folded[pos] = static_cast<char>(folded[pos] - 'A' + 'a');
-    }
+    if (length == 1) folded[pos] = AsciiLower(folded[pos]);
     pos += length;
   }
   return folded;
@@ -244,10 +242,7 @@ std::string FoldCase(std::string_view text) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (a == b) return true;
-  if (HasSingleBytesOnly(a) && HasSingleBytesOnly(b)) {
-    return std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return FoldedByte(x) == FoldedByte(y); });
-  }
+  if (HasSingleBytesOnly(a) && HasSingleBytesOnly(b)) return EqualsIgnoringAsciiCase(a, b);
   return FoldCase(a) == FoldCase(b);
 }
 
