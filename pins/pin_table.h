@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_scan.h"
+
 enum RequiredColumn {
   SENBAN,  // wire number
   PAGE,
@@ -63,23 +65,6 @@ inline std::string_view SizedTextAt(const char* at) {
   std::uint32_t long_size;
   std::memcpy(&long_size, at + 1, sizeof long_size);
   return std::string_view(at + 1 + sizeof long_size, long_size);
-}
-
-// The first `count` bytes at `bytes` (all eight from eight on) as a number,
-// the first byte lowest, the rest zero; no byte after them is read. Two
-// loads that may overlap, not a copy of `count` bytes, which would cost a
-// call and a stall on a million short texts.
-inline std::uint64_t LoadLowBytes(const char* bytes, std::size_t count) {
-  const auto* at = reinterpret_cast<const unsigned char*>(bytes);
-  const auto load4 = [](const unsigned char* from) {
-    return std::uint64_t{from[0]} | std::uint64_t{from[1]} << 8 | std::uint64_t{from[2]} << 16 |
-           std::uint64_t{from[3]} << 24;
-  };
-  if (count >= 8) return load4(at) | load4(at + 4) << 32;
-  if (count >= 4) return load4(at) | load4(at + count - 4) << (8 * (count - 4));
-  if (count == 0) return 0;
-  return std::uint64_t{at[0]} | std::uint64_t{at[count / 2]} << (8 * (count / 2)) |
-         std::uint64_t{at[count - 1]} << (8 * (count - 1));
 }
 
 // How many bytes of a text ShortTextKey keeps.

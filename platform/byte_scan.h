@@ -103,3 +103,20 @@ inline std::size_t FindLineBreak(const char* bytes, std::size_t size) {
   return size;
 #endif
 }
+
+// The first `count` bytes at `bytes` (all eight from eight on) as a number,
+// the first byte lowest, the rest zero; no byte after them is read. Two
+// loads that may overlap, not a copy of `count` bytes, which would cost a
+// call and a stall on a million short texts.
+inline std::uint64_t LoadLowBytes(const char* bytes, std::size_t count) {
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes);
+  const auto load4 = [](const unsigned char* from) {
+    return std::uint64_t{from[0]} | std::uint64_t{from[1]} << 8 | std::uint64_t{from[2]} << 16 |
+           std::uint64_t{from[3]} << 24;
+  };
+  if (count >= 8) return load4(at) | load4(at + 4) << 32;
+  if (count >= 4) return load4(at) | load4(at + count - 4) << (8 * (count - 4));
+  if (count == 0) return 0;
+  return std::uint64_t{at[0]} | std::uint64_t{at[count / 2]} << (8 * (count / 2)) |
+         std::uint64_t{at[count - 1]} << (8 * (count - 1));
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -32,6 +34,22 @@ TEST(ByteScanTest, FindsWhatALookAtEachByteFinds) {
     ASSERT_EQ(FindLineBreak(bytes.data(), bytes.size()),
               line_break == std::string::npos ? bytes.size() : line_break)
         << round;
+  }
+}
+
+// Loaded from the exact bytes, whatever they are, for every count.
+TEST(ByteScanTest, LoadsTheFirstBytesOnly) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes(12, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() % 4 == 0 ? 0 : random());
+    for (std::size_t count = 0; count <= 10; ++count) {
+      std::uint64_t expected = 0;
+      for (std::size_t i = 0; i < std::min<std::size_t>(count, 8); ++i) {
+        expected |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+      }
+      ASSERT_EQ(LoadLowBytes(bytes.data(), count), expected) << count;
+    }
   }
 }
 

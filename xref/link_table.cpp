@@ -2,26 +2,16 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <functional>
 
+#include "platform/byte_scan.h"
 #include "platform/lead_byte.h"
 #include "xref/tokenize.h"
 
 namespace {
 
 // A text's first eight bytes (fewer when it is shorter, the rest zero).
-std::uint64_t HeadOf(std::string_view text) {
-  std::uint64_t head = 0;
-  if (text.size() >= sizeof head) {
-    std::memcpy(&head, text.data(), sizeof head);
-    return head;
-  }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    head |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-  }
-  return head;
-}
+std::uint64_t HeadOf(std::string_view text) { return LoadLowBytes(text.data(), text.size()); }
 
 // A match must begin on a character boundary, as a multibyte-aware search finds it.
 bool ContainsAtCharacter(std::string_view text, std::string_view pattern) {
