@@ -98,19 +98,16 @@ void WriteWireRow(const ColumnLayout& layout, std::string& out,
   const std::size_t start = out.size();
   out.resize(start + length);
   char* at = out.data() + start;
-  auto put_cell = [&at](std::string_view value) {
+  auto put_cell = [&at](std::string_view value, std::size_t zeros = 0) {
     *at++ = '"';
+    at = std::fill_n(at, zeros, '0');
     if (!value.empty()) std::memcpy(at, value.data(), value.size());
     at += value.size();
     *at++ = '"';
     *at++ = '\t';
   };
   if (layout.row_numbering) {
-    *at++ = '"';
-    at = std::fill_n(at, number.zeros, '0');
-    at = std::copy_n(number.digits.data(), number.length, at);
-    *at++ = '"';
-    *at++ = '\t';
+    put_cell(std::string_view(number.digits.data(), number.length), number.zeros);
   }
   for (const OutputCell& cell : cells) put_cell(value_of(cell));
   std::memcpy(at, kLineEnd.data(), kLineEnd.size());
