@@ -124,9 +124,9 @@ class DistinctTexts {
 
   // Room for `count` texts in all, made at once rather than doubling to it.
   void Reserve(std::size_t count) {
-    std::size_t size = std::max<std::size_t>(1024, slots_.size());
-    while (size < 2 * count) size *= 2;
-    if (size > slots_.size()) GrowTo(size);
+    std::size_t slots = std::max<std::size_t>(1024, slots_.size());
+    while (slots < 2 * count) slots *= 2;
+    if (slots > slots_.size()) GrowTo(slots);
     texts_.reserve(count);
   }
 
