@@ -94,10 +94,6 @@ void OrderGroupsByPlace(const PinTable& pins, const std::vector<std::uint32_t>& 
   });
 }
 
-}  // namespace
-
-namespace {
-
 // Each record's ranks under the first three sort keys: numbers from 0 in
 // the order of their texts, equal for equal texts.
 struct Ranks {
