@@ -1,4 +1,4 @@
-// Link lists and their joining against the plain transcription: the input's
+// The joining of coded rows against the plain transcription: the input's
 // lines are coded rows "code<TAB>sub-net", collected as the pre-pass does,
 // each value quoted as the tokens of a line are.
 #include <cstddef>
@@ -9,7 +9,6 @@
 
 #include "fuzz/fuzz_check.h"
 #include "xref/join.h"
-#include "xref/link_table.h"
 #include "xref/xref_test_support.h"
 
 namespace {
@@ -23,18 +22,12 @@ std::string Token(std::string_view value) {
   return token + '"';
 }
 
-void CheckListings(const LinkTable& table, const std::vector<std::string>& questions) {
-  ListingIndex index(table);
-  for (const std::string& subnet : questions) {
-    FUZZ_CHECK(index.Find(subnet) == FindListingEntry(table, subnet));
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   PlainLinks links;
+  std::vector<CodedRow> coded;
   std::vector<std::string> questions;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -48,22 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     questions.push_back(code);
     // A row whose code is empty is a plain row: it is not collected.
     if (code.size() <= 2) continue;
-    std::size_t entries = links.table.size();
     PlainCollectRow(links, code, subnet);
-    FUZZ_CHECK(links.table.size() <= entries + 1);
+    coded.push_back({code, subnet});
   }
 
-  for (const LinkEntry& entry : links.table) {
-    FUZZ_CHECK(!entry.empty() && entry.back() == ',');
-  }
-  CheckListings(links.table, questions);
-
-  // Every listed sub-net is named as the plain merging of entries names it.
-  const PlainNets plain = PlainJoinNets(links.table, links.opening);
-  const JoinedNets nets(links.table, links.opening);
-  for (const std::string& subnet : questions) {
-    const std::ptrdiff_t entry = FindListingEntry(links.table, subnet);
-    FUZZ_CHECK(nets.NameOfListed(subnet) == (entry < 0 ? "" : plain.name_of_entry[entry]));
+  // Every sub-net and every code is named as the plain merging of entries names it.
+  const PlainNets plain = PlainJoinNets(links.table);
+  const JoinedNets nets(coded);
+  for (const std::string& question : questions) {
+    const std::ptrdiff_t entry = PlainListingEntry(links.table, question);
+    FUZZ_CHECK(nets.NameOfListed(question) == (entry < 0 ? "" : plain.name_of_entry[entry]));
+    const std::string expected =
+        links.code_map.count(question) ? plain.name_of_entry[PlainEntryOf(links, question)] : "";
+    FUZZ_CHECK(nets.NameOfCode(question) == expected);
   }
   return 0;
 }

@@ -56,39 +56,6 @@ void CheckTokens(std::string_view line) {
   }
 }
 
-void CheckCommaList(std::string_view text) {
-  std::vector<std::string> items;
-  std::size_t count = SplitCommaList(text, items);
-  FUZZ_CHECK(count == items.size());
-  for (const std::string& item : items) {
-    FUZZ_CHECK(!item.empty());
-    FUZZ_CHECK(Trim(item) == item);
-    FUZZ_CHECK(FindCharFrom(0, item, ',') < 0);
-  }
-  // Items and the commas between them make up the text, white space aside.
-  std::string kept;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t length = IsLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1;
-    std::string_view ch = text.substr(pos, length);
-    if (!(length == 1 && (ch[0] == ',' || IsWhiteSpace(static_cast<unsigned char>(ch[0]))))) {
-      kept += ch;
-    }
-    pos += length;
-  }
-  std::string joined_kept;
-  for (const std::string& item : items) {
-    std::size_t p = 0;
-    while (p < item.size()) {
-      std::size_t length = IsLeadByte(static_cast<unsigned char>(item[p])) ? 2 : 1;
-      std::string_view ch = std::string_view(item).substr(p, length);
-      if (!(length == 1 && IsWhiteSpace(static_cast<unsigned char>(ch[0])))) joined_kept += ch;
-      p += length;
-    }
-  }
-  FUZZ_CHECK(joined_kept == kept);
-}
-
 void CheckRowValues(std::string_view line, int column_count) {
   RowValues values;
   SplitRowValues(line, column_count, values);
@@ -131,15 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(found == expected);
 
   CheckTokens(text);
-  CheckCommaList(text);
   CheckRowValues(text, column_count);
 
   std::string folded = FoldCase(text);
   FUZZ_CHECK(folded.size() == text.size());
   FUZZ_CHECK(EqualsIgnoringCase(text, folded));
   FUZZ_CHECK(FoldCase(folded) == folded);
-  std::string_view trimmed = Trim(text);
-  FUZZ_CHECK(Trim(trimmed) == trimmed);
-  FUZZ_CHECK(HasWholeCharacters(text) == starts[text.size()]);
   return 0;
 }

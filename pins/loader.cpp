@@ -25,7 +25,6 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
   auto next = std::lower_bound(
       coded.begin(), coded.end(), begin,
       [](const CodedRow* row, std::size_t k) { return static_cast<std::size_t>(row->record) < k; });
-  std::string scratch;
   std::string token;
   // The read keeps a short SUBNET of recent rows once, so that rows of one
   // sub-net near each other share its place in the pool: each place is
@@ -43,7 +42,7 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
     if (record.shown != ShownCells::kBesideRequired) continue;
     if (is_coded) {
       const CodedRow& row = *next[-1];
-      const std::string_view name = joined.For(row.code, row.subnet, scratch);
+      const std::string_view name = joined.For(row.code, row.subnet);
       if (name.data() != row.subnet.data()) found.push_back({k, name});
       continue;
     }
@@ -53,7 +52,7 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
       token.assign(1, '"');
       token += Value(table, record, SUBNET);
       token += '"';
-      const std::string_view name = joined.For({}, token, scratch);
+      const std::string_view name = joined.For({}, token);
       seen = {at, name.data() != token.data() ? name : std::string_view()};
     }
     if (seen.name.data() != nullptr) found.push_back({k, seen.name});

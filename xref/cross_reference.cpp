@@ -13,14 +13,6 @@
 
 namespace {
 
-// How an entry of the link table began, and whether a second sub-net came.
-struct EntryStart {
-  std::string code;
-  std::string page;
-  bool in_header = false;  // opened by a header line or the title row: no finding
-  bool several_subnets = false;
-};
-
 // A token's value, or empty for no token.
 std::string Unquoted(std::string_view token) {
   return token.empty() ? std::string() : std::string(TokenText(token));
@@ -56,76 +48,23 @@ void RebuildRow(const Tokens& tokens, std::string_view separator, std::size_t ou
 
 }  // namespace
 
-// What collecting learns of the coded rows, and the nets joined from it.
+// The nets joined from the coded rows, and what joined rows are rebuilt with.
 struct JoinedSubnets::State {
+  State(const std::vector<CodedRow>& rows, std::string separator_in)
+      : separator(std::move(separator_in)), nets(rows) {}
   std::string separator;
-  CodeMap code_map;
-  LinkTable link_table;
-  OpeningSubnets opening;          // by entry
-  std::vector<EntryStart> starts;  // by entry
-  // Case-folded code part -> first entry with it, so a row finds its entry
-  // without walking the table. Code parts never change while collecting.
-  std::unordered_map<std::string, std::size_t> entry_by_code;
-  std::unique_ptr<JoinedNets> nets;  // made once the table no longer changes
-
-  // The first entry whose code part equals the code ignoring letter case, or -1.
-  std::ptrdiff_t FindEntry(const std::string& code) const {
-    auto it = entry_by_code.find(FoldCase(code));
-    return it == entry_by_code.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
-  }
-
-  void AppendToEntry(std::size_t k, const std::string& subnet) {
-    link_table[k].append(subnet);
-    link_table[k] += ',';
-    bool& several = starts[k].several_subnets;
-    if (!several && !EqualsIgnoringCase(subnet, opening[k])) several = true;
-  }
-
-  // AddLink, with the entry found through the index.
-  void AddCollectedLink(const CodedRow& row) {
-    if (row.code.empty() || row.subnet.empty()) return;
-    if (std::ptrdiff_t k = FindEntry(row.code); k >= 0) {
-      AppendToEntry(static_cast<std::size_t>(k), row.subnet);
-      return;
-    }
-    link_table.push_back(row.code + ',' + row.subnet + ',');
-    opening.push_back(row.subnet);
-    starts.push_back({row.code, row.page, row.in_header});
-    entry_by_code.emplace(FoldCase(CodePart(link_table.back())), link_table.size() - 1);
-  }
-
-  void AddCodedRow(const CodedRow& row) {
-    if (code_map.try_emplace(row.code, row.subnet).second) {
-      AddCollectedLink(row);
-    } else if (std::ptrdiff_t k = FindEntry(row.code); k >= 0) {
-      // A code holding a comma has no entry of its own: nothing is added.
-      AppendToEntry(static_cast<std::size_t>(k), row.subnet);
-    }
-  }
+  JoinedNets nets;
 };
 
 JoinedSubnets::JoinedSubnets(const std::vector<CodedRow>& rows, std::string separator)
-    : state_(std::make_unique<State>()) {
-  State& state = *state_;
-  state.separator = std::move(separator);
-  state.code_map.reserve(rows.size());
-  state.entry_by_code.reserve(rows.size());
-  for (const CodedRow& row : rows) state.AddCodedRow(row);
-  state.nets = std::make_unique<JoinedNets>(state.link_table, state.opening);
-  NameJoinedCodes(*state.nets, state.code_map);
-}
+    : state_(std::make_unique<State>(rows, std::move(separator))) {}
 
 JoinedSubnets::JoinedSubnets(JoinedSubnets&&) noexcept = default;
 JoinedSubnets::~JoinedSubnets() = default;
 
-std::string_view JoinedSubnets::For(std::string_view code, std::string_view subnet,
-                                    std::string& scratch) const {
-  if (HoldsCode(code)) {
-    scratch.assign(code);
-    auto it = state_->code_map.find(scratch);
-    return it == state_->code_map.end() ? subnet : std::string_view(it->second);
-  }
-  std::string_view name = state_->nets->NameOfListed(subnet);
+std::string_view JoinedSubnets::For(std::string_view code, std::string_view subnet) const {
+  std::string_view name =
+      HoldsCode(code) ? state_->nets.NameOfCode(code) : state_->nets.NameOfListed(subnet);
   // The same bytes stay the row's own, so that the row is written as read.
   return name.empty() || name == subnet ? subnet : name;
 }
@@ -134,9 +73,9 @@ const std::string& JoinedSubnets::separator() const { return state_->separator; 
 
 std::vector<UnpairedCode> JoinedSubnets::UnpairedCodes() const {
   std::vector<UnpairedCode> codes;
-  for (const EntryStart& start : state_->starts) {
-    if (start.in_header || start.several_subnets) continue;
-    codes.push_back({Unquoted(start.code), Unquoted(start.page)});
+  for (const LinkEntry& entry : state_->nets.links()) {
+    if (entry.in_header || entry.several_subnets) continue;
+    codes.push_back({Unquoted(entry.code), Unquoted(entry.page)});
   }
   return codes;
 }
@@ -202,7 +141,6 @@ std::string SeparatorOf(std::string_view line) {
 void AppendJoinedLine(std::string_view line, const CrossReferenceColumns& columns,
                       const JoinedSubnets& joined, std::string& out) {
   thread_local Tokens tokens;
-  thread_local std::string scratch;
   SplitQuotedTokens(line, tokens);
   if (!columns.IsRow(tokens.size())) {
     out += line;
@@ -210,7 +148,7 @@ void AppendJoinedLine(std::string_view line, const CrossReferenceColumns& column
   }
   std::string_view& subnet = tokens[columns.subnet];
   const std::string_view read = subnet;
-  subnet = joined.For(tokens[columns.code], read, scratch);
+  subnet = joined.For(tokens[columns.code], read);
   const bool replaced = subnet.data() != read.data();
   RebuildRow(tokens, joined.separator(), replaced ? columns.subnet : tokens.size(), out);
 }

@@ -14,6 +14,7 @@
 
 #include "platform/disk.h"
 #include "settings/profile.h"
+#include "xref/link_table.h"
 
 // Positions of NX_REF_CODE and SUBNET among the profile's input columns;
 // false unless both are there.
@@ -34,15 +35,6 @@ std::optional<CrossReferenceColumns> CrossReferenceColumnsOf(const SettingsProfi
 
 // The tokens of one line: views into it, so that a row costs no allocation.
 using Tokens = std::vector<std::string_view>;
-
-// One row with a cross-reference code, tokens with their quotes.
-struct CodedRow {
-  std::string code;
-  std::string subnet;
-  std::string page;          // only where codes left without a partner are looked for
-  bool in_header = false;    // a header line or the title row: never a finding
-  std::int64_t record = -1;  // the pin it was loaded as, or -1
-};
 
 // The coded row a row's tokens make, if its NX_REF_CODE holds a code.
 bool IsCodedRow(const Tokens& tokens, const CrossReferenceColumns& columns);
@@ -68,8 +60,8 @@ class JoinedSubnets {
 
   // The row's joined SUBNET token, or `subnet` itself (the same view) when
   // the row keeps its own. The result outlives the row. Asked from two
-  // threads at once, each with its own scratch text.
-  std::string_view For(std::string_view code, std::string_view subnet, std::string& scratch) const;
+  // threads at once.
+  std::string_view For(std::string_view code, std::string_view subnet) const;
 
   const std::string& separator() const;
 

@@ -1,110 +1,94 @@
 #include "xref/join.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "xref/tokenize.h"
 
 namespace {
 
-// Union-find over item ids, with paths halved as they are walked.
-class Forest {
- public:
-  int Add() {
-    parent_.push_back(static_cast<int>(parent_.size()));
-    return parent_.back();
+// The item's root, with paths halved as they are walked.
+int Root(std::vector<int>& parents, int item) {
+  while (parents[item] != item) {
+    parents[item] = parents[parents[item]];
+    item = parents[item];
   }
-  int Root(int item) {
-    while (parent_[item] != item) {
-      parent_[item] = parent_[parent_[item]];
-      item = parent_[item];
-    }
-    return item;
-  }
-  // The smaller root stays: the net of an earlier item keeps its root.
-  void Unite(int a, int b) {
-    a = Root(a);
-    b = Root(b);
-    if (a != b) parent_[std::max(a, b)] = std::min(a, b);
-  }
-  std::size_t size() const { return parent_.size(); }
+  return item;
+}
 
- private:
-  std::vector<int> parent_;
-};
+// The smaller root stays: the net of an earlier item keeps its root.
+void Unite(std::vector<int>& parents, int a, int b) {
+  a = Root(parents, a);
+  b = Root(parents, b);
+  if (a != b) parents[std::max(a, b)] = std::min(a, b);
+}
+
+// Folding walks the characters: a text without capital letters skips it.
+std::string Folded(std::string_view text) {
+  for (char byte : text) {
+    if (byte >= 'A' && byte <= 'Z') return FoldCase(text);
+  }
+  return std::string(text);
+}
 
 }  // namespace
 
-JoinedNets::JoinedNets(const LinkTable& collected, const OpeningSubnets& opening)
-    : listed_(collected) {
-  Forest forest;
-  item_ids_.reserve(2 * collected.size());
-  auto id_of = [&](std::string& item) {
-    for (char& byte : item) {
-      if (byte >= 'A' && byte <= 'Z') {
-        item = FoldCase(item);  // letters to fold: only then walk the characters
-        break;
-      }
-    }
-    auto [it, added] = item_ids_.try_emplace(std::move(item), 0);
-    if (added) it->second = forest.Add();
-    return it->second;
-  };
-  std::vector<int> entry_items(collected.size(), -1);  // the first item after the code
-  std::vector<std::string> items;
-  for (std::size_t k = 0; k < collected.size(); ++k) {
-    const std::size_t count = SplitCommaList(collected[k], items);
-    if (count < 2) continue;
-    entry_items[k] = id_of(items[1]);
-    for (std::size_t m = 2; m < count; ++m) forest.Unite(entry_items[k], id_of(items[m]));
+int JoinedNets::ItemOf(std::string_view subnet) {
+  auto [it, added] = item_ids_.try_emplace(Folded(subnet), 0);
+  if (added) {
+    it->second = static_cast<int>(parents_.size());
+    parents_.push_back(it->second);
   }
+  return it->second;
+}
+
+// The row's sub-net joins its code's entry, or opens a new one at the end.
+void JoinedNets::AddLink(const CodedRow& row) {
+  const int item = ItemOf(row.subnet);
+  listed_rows_.emplace_back(row.subnet, static_cast<std::uint32_t>(item));
+  auto code = code_map_.find(std::string_view(row.code));
+  if (code == code_map_.end()) {
+    auto [entry, added] =
+        entry_by_code_.try_emplace(Folded(row.code), static_cast<std::uint32_t>(links_.size()));
+    if (added) {
+      links_.push_back({row.code, row.subnet, row.page, row.in_header});
+      entry_items_.push_back(item);
+    }
+    code = code_map_.emplace(row.code, entry->second).first;
+  }
+  const std::uint32_t k = code->second;
+  if (entry_items_[k] == item) return;
+  links_[k].several_subnets = true;
+  Unite(parents_, entry_items_[k], item);
+}
+
+JoinedNets::JoinedNets(const std::vector<CodedRow>& rows) : listed_({}) {
+  listed_rows_.reserve(rows.size());
+  for (const CodedRow& row : rows) AddLink(row);
   // Nets numbered, and named, in the order of their first entries.
-  std::vector<int> net_of_root(forest.size(), -1);
-  entry_nets_.assign(collected.size(), -1);
-  for (std::size_t k = 0; k < collected.size(); ++k) {
-    if (entry_items[k] < 0) continue;
-    int& net = net_of_root[forest.Root(entry_items[k])];
+  std::vector<int> net_of_root(parents_.size(), -1);
+  entry_nets_.resize(links_.size());
+  for (std::size_t k = 0; k < links_.size(); ++k) {
+    int& net = net_of_root[Root(parents_, entry_items_[k])];
     if (net < 0) {
-      net = static_cast<int>(names_.size());
-      // The sub-net as a whole token, even where a comma split it in the entry.
-      if (k < opening.size()) {
-        names_.push_back(opening[k]);
-      } else {
-        SplitCommaList(collected[k], items);
-        names_.push_back(std::move(items[1]));
-      }
+      net = static_cast<int>(net_entries_.size());
+      net_entries_.push_back(static_cast<int>(k));
     }
     entry_nets_[k] = net;
   }
-  nets_.resize(forest.size());
-  for (std::size_t i = 0; i < forest.size(); ++i) {
-    nets_[i] = net_of_root[forest.Root(static_cast<int>(i))];
+  item_nets_.resize(parents_.size());
+  for (std::size_t i = 0; i < parents_.size(); ++i) {
+    item_nets_[i] = net_of_root[Root(parents_, static_cast<int>(i))];
   }
+  listed_ = ListingIndex(listed_rows_);
+  listed_rows_ = {};
 }
 
-std::string_view JoinedNets::NameOfCode(std::string_view first_subnet) const {
-  // The code's first sub-net is listed in its entry; where a comma split it,
-  // its first piece is. Most hold no comma byte, and then no comma at all.
-  std::string_view first = Trim(first_subnet);
-  if (first.find(',') != std::string_view::npos) {
-    thread_local std::vector<std::string> pieces;  // kept: asked once per code
-    if (SplitCommaList(first_subnet, pieces) == 0) return {};
-    first = pieces[0];
-  }
-  if (first.empty()) return {};
-  auto it = item_ids_.find(FoldCase(first));
-  return it == item_ids_.end() ? std::string_view() : names_[nets_[it->second]];
+std::string_view JoinedNets::NameOfCode(std::string_view code) const {
+  auto it = code_map_.find(code);
+  return it == code_map_.end() ? std::string_view() : NameOfNet(entry_nets_[it->second]);
 }
 
 std::string_view JoinedNets::NameOfListed(std::string_view subnet) const {
-  const std::ptrdiff_t entry = listed_.Find(subnet);
-  if (entry < 0 || entry_nets_[entry] < 0) return {};
-  return names_[entry_nets_[entry]];
-}
-
-void NameJoinedCodes(const JoinedNets& nets, CodeMap& code_map) {
-  for (auto& [code, subnet] : code_map) {
-    const std::string_view name = nets.NameOfCode(subnet);
-    if (!name.empty()) subnet = std::string(name);
-  }
+  const std::int64_t item = listed_.Find(subnet);
+  return item < 0 ? std::string_view() : NameOfNet(item_nets_[item]);
 }

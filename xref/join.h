@@ -1,9 +1,11 @@
-// Joining the collected link lists: sub-nets that one entry lists together,
-// or that a chain of entries links, form one joined net, whatever order the
-// pin list's rows come in.
+// Collecting and joining the link lists: the sub-nets of one code's rows, and
+// sub-nets that a chain of codes links, form one joined net, whatever order
+// the pin list's rows come in. A code and a sub-net are each one whole text:
+// a comma in either is an ordinary character.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,34 +13,48 @@
 
 #include "xref/link_table.h"
 
-// For each entry of the link table, the sub-net it was opened with: the first
-// sub-net of the code that opened it.
-using OpeningSubnets = std::vector<std::string>;
+// Looks texts up by view, without a copy.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const {
+    return std::hash<std::string_view>{}(text);
+  }
+};
+
+// Code token (exact bytes) -> its entry in the link table.
+using CodeMap = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
 class JoinedNets {
  public:
-  // From the link table as collecting leaves it. Sub-nets are compared as the
+  // From the coded rows in file order. Codes and sub-nets are compared as the
   // link lists compare them, ignoring the case of ASCII letters. Each net is
-  // named from its first entry: the sub-net that entry was opened with (or,
-  // for a table without `opening`, the entry's first item after its code).
-  // The table must outlive this object unchanged.
-  JoinedNets(const LinkTable& collected, const OpeningSubnets& opening);
+  // named from its first entry: the sub-net that entry's first row carried.
+  explicit JoinedNets(const std::vector<CodedRow>& rows);
 
-  // The name of the net of a code whose first sub-net is `first_subnet`;
-  // empty when no entry lists it.
-  std::string_view NameOfCode(std::string_view first_subnet) const;
+  // The name of the net of a code token; empty when no row carried it.
+  std::string_view NameOfCode(std::string_view code) const;
 
-  // The name of the net of a sub-net that an entry lists byte for byte; empty
-  // when none does.
+  // The name of the net of a sub-net token that some coded row carried byte
+  // for byte; empty when none did.
   std::string_view NameOfListed(std::string_view subnet) const;
 
- private:
-  std::unordered_map<std::string, int> item_ids_;  // case-folded item -> id
-  std::vector<int> nets_;                          // by item id: the net's id
-  std::vector<std::string> names_;                 // by net id
-  std::vector<int> entry_nets_;                    // by entry: its net's id, or -1
-  ListingIndex listed_;
-};
+  const LinkTable& links() const { return links_; }
 
-// Every code of the map takes the name of its first sub-net's joined net.
-void NameJoinedCodes(const JoinedNets& nets, CodeMap& code_map);
+ private:
+  int ItemOf(std::string_view subnet);
+  void AddLink(const CodedRow& row);
+  std::string_view NameOfNet(int net) const { return links_[net_entries_[net]].primary; }
+
+  LinkTable links_;
+  CodeMap code_map_;
+  // Case-folded code -> its entry; case-folded sub-net -> its item.
+  std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> entry_by_code_;
+  std::unordered_map<std::string, int, TextHash, std::equal_to<>> item_ids_;
+  std::vector<int> parents_;      // by item: union-find over the items
+  std::vector<int> entry_items_;  // by entry: its first row's item
+  std::vector<int> item_nets_;    // by item, once joined
+  std::vector<int> entry_nets_;   // by entry, once joined
+  std::vector<int> net_entries_;  // by net: its first entry
+  std::vector<std::pair<std::string_view, std::uint32_t>> listed_rows_;  // while collecting
+  ListingIndex listed_;                                                  // exact sub-net -> item
+};

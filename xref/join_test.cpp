@@ -20,11 +20,14 @@ namespace {
 
 // Few distinct codes and sub-nets, so that they are shared often: codes and
 // sub-nets differing in case, holding a comma or blanks, double-byte ones
-// whose second byte looks like a letter.
-const char* const kCodes[] = {"\"X1\"",  "\"x1\"",  "\"X2\"",       "\"X3\"",       "\"x3\"",
-                              "\"X,1\"", "\"x,1\"", "\"\x83\x41\"", "\"\x83\x61\"", "\"Y\""};
-const char* const kSubnets[] = {"\"S1\"",  "\"s1\"", "\"S2\"",   "\"S3\"",
-                                "\"S,1\"", "\"S4\"", "\" S5 \"", "\"\x83\x41\""};
+// whose second byte looks like a letter, and texts that are a piece of
+// another between its commas.
+const char* const kCodes[] = {"\"X1\"",       "\"x1\"",  "\"X2\"",   "\"X3\"",
+                              "\"x3\"",       "\"X,1\"", "\"x,1\"",  "\"\x83\x41\"",
+                              "\"\x83\x61\"", "\"Y\"",   "\"X,S1\"", "\"1\""};
+const char* const kSubnets[] = {"\"S1\"",       "\"s1\"", "\"S2\"",   "\"S3\"",
+                                "\"S,1\"",      "\"S4\"", "\" S5 \"", "\"S1,S2\"",
+                                "\"\x83\x41\"", "\"1\"",  "\"S1,\""};
 
 std::string Pick(std::mt19937& random, const char* const* texts, std::size_t count) {
   return texts[std::uniform_int_distribution<std::size_t>(0, count - 1)(random)];
@@ -34,6 +37,8 @@ struct Row {
   std::string code;
   std::string subnet;
 };
+
+CodedRow Coded(const Row& row) { return {row.code, row.subnet, {}, false, -1}; }
 
 // Rows of one of three shapes: drawn from the pools; a chain of codes each
 // tying one sub-net to the next, in shuffled order; or codes of one sub-net.
@@ -56,32 +61,80 @@ std::vector<Row> RandomRows(std::mt19937& random) {
   return rows;
 }
 
-// Every listed sub-net and every code named as the plain merging of entries names them.
-TEST(JoinedNetsTest, NamesAsThePlainJoiningOnRandomTables) {
+// The nets of every listed sub-net and every code, as the plain merging of
+// entries names them.
+void ExpectNamesAsThePlainJoining(const std::vector<Row>& rows, const std::string& label) {
+  PlainLinks links;
+  std::vector<CodedRow> coded;
+  for (const Row& row : rows) {
+    PlainCollectRow(links, row.code, row.subnet);
+    coded.push_back(Coded(row));
+  }
+  const PlainNets plain = PlainJoinNets(links.table);
+  const JoinedNets nets(coded);
+  for (const char* subnet : kSubnets) {
+    std::ptrdiff_t entry = PlainListingEntry(links.table, subnet);
+    std::string expected = entry < 0 ? "" : plain.name_of_entry[entry];
+    ASSERT_EQ(nets.NameOfListed(subnet), expected) << label << " " << subnet;
+  }
+  for (const char* code : kCodes) {
+    std::string expected;
+    if (links.code_map.count(code)) expected = plain.name_of_entry[PlainEntryOf(links, code)];
+    ASSERT_EQ(nets.NameOfCode(code), expected) << label << " " << code;
+  }
+}
+
+TEST(JoinedNetsTest, NamesAsThePlainJoiningOnRandomRows) {
   std::mt19937 random(11);
   for (int round = 0; round < 5000; ++round) {
-    PlainLinks links;
-    for (const Row& row : RandomRows(random)) PlainCollectRow(links, row.code, row.subnet);
-    const PlainNets plain = PlainJoinNets(links.table, links.opening);
-    const JoinedNets nets(links.table, links.opening);
-    for (const char* subnet : kSubnets) {
-      std::ptrdiff_t entry = FindListingEntry(links.table, subnet);
-      std::string expected = entry < 0 ? "" : plain.name_of_entry[entry];
-      ASSERT_EQ(nets.NameOfListed(subnet), expected) << "round " << round << " " << subnet;
+    ExpectNamesAsThePlainJoining(RandomRows(random), "round " + std::to_string(round));
+  }
+}
+
+// A comma is a character like any other: nothing is split at it.
+TEST(JoinedNetsTest, CommasInCodesAndSubnetsAreOrdinaryCharacters) {
+  struct Case {
+    const char* name;
+    std::vector<Row> rows;
+    std::vector<std::pair<std::string, std::string>> subnets;  // sub-net -> its net's name
+    std::vector<std::pair<std::string, std::string>> codes;    // code -> its net's name
+  };
+  const Case cases[] = {
+      {"three nets, not one",
+       {{"\"X0\"", "\"A,0\""},
+        {"\"X1\"", "\"A,1\""},
+        {"\"X2\"", "\"A,2\""},
+        {"\"X0\"", "\"B,0\""},
+        {"\"X1\"", "\"B,1\""},
+        {"\"X2\"", "\"B,2\""}},
+       {{"\"B,0\"", "\"A,0\""},
+        {"\"B,1\"", "\"A,1\""},
+        {"\"B,2\"", "\"A,2\""},
+        {"\"A\"", ""},
+        {"\"0\"", ""}},
+       {{"\"X1\"", "\"A,1\""}}},
+      {"codes sharing a piece are not joined",
+       {{"\"A,3\"", "\"P\""}, {"\"A,3\"", "\"Q\""}, {"\"B,3\"", "\"R\""}, {"\"B,3\"", "\"S\""}},
+       {{"\"Q\"", "\"P\""}, {"\"S\"", "\"R\""}},
+       {{"\"A,3\"", "\"P\""}, {"\"B,3\"", "\"R\""}}},
+      {"a code with a comma collects its later rows",
+       {{"\"X40,3\"", "\"P\""}, {"\"x40,3\"", "\"Q\""}, {"\"X40,3\"", "\"R\""}},
+       {{"\"Q\"", "\"P\""}, {"\"R\"", "\"P\""}},
+       {{"\"X40,3\"", "\"P\""}, {"\"x40,3\"", "\"P\""}}},
+      {"blanks around a comma are kept",
+       {{"\"X\"", "\"A , B\""}, {"\"X\"", "\"C\""}},
+       {{"\"C\"", "\"A , B\""}, {"\"A,B\"", ""}, {"\" B\"", ""}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<CodedRow> coded;
+    for (const Row& row : c.rows) coded.push_back(Coded(row));
+    const JoinedNets nets(coded);
+    for (const auto& [subnet, name] : c.subnets) {
+      EXPECT_EQ(nets.NameOfListed(subnet), name) << c.name << " " << subnet;
     }
-    CodeMap named = links.code_map;
-    NameJoinedCodes(nets, named);
-    for (const auto& [code, first_subnet] : links.code_map) {
-      // The entry the code's first row went into.
-      std::ptrdiff_t entry = -1;
-      for (std::size_t k = 0; k < links.table.size() && entry < 0; ++k) {
-        if (EqualsIgnoringCase(CodePart(links.table[k]), code) ||
-            links.table[k].rfind(code + "," + first_subnet + ",", 0) == 0) {
-          entry = static_cast<std::ptrdiff_t>(k);
-        }
-      }
-      ASSERT_GE(entry, 0) << code;
-      ASSERT_EQ(named[code], plain.name_of_entry[entry]) << "round " << round << " " << code;
+    for (const auto& [code, name] : c.codes) {
+      EXPECT_EQ(nets.NameOfCode(code), name) << c.name << " " << code;
     }
   }
 }
@@ -90,23 +143,18 @@ TEST(JoinedNetsTest, NamesAsThePlainJoiningOnRandomTables) {
 TEST(JoinedNetsTest, ChainInEveryOrderIsOneNet) {
   std::vector<Row> rows = {{"\"Y\"", "\"S1\""}, {"\"Z\"", "\"S2\""}, {"\"Y\"", "\"S3\""},
                            {"\"Z\"", "\"S3\""}, {"\"W\"", "\"S2\""}, {"\"W\"", "\"S4\""}};
-  std::sort(rows.begin(), rows.end(),
-            [](const Row& a, const Row& b) { return a.code + a.subnet < b.code + b.subnet; });
+  auto before = [](const Row& a, const Row& b) { return a.code + a.subnet < b.code + b.subnet; };
+  std::sort(rows.begin(), rows.end(), before);
   do {
-    PlainLinks links;
-    for (const Row& row : rows) PlainCollectRow(links, row.code, row.subnet);
-    const JoinedNets nets(links.table, links.opening);
-    CodeMap named = links.code_map;
-    NameJoinedCodes(nets, named);
-    const std::string name(nets.NameOfListed("\"S1\""));
-    EXPECT_EQ(name, links.opening.front());
-    for (const char* subnet : {"\"S2\"", "\"S3\"", "\"S4\""}) {
+    std::vector<CodedRow> coded;
+    for (const Row& row : rows) coded.push_back(Coded(row));
+    const JoinedNets nets(coded);
+    const std::string name = coded.front().subnet;
+    for (const char* subnet : {"\"S1\"", "\"S2\"", "\"S3\"", "\"S4\""}) {
       EXPECT_EQ(nets.NameOfListed(subnet), name);
     }
-    for (const auto& [code, subnet] : named) EXPECT_EQ(subnet, name) << code;
-  } while (std::next_permutation(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return a.code + a.subnet < b.code + b.subnet;
-  }));
+    for (const char* code : {"\"W\"", "\"Y\"", "\"Z\""}) EXPECT_EQ(nets.NameOfCode(code), name);
+  } while (std::next_permutation(rows.begin(), rows.end(), before));
 }
 
 std::string RandomPinList(std::mt19937& random, std::size_t columns, std::size_t code_index,

@@ -1,63 +1,66 @@
-// Link lists: for each cross-reference code, the sub-nets it ties together.
+// Link lists: for each cross-reference code, the sub-nets its rows tie
+// together. A code and a sub-net are each one whole token, quotes kept: a
+// comma in either is an ordinary character.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-// The code and its sub-nets as comma-separated tokens, quotes kept:
-// "code,sub,sub," as collected, "code,sub,sub" once joining rewrote it.
-using LinkEntry = std::string;
+// One row with a cross-reference code, tokens with their quotes.
+struct CodedRow {
+  std::string code;
+  std::string subnet;
+  std::string page;          // only where codes left without a partner are looked for
+  bool in_header = false;    // a header line or the title row: never a finding
+  std::int64_t record = -1;  // the pin it was loaded as, or -1
+};
+
+// A code's entry, shared by codes that differ only in letter case: how its
+// first row began it, and whether a sub-net other than that row's came.
+struct LinkEntry {
+  std::string code;
+  std::string primary;  // the first row's sub-net
+  std::string page;
+  bool in_header = false;
+  bool several_subnets = false;
+};
+
+// The entries in the order their codes first come.
 using LinkTable = std::vector<LinkEntry>;
 
-// Code token -> the sub-net token every row with that exact code receives.
-using CodeMap = std::unordered_map<std::string, std::string>;
-
-// The entry's text before its first comma; empty without a comma.
-std::string_view CodePart(std::string_view entry);
-
-// Records `subnet` under the first entry whose code part equals `code`
-// ignoring letter case, or in a new entry at the end. A sub-net the entry
-// already lists is appended again. Empty tokens are ignored.
-void AddLink(LinkTable& table, std::string_view code, std::string_view subnet);
-
-// The first entry that lists `subnet` anywhere after its code, its primary
-// included, as the text between two commas there (exact bytes, a match only
-// from a character boundary, a comma added at the entry's end); -1 when none
-// does.
-std::ptrdiff_t FindListingEntry(const LinkTable& table, std::string_view subnet);
-
-// FindListingEntry's answers from a table that no longer changes, without
-// walking the whole table for every question.
+// Exact texts, each with the number it was first listed with. Every row whose
+// sub-net some code lists is looked up here, and on a large list each read of
+// a text kept elsewhere is a cache miss: the index keeps its own bytes, and in
+// each slot a text's length and first eight bytes, so that a text of up to
+// eight bytes is told apart without reading it.
 class ListingIndex {
  public:
-  explicit ListingIndex(const LinkTable& table);
-  std::ptrdiff_t Find(std::string_view subnet) const;
+  // The views need to live only while the index is made.
+  explicit ListingIndex(const std::vector<std::pair<std::string_view, std::uint32_t>>& listed);
+  // The number `text` was first listed with, or -1.
+  std::int64_t Find(std::string_view text) const;
 
  private:
-  // An item's hash, its entry, and its length and first eight bytes, so
-  // that an item of up to eight bytes is told apart without reading it:
-  // every row whose sub-net an entry lists is looked up here, and on a large
-  // list each read of an item's text is a miss.
   struct Slot {
     std::uint64_t head = 0;
     std::uint32_t hash = 0;
-    std::uint32_t entry = 0;
+    std::uint32_t value = 0;
     std::uint32_t size = 0;
-    std::uint32_t item = 0;  // index into items_ plus one; 0 for a free slot
+    std::uint32_t item = 0;  // index into starts_ plus one; 0 for a free slot
   };
-  const LinkTable& table_;
-  // Each text that stands between two commas after an entry's code, with the
-  // first entry that lists it; views into the table. An open-addressing table
-  // of their hashes finds them: the pre-pass asks once for every row, and a
-  // node per item would miss the cache on large lists.
-  std::vector<std::pair<std::string_view, std::uint32_t>> items_;
+  std::string_view Item(const Slot& slot) const {
+    return std::string_view(bytes_).substr(starts_[slot.item - 1], slot.size);
+  }
+  std::string bytes_;                // the texts, one after another
+  std::vector<std::size_t> starts_;  // by item: where its text begins in bytes_
   std::vector<Slot> slots_;
-  // A bit per value of a hash's top bits, set where some item's hash has them.
+  // A bit per value of a hash's top bits, set where some text's hash has them:
+  // most rows' sub-nets are listed nowhere, and a look at the filter, small
+  // enough for the caches, tells so.
   std::vector<std::uint64_t> filter_;
   int filter_shift_ = 32;
 };

@@ -17,8 +17,6 @@ std::size_t CharLength(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-bool IsWhiteSpace(unsigned char byte) { return IsAsciiWhiteSpace(static_cast<char>(byte)); }
-
 std::ptrdiff_t FindCharFrom(std::ptrdiff_t start, std::string_view text, char byte) {
   const auto n = static_cast<std::ptrdiff_t>(text.size());
   if (n <= start) return -1;
@@ -168,48 +166,6 @@ std::size_t SplitQuotedTokens(std::string_view line, std::vector<std::string>& t
   return tokens.size();
 }
 
-std::size_t SplitCommaList(std::string_view text, std::vector<std::string>& items) {
-  items.clear();
-  text = TrimEnd(text);
-  while (!text.empty()) {
-    std::ptrdiff_t comma = FindCharFrom(0, text, ',');
-    std::string_view item = text;
-    if (comma >= 0) {
-      item = text.substr(0, comma);
-      text.remove_prefix(comma + 1);
-    } else {
-      text = {};
-    }
-    item = Trim(item);
-    if (!item.empty()) items.emplace_back(item);
-  }
-  return items.size();
-}
-
-std::string_view TrimEnd(std::string_view text) {
-  // No white space byte is a second byte: a text that does not end in one
-  // keeps its end, whatever character that byte ends.
-  if (text.empty() || !IsWhiteSpace(static_cast<unsigned char>(text.back()))) return text;
-  // A blank that is the second byte of a double-byte character stays.
-  std::size_t end = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t length = CharLength(text, pos);
-    if (length == 2 || !IsWhiteSpace(static_cast<unsigned char>(text[pos]))) {
-      end = std::min(pos + length, text.size());
-    }
-    pos += length;
-  }
-  return text.substr(0, end);
-}
-
-std::string_view Trim(std::string_view text) {
-  // White space bytes are never lead bytes, so the front needs no walk.
-  std::size_t begin = 0;
-  while (begin < text.size() && IsWhiteSpace(static_cast<unsigned char>(text[begin]))) ++begin;
-  return TrimEnd(text.substr(begin));
-}
-
 namespace {
 
 // Whether each byte of `text` is a character of its own: no byte of it can
@@ -244,10 +200,4 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a == b) return true;
   if (HasSingleBytesOnly(a) && HasSingleBytesOnly(b)) return EqualsIgnoringAsciiCase(a, b);
   return FoldCase(a) == FoldCase(b);
-}
-
-bool HasWholeCharacters(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) pos += CharLength(text, pos);
-  return pos == text.size();
 }

@@ -1,6 +1,6 @@
-// Byte-level helpers for pin-list lines and link lists. Every search walks the
-// text character by character, so the second byte of a double-byte character
-// is never taken for a quote, a comma, a blank or a letter.
+// Byte-level helpers for pin-list lines, codes and sub-nets. Every search
+// walks the text character by character, so the second byte of a double-byte
+// character is never taken for a quote or a letter.
 #pragma once
 
 #include <cstddef>
@@ -8,9 +8,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Space, tab, LF, vertical tab, form feed and CR.
-bool IsWhiteSpace(unsigned char byte);
 
 // Position of the first single-byte character equal to `byte` at or after
 // `start`, or -1. A start inside a double-byte character searches from the
@@ -34,18 +31,7 @@ inline std::string_view TokenText(std::string_view token) {
   return std::string_view(token.data() + 1, token.size() - 2);
 }
 
-// The comma-separated items of a text, white space trimmed from both ends of
-// each; empty items are dropped.
-std::size_t SplitCommaList(std::string_view text, std::vector<std::string>& items);
-
-// White space characters removed from one or both ends.
-std::string_view TrimEnd(std::string_view text);
-std::string_view Trim(std::string_view text);
-
 // ASCII letters of single-byte characters in lower case; two texts are equal
 // ignoring letter case exactly when their folded forms are equal.
 std::string FoldCase(std::string_view text);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-
-// Whether the text ends on a character boundary (no lead byte left hanging).
-bool HasWholeCharacters(std::string_view text);

@@ -124,29 +124,6 @@ TEST(SplitQuotedTokensTest, PairsQuotesAsACharacterWalkDoes) {
   }
 }
 
-TEST(SplitCommaListTest, DropsEmptyItemsAndTrimsEnds) {
-  struct Case {
-    std::string text;
-    std::vector<std::string> expected;
-  };
-  const Case cases[] = {
-      {"", {}},
-      {" \t\r\n", {}},
-      {"a", {"a"}},
-      {"\"X\",\"S1\",\"S2\",", {"\"X\"", "\"S1\"", "\"S2\""}},
-      {" a , b c ,,", {"a", "b c"}},
-      {",, ,a", {"a"}},
-      {"a,\x83,b", {"a", "\x83,b"}},                   // the comma is a trail byte
-      {Cat({"a,", kA, " "}), {"a", std::string(kA)}},  //
-      {"a,\x83 ", {"a", "\x83 "}},                     // a blank as trail byte is not trimmed
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> items = {"left over"};
-    EXPECT_EQ(SplitCommaList(c.text, items), c.expected.size()) << c.text;
-    EXPECT_EQ(items, c.expected) << c.text;
-  }
-}
-
 TEST(EqualsIgnoringCaseTest, FoldsSingleByteLettersOnly) {
   EXPECT_TRUE(EqualsIgnoringCase("\"Xy1\"", "\"xY1\""));
   EXPECT_FALSE(EqualsIgnoringCase("\"X1\"", "\"X2\""));

@@ -1,8 +1,10 @@
-// The plainest transcriptions of collecting, joining and rewriting, for the
-// tests and fuzzers that hold the fast pre-pass against them: every entry
-// compared with every later one, every lookup a walk through the table.
+// The plainest transcriptions of collecting, joining and rewriting, codes and
+// sub-nets each taken as one whole text, for the tests and fuzzers that hold
+// the fast pre-pass against them: every entry compared with every later one,
+// every lookup a walk through the table.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -10,104 +12,68 @@
 #include <string_view>
 #include <vector>
 
-#include "xref/join.h"
-#include "xref/link_table.h"
 #include "xref/tokenize.h"
 
-struct PlainLinks {
-  CodeMap code_map;
-  LinkTable table;
-  OpeningSubnets opening;
+// A code's entry: the code as first met, then the sub-net of each of its
+// rows in file order (the first is the primary).
+struct PlainEntry {
+  std::string code;
+  std::vector<std::string> subnets;
 };
 
-// One coded row met while collecting.
+struct PlainLinks {
+  std::map<std::string, std::string> code_map;  // exact code -> its first row's sub-net
+  std::vector<PlainEntry> table;
+};
+
+// One coded row met while collecting: codes equal ignoring letter case share an entry.
 inline void PlainCollectRow(PlainLinks& links, const std::string& code, const std::string& subnet) {
-  if (links.code_map.count(code)) {
-    for (LinkEntry& entry : links.table) {
-      if (EqualsIgnoringCase(CodePart(entry), code)) {
-        entry += subnet + ",";
-        break;
-      }
-    }
-  } else {
-    links.code_map[code] = subnet;
-    const std::size_t entries = links.table.size();
-    AddLink(links.table, code, subnet);
-    if (links.table.size() > entries) links.opening.push_back(subnet);
-  }
-}
-
-// The primary sub-net of the first entry that lists `subnet` after its
-// primary (exact bytes), or an empty text: the search of an entry without
-// its primary.
-inline std::string FindPrimarySubnet(const LinkTable& table, std::string_view subnet) {
-  LinkTable without_primaries;
-  std::vector<std::string_view> primaries;
-  for (const LinkEntry& entry : table) {
-    std::string_view primary;
-    std::string_view after;  // from the comma after the primary
-    std::ptrdiff_t first = FindCharFrom(0, entry, ',');
-    if (first >= 0) {
-      std::string_view rest = std::string_view(entry).substr(first + 1);
-      std::ptrdiff_t second = FindCharFrom(0, rest, ',');
-      if (second >= 0) {
-        primary = rest.substr(0, second);
-        after = rest.substr(second);
-      }
-    }
-    // An entry with fewer than two commas lists nothing after a primary.
-    without_primaries.push_back(after.empty() ? std::string()
-                                              : std::string(CodePart(entry)) + std::string(after));
-    primaries.push_back(primary);
-  }
-  std::ptrdiff_t k = FindListingEntry(without_primaries, subnet);
-  return k < 0 ? std::string() : std::string(primaries[k]);
-}
-
-// The step-by-step joining of entries: each later entry that shares a
-// sub-net with an earlier one takes that one's primary, carried one step.
-inline void PlainJoin(LinkTable& table, CodeMap& code_map) {
-  std::vector<std::string> a;
-  std::vector<std::string> b;
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (SplitCommaList(table[i], a) < 2) continue;
-    for (std::size_t j = 1; j < a.size(); ++j) {
-      for (std::size_t k = i + 1; k < table.size(); ++k) {
-        SplitCommaList(table[k], b);
-        for (std::size_t m = 1; m < b.size(); ++m) {
-          if (!EqualsIgnoringCase(a[j], b[m])) continue;
-          if (code_map.count(b[0])) {
-            code_map[b[0]] = a[1];
-            std::string text = b[0] + "," + a[1];
-            for (std::size_t n = 2; n < b.size(); ++n) text += "," + b[n];
-            table[k] = text;
-          }
-          break;
-        }
-      }
+  links.code_map.emplace(code, subnet);
+  for (PlainEntry& entry : links.table) {
+    if (EqualsIgnoringCase(entry.code, code)) {
+      entry.subnets.push_back(subnet);
+      return;
     }
   }
+  links.table.push_back({code, {subnet}});
 }
 
-// The joined nets: entries that share an item after their codes (ignoring
-// letter case) put together until nothing changes; a net is known by its
-// first entry, and named from it.
+// The entry of a code, by a walk through the table.
+inline std::size_t PlainEntryOf(const PlainLinks& links, std::string_view code) {
+  std::size_t k = 0;
+  while (!EqualsIgnoringCase(links.table[k].code, code)) ++k;
+  return k;
+}
+
+// The first entry that lists `subnet` byte for byte from position `from` of
+// its sub-nets on, or -1.
+inline std::ptrdiff_t PlainListingEntry(const std::vector<PlainEntry>& table,
+                                        std::string_view subnet, std::size_t from = 0) {
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    const std::vector<std::string>& subnets = table[k].subnets;
+    if (std::find(subnets.begin() + std::min(from, subnets.size()), subnets.end(), subnet) !=
+        subnets.end()) {
+      return static_cast<std::ptrdiff_t>(k);
+    }
+  }
+  return -1;
+}
+
+// The joined nets: entries that share a sub-net (ignoring letter case) put
+// together until nothing changes; a net is known by its first entry, and
+// named by that entry's primary.
 struct PlainNets {
-  std::vector<int> net_of_entry;  // the net's first entry; -1 without items after the code
+  std::vector<std::size_t> net_of_entry;
   std::vector<std::string> name_of_entry;
 };
 
-inline PlainNets PlainJoinNets(const LinkTable& table, const OpeningSubnets& opening) {
+inline PlainNets PlainJoinNets(const std::vector<PlainEntry>& table) {
   PlainNets nets;
-  std::vector<std::vector<std::string>> items(table.size());
-  for (std::size_t k = 0; k < table.size(); ++k) {
-    bool listed = SplitCommaList(table[k], items[k]) >= 2;
-    nets.net_of_entry.push_back(listed ? static_cast<int>(k) : -1);
-  }
+  for (std::size_t k = 0; k < table.size(); ++k) nets.net_of_entry.push_back(k);
   auto share = [&](std::size_t i, std::size_t k) {
-    for (std::size_t a = 1; a < items[i].size(); ++a) {
-      for (std::size_t b = 1; b < items[k].size(); ++b) {
-        if (EqualsIgnoringCase(items[i][a], items[k][b])) return true;
+    for (const std::string& a : table[i].subnets) {
+      for (const std::string& b : table[k].subnets) {
+        if (EqualsIgnoringCase(a, b)) return true;
       }
     }
     return false;
@@ -116,10 +82,10 @@ inline PlainNets PlainJoinNets(const LinkTable& table, const OpeningSubnets& ope
     changed = false;
     for (std::size_t i = 0; i < table.size(); ++i) {
       for (std::size_t k = i + 1; k < table.size(); ++k) {
-        int a = nets.net_of_entry[i];
-        int b = nets.net_of_entry[k];
-        if (a < 0 || b < 0 || a == b || !share(i, k)) continue;
-        for (int& net : nets.net_of_entry) {
+        std::size_t a = nets.net_of_entry[i];
+        std::size_t b = nets.net_of_entry[k];
+        if (a == b || !share(i, k)) continue;
+        for (std::size_t& net : nets.net_of_entry) {
           if (net == std::max(a, b)) net = std::min(a, b);
         }
         changed = true;
@@ -127,14 +93,34 @@ inline PlainNets PlainJoinNets(const LinkTable& table, const OpeningSubnets& ope
     }
   }
   for (std::size_t k = 0; k < table.size(); ++k) {
-    int first = nets.net_of_entry[k];
-    std::string name;
-    if (first >= 0) {
-      name = static_cast<std::size_t>(first) < opening.size() ? opening[first] : items[first][1];
-    }
-    nets.name_of_entry.push_back(name);
+    nets.name_of_entry.push_back(table[nets.net_of_entry[k]].subnets[0]);
   }
   return nets;
+}
+
+// The step-by-step joining of entries: each later entry that shares a
+// sub-net with an earlier one takes that one's primary, carried one step.
+inline void PlainJoin(std::vector<PlainEntry>& table,
+                      std::map<std::string, std::string>& code_map) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::vector<std::string> a = table[i].subnets;
+    for (const std::string& item : a) {
+      for (std::size_t k = i + 1; k < table.size(); ++k) {
+        for (const std::string& b : table[k].subnets) {
+          if (!EqualsIgnoringCase(item, b)) continue;
+          code_map[table[k].code] = a[0];
+          table[k].subnets[0] = a[0];
+          break;
+        }
+      }
+    }
+  }
+}
+
+// The primary of the first entry that lists `subnet` after its primary, or an empty text.
+inline std::string PlainPrimaryOf(const std::vector<PlainEntry>& table, std::string_view subnet) {
+  std::ptrdiff_t k = PlainListingEntry(table, subnet, 1);
+  return k < 0 ? std::string() : table[k].subnets[0];
 }
 
 // The whole pre-pass on the lines as the text reader gives them; the result
@@ -160,11 +146,11 @@ inline std::string PlainPrePass(const std::vector<std::string>& lines, std::size
     if (tokens[code_index].size() <= 2) continue;
     PlainCollectRow(links, tokens[code_index], tokens[subnet_index]);
   }
-  const LinkTable collected = links.table;
-  const PlainNets nets = PlainJoinNets(collected, links.opening);
-  const CodeMap first_subnets = links.code_map;
-  PlainJoin(links.table, links.code_map);
-  std::map<int, std::set<std::string>> stepped_subnets;  // by net
+  const std::vector<PlainEntry> collected = links.table;
+  const PlainNets nets = PlainJoinNets(collected);
+  PlainLinks stepped_links = links;
+  PlainJoin(stepped_links.table, stepped_links.code_map);
+  std::map<std::size_t, std::set<std::string>> stepped_subnets;  // by net
   std::string out;
   for (const std::string& line : lines) {
     SplitQuotedTokens(line, tokens);
@@ -174,31 +160,22 @@ inline std::string PlainPrePass(const std::vector<std::string>& lines, std::size
     }
     std::string& subnet = tokens[subnet_index];
     const std::string& code = tokens[code_index];
-    int net = -1;
-    std::string joined = subnet;
+    std::ptrdiff_t entry = -1;
     std::string stepped = subnet;
     if (code.size() > 2) {
-      std::vector<std::string> pieces;
-      SplitCommaList(first_subnets.at(code), pieces);
-      for (std::size_t k = 0; k < collected.size() && net < 0 && !pieces.empty(); ++k) {
-        std::vector<std::string> items;
-        SplitCommaList(collected[k], items);
-        for (std::size_t m = 1; m < items.size(); ++m) {
-          if (EqualsIgnoringCase(items[m], pieces[0])) net = nets.net_of_entry[k];
-        }
-      }
-      stepped = links.code_map.at(code);
+      entry = static_cast<std::ptrdiff_t>(PlainEntryOf(links, code));
+      stepped = stepped_links.code_map.at(code);
     } else {
-      std::ptrdiff_t entry = FindListingEntry(collected, subnet);
-      if (entry >= 0) net = nets.net_of_entry[entry];
-      if (std::string f = FindPrimarySubnet(collected, subnet); !f.empty()) {
-        std::string g = FindPrimarySubnet(links.table, f);
+      entry = PlainListingEntry(collected, subnet);
+      if (std::string f = PlainPrimaryOf(collected, subnet); !f.empty()) {
+        std::string g = PlainPrimaryOf(stepped_links.table, f);
         stepped = g.empty() ? f : g;
       }
     }
-    if (net >= 0) {
-      joined = nets.name_of_entry[net];
-      stepped_subnets[net].insert(stepped);
+    std::string joined = subnet;
+    if (entry >= 0) {
+      joined = nets.name_of_entry[entry];
+      stepped_subnets[nets.net_of_entry[entry]].insert(stepped);
     }
     subnet = step_by_step ? stepped : joined;
     for (std::size_t i = 0; i < tokens.size(); ++i) out += (i ? separator : "") + tokens[i];
