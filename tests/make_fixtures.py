@@ -1386,6 +1386,92 @@ case("xref_codes_differing_in_case",
      absent=["pins.txt.cnv", "FROMTO.tmp"],
      stderr=msg_box(several_wire_numbers("S1", "W1", "W2", "W4", "W3", "W5")))
 
+# A comma in a code or a sub-net is a character like any other.
+case("xref_comma_subnets_three_nets",
+     "Sub-nets A,0 A,1 A,2 on sheet 1 tied by codes X0 X1 X2 to B,0 B,1 B,2 on sheet 2: three "
+     "nets of two pins each, not one net of six.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         *[pin("W%d" % i, "1", "A,%d" % i, "90", "50", "H9%d" % i, "1", "XA%d" % i,
+               ident="NXFR", code="X%d" % i) for i in range(3)],
+         *[pin("W%d" % i, "2", "B,%d" % i, "10", "50", "H8%d" % i, "1", "XB%d" % i,
+               ident="NXTO", code="X%d" % i) for i in range(3)],
+         *[pin("W%d" % i, "1", "A,%d" % i, "20", "80", "HA%d" % i, "1", "CB%d" % i)
+           for i in range(3)],
+         *[pin("W%d" % i, "2", "B,%d" % i, "20", "80", "HB%d" % i, "2", "MC%d" % i)
+           for i in range(3)])},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W0", "CB0", "1", "MC0", "2"],
+         ["0002", "W1", "CB1", "1", "MC1", "2"],
+         ["0003", "W2", "CB2", "1", "MC2", "2"]]),
+         "FROMTO.LOG": b""},
+     absent=["pins.txt.cnv", "FROMTO.tmp"])
+
+case("xref_comma_codes_sharing_a_piece",
+     "Codes A,3 (P1 to P2) and B,3 (Q1 to Q2) share the text after their commas and nothing "
+     "else: two nets, not one.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W1", "1", "P1", "90", "50", "H91", "1", "XR1", ident="NXFR", code="A,3"),
+         pin("W1", "2", "P2", "10", "50", "H92", "1", "XR2", ident="NXTO", code="A,3"),
+         pin("W2", "1", "Q1", "90", "20", "H93", "1", "XR3", ident="NXFR", code="B,3"),
+         pin("W2", "2", "Q2", "10", "20", "H94", "1", "XR4", ident="NXTO", code="B,3"),
+         pin("W1", "1", "P1", "20", "80", "H1", "1", "CB1"),
+         pin("W1", "2", "P2", "20", "80", "H2", "2", "MC1"),
+         pin("W2", "1", "Q1", "20", "40", "H3", "3", "RY1"),
+         pin("W2", "2", "Q2", "20", "40", "H4", "4", "LP1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "CB1", "1", "MC1", "2"],
+         ["0002", "W2", "RY1", "3", "LP1", "4"]]),
+         "FROMTO.LOG": b""},
+     absent=["pins.txt.cnv", "FROMTO.tmp"])
+
+case("xref_comma_code_on_two_sheets",
+     "The code X40,3 ties S1 on sheet 1 to S2 on sheet 2, and the code K,1 (written k,1 on "
+     "sheet 2) ties T1 to T2: both nets are whole, and neither code is reported unpaired.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W1", "1", "S1", "90", "50", "H91", "1", "XR1", ident="NXFR", code="X40,3"),
+         pin("W2", "1", "T1", "90", "20", "H93", "1", "XR3", ident="NXFR", code="K,1"),
+         pin("W1", "1", "S1", "20", "80", "H1", "1", "CB1"),
+         pin("W2", "1", "T1", "20", "40", "H3", "3", "RY1"),
+         pin("W1", "2", "S2", "10", "50", "H92", "1", "XR2", ident="NXTO", code="X40,3"),
+         pin("W2", "2", "T2", "10", "20", "H94", "1", "XR4", ident="NXTO", code="k,1"),
+         pin("W1", "2", "S2", "20", "80", "H2", "2", "MC1"),
+         pin("W2", "2", "T2", "20", "40", "H4", "4", "LP1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W1", "CB1", "1", "MC1", "2"],
+         ["0002", "W2", "RY1", "3", "LP1", "4"]]),
+         "FROMTO.LOG": b""},
+     absent=["pins.txt.cnv", "FROMTO.tmp"])
+
+case("xref_comma_plain_row",
+     "X ties N,1 on sheet 1 to M on sheet 2: the plain pins of N,1 and M are one net named N,1; "
+     "the pins on N and on 1, pieces of that sub-net, are nets of their own.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W1", "1", "N,1", "90", "50", "H91", "1", "XR1", ident="NXFR", code="X"),
+         pin("W1", "2", "M", "10", "50", "H92", "1", "XR2", ident="NXTO", code="X"),
+         pin("W1", "2", "M", "20", "80", "H2", "2", "MC1"),
+         pin("W1", "1", "N,1", "20", "80", "H1", "1", "CB1"),
+         pin("W3", "1", "N", "40", "80", "H3", "3", "RY1"),
+         pin("W3", "1", "N", "60", "80", "H4", "4", "LP1"),
+         pin("W4", "1", "1", "40", "10", "H5", "5", "TB1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         STD_TITLE,
+         ["0001", "W3", "RY1", "3", "LP1", "4"],
+         ["0002", "W1", "CB1", "1", "MC1", "2"]]),
+         "FROMTO.LOG": report(unwired("H5", "5", "1"))},
+     absent=["pins.txt.cnv", "FROMTO.tmp"],
+     stderr=msg_box(unwired("H5", "5", "1")))
+
 # ---------------------------------------------------------------- ordering
 
 case("order_typical_without_connectors",
