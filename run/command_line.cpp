@@ -12,6 +12,9 @@ constexpr std::string_view kUsage = R"(Usage: fromto PINLIST [-p PROFILE] [-e PR
        fromto --version | --help
 
 Converts the pin list PINLIST, in place, into a From-To list.
+Rows that share a cross-reference code (NX_REF_CODE) put their sub-nets into
+one net. A code and a sub-net are each one whole text: a comma in either is an
+ordinary character, never a separator.
 
   -p PROFILE  the settings profile PROFILE.kvs (default DEDODERA)
   -e PROGRAM  a program in the folder of fromto, started with the path of
