@@ -569,6 +569,18 @@ TEST(DesignChecksRunTest, FindingsInTheReportFileAndOnStandardError) {
            CheckRow("1", "2", "s1", "X2", "1", "NXTO", "C4") + CheckRow("1", "1", "S1", "U1", "1") +
            CheckRow("1", "2", "S1", "U2", "3"),
        {"確認：相互参照<C4>の相手がありません（シート<1>）。"}},
+      {"a code holding a comma is one whole code, paired on two sub-nets",
+       CheckRow("1", "1", "S1", "X1", "1", "NXFR", "C5,1") +
+           CheckRow("1", "2", "S2", "X2", "1", "NXTO", "c5,1") +
+           CheckRow("1", "1", "S1", "U1", "1") + CheckRow("1", "2", "S2", "U2", "3"),
+       {}},
+      {"cut codes holding commas, in the order of their first rows",
+       CheckRow("1", "2", "S1", "X1", "1", "NXFR", "C7,2") +
+           CheckRow("1", "1", "S2", "X2", "1", "NXTO", "C6,1") +
+           CheckRow("1", "1", "S1", "U1", "1") + CheckRow("1", "1", "S1", "U2", "3") +
+           CheckRow("1", "1", "S2", "U3", "1") + CheckRow("1", "1", "S2", "U4", "3"),
+       {"確認：相互参照<C7,2>の相手がありません（シート<2>）。",
+        "確認：相互参照<C6,1>の相手がありません（シート<1>）。"}},
   };
   for (const Case& c : cases) {
     Fixture f;
