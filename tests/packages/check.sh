@@ -2,16 +2,21 @@
 # Checks the packages that scripts/package made, as a user would meet them:
 #   bash check.sh DIST_DIR BUILD_FROMTO VERSION
 # BUILD_FROMTO is the build tree's program, whose From-To list of the example
-# each packaged program must give byte for byte. Needs dpkg-deb, man-db, unzip,
-# wine with the ja_JP.UTF-8 locale and icoutils (scripts/test installs them).
-# - the .deb, unpacked with dpkg-deb -x into a temporary root: its files, its
-#   dependencies (worked out by dpkg-shlibdeps), its program converting the
-#   example with the default profile it finds in ../share/fromto, its manual
-#   page rendered by man without warnings;
+# each packaged program must give byte for byte. Needs dpkg-deb, lintian,
+# man-db, unzip, wine with the ja_JP.UTF-8 locale and icoutils (scripts/test
+# installs them).
+# - SHA256SUMS: the packages' checksums, as sha256sum -c checks them;
+# - the .deb: lintian finds no error and no warning; unpacked with dpkg-deb -x
+#   into a temporary root: its files, its dependencies (worked out by
+#   dpkg-shlibdeps), its copyright file (LICENSE's text) and changelog (this
+#   version first), its program converting the example with the default
+#   profile it finds in ../share/fromto, its manual page rendered by man
+#   without warnings;
 # - the .tar.gz: the same files under one folder, its bin/fromto converting too;
-# - the .zip: one folder with fromto.exe, DEDODERA.kvs and README.txt (UTF-8
-#   with a byte-order mark, CR LF); its fromto.exe converting the example under
-#   wine with the profile beside it, and its resources and version.
+# - the .zip: one folder with fromto.exe, DEDODERA.kvs, README.txt (UTF-8
+#   with a byte-order mark, CR LF) and LICENSE.txt (LICENSE, CR LF); its
+#   fromto.exe converting the example under wine with the profile beside it,
+#   and its resources and version.
 set -euo pipefail
 dist=$(realpath "$1")
 build_fromto=$(realpath "$2")
@@ -61,11 +66,15 @@ cmp -s "$root/examples/pinlist.txt" "$tmp/runs/expected/pinlist.txt" &&
   fail "the build tree's program left the example as it was"
 
 arch=$(dpkg --print-architecture)
-expected_names="fromto-$version-linux-x64.tar.gz
+expected_names="SHA256SUMS
+fromto-$version-linux-x64.tar.gz
 fromto-$version-windows-x64.zip
 fromto_${version}_$arch.deb"
 names=$(cd "$dist" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | LC_ALL=C sort)
 [ "$names" = "$expected_names" ] || fail "packages are: $(oneline "$names"), expected: $(oneline "$expected_names")"
+[ "$(cut -d' ' -f3 "$dist/SHA256SUMS" | LC_ALL=C sort)" = "$(grep -v SHA256SUMS <<<"$expected_names")" ] ||
+  fail "SHA256SUMS lists: $(oneline "$(cat "$dist/SHA256SUMS")")"
+(cd "$dist" && sha256sum --quiet --strict -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS"
 
 echo "== .deb"
 deb="$dist/fromto_${version}_$arch.deb"
@@ -73,6 +82,8 @@ dpkg-deb -x "$deb" "$tmp/deb"
 deb_files=$(cd "$tmp/deb" && find . -type f | LC_ALL=C sort)
 expected_files="./usr/bin/fromto
 ./usr/share/doc/fromto/README.md
+./usr/share/doc/fromto/changelog.gz
+./usr/share/doc/fromto/copyright
 ./usr/share/fromto/DEDODERA.kvs
 ./usr/share/man/man1/fromto.1.gz"
 [ "$deb_files" = "$expected_files" ] || fail "the .deb holds: $(oneline "$deb_files")"
@@ -84,6 +95,17 @@ for library in libc6 libstdc++6; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "the .deb does not depend on $library: '$depends'"
 done
 [ "$("$tmp/deb/usr/bin/fromto" --version)" = "fromto $version" ] || fail "the .deb's fromto --version"
+# Errors and warnings only: lintian's informational tags are advice.
+lintian --fail-on error,warning "$deb" >"$tmp/lintian.out" 2>&1 || fail "lintian:"
+grep -v '^running with root privileges' "$tmp/lintian.out" || true
+grep -q '^[EW]:' "$tmp/lintian.out" && fail "lintian reports errors or warnings"
+doc="$tmp/deb/usr/share/doc/fromto"
+[ "$(zcat "$doc/changelog.gz" | head -n 1)" = "fromto ($version) unstable; urgency=medium" ] ||
+  fail "the changelog does not begin with version $version: $(zcat "$doc/changelog.gz" | head -n 1)"
+grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$root/LICENSE")" "$doc/copyright" ||
+  fail "the copyright file has not LICENSE's copyright line"
+sed '1,/^License: Expat$/d; s/^ //; s/^\.$//' "$doc/copyright" | cmp -s - <(sed '1,/^Copyright (c)/d' "$root/LICENSE" | sed '1{/^$/d}') ||
+  fail "the copyright file's licence text is not LICENSE's"
 # No profile beside usr/bin/fromto: the default one is found in ../share/fromto.
 convert deb "$tmp/deb/usr/bin/fromto" -n
 same_list deb
@@ -96,6 +118,7 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$tmp/man.out" 2>
   cat "$tmp/man.err"
 }
 grep -q "fromto $version" "$tmp/man.out" || fail "the manual page does not show the version"
+tr -s ' \n' '  ' <"$tmp/man.out" | grep -q "MIT licence" || fail "the manual page does not name the licence"
 
 echo "== .tar.gz"
 tar -xzf "$dist/fromto-$version-linux-x64.tar.gz" -C "$tmp"
@@ -115,6 +138,7 @@ zip="$dist/fromto-$version-windows-x64.zip"
 unzip -q "$zip" -d "$tmp/zip"
 zip_files=$(cd "$tmp/zip" && find . -type f | LC_ALL=C sort)
 [ "$zip_files" = "./fromto-$version/DEDODERA.kvs
+./fromto-$version/LICENSE.txt
 ./fromto-$version/README.txt
 ./fromto-$version/fromto.exe" ] || fail "the .zip holds: $(oneline "$zip_files")"
 folder="$tmp/zip/fromto-$version"
@@ -124,6 +148,8 @@ iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null || fail "README.txt is not UTF-8"
 lines=$(wc -l <"$readme")
 if [ "$lines" = 0 ] || [ "$(grep -c $'\r$' "$readme")" != "$lines" ]; then fail "README.txt has lines not ended by CR LF"; fi
 cmp -s "$folder/DEDODERA.kvs" "$root/profiles/DEDODERA.kvs" || fail "the zip's DEDODERA.kvs is not the default profile"
+sed 's/$/\r/' "$root/LICENSE" | cmp -s - "$folder/LICENSE.txt" || fail "the zip's LICENSE.txt is not LICENSE with CR LF"
+grep -q 'MIT licence.*LICENSE\.txt' "$readme" || fail "README.txt does not name the licence and LICENSE.txt"
 echo "fromto.exe's resources:"
 bash "$root/tests/wine/check_resources.sh" "$folder/fromto.exe" "$version" || fail "fromto.exe's resources"
 
