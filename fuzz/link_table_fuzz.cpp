@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A row whose code is empty is a plain row: it is not collected.
     if (code.size() <= 2) continue;
     PlainCollectRow(links, code, subnet);
-    coded.push_back({code, subnet});
+    coded.push_back(CodedRow{code, subnet, {}, false, -1});
   }
 
   // Every sub-net and every code is named as the plain merging of entries names it.
