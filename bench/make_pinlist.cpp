@@ -20,6 +20,16 @@
 //   random  the rows in random order
 //   wide    as sheet, with 16 more columns of wire and part attributes
 //           around SYMBOL (bench/WIDE.kvs reads them and shows none)
+//
+// The hostile shapes, with the sheet shape's columns and values, so that
+// their rows are about as long; CODES is not used but by dense:
+//   onenet    one net of all pins, sheet by sheet
+//   chain     a chain of ROWS / 3 codes, each on two sub-nets, each sub-net
+//             with one pin besides its connectors; the rows in random order
+//   segments  branch segments of three pins, chained, sheet by sheet
+//   lone      single-pin sub-nets in pairs of one wire number, sheet by sheet
+//   dense     as sheet, dense with codes: CODES defaults to ROWS * 5 / 29
+//             (50,000 codes in 290,000 rows)
 
 #include <algorithm>
 #include <array>
@@ -34,7 +44,7 @@
 
 namespace {
 
-enum class Shape { kSheet, kNet, kRandom, kWide };
+enum class Shape { kSheet, kNet, kRandom, kWide, kOneNet, kChain, kSegments, kLone, kDense };
 
 // splitmix64's finalizer.
 std::uint64_t Mix(std::uint64_t z) {
@@ -214,6 +224,22 @@ class Generator {
   Generator(Shape shape, std::int64_t rows, std::int64_t codes, std::uint64_t seed)
       : shape_(shape), random_(seed) {
     lines_.reserve(static_cast<std::size_t>(rows));
+    switch (shape) {
+      case Shape::kOneNet:
+      case Shape::kChain:
+        plain_left_ = rows;
+        return;
+      case Shape::kSegments:
+        branch_left_ = rows;
+        segment_pins_ = 3;
+        return;
+      case Shape::kLone:
+        lone_left_ = rows;
+        lone_pins_ = 2;
+        return;
+      default:
+        break;
+    }
     // Each code has two rows (from, to) or three (a second to-sheet).
     for (std::int64_t c = 0; c < codes; ++c) code_rows_.push_back(random_.Chance(50) ? 3 : 2);
     std::int64_t connector_rows = 0;
@@ -233,6 +259,8 @@ class Generator {
   }
 
   void Generate() {
+    if (shape_ == Shape::kOneNet) return OneNet();
+    if (shape_ == Shape::kChain) return ChainOfCodes();
     while (plain_left_ + connector_left_ + branch_left_ + lone_left_ > 0) {
       std::int64_t chain_weight = connector_left_ * (1 + 4 * fill_percent_ / 100);
       std::int64_t pick = random_.Below(plain_left_ + chain_weight + branch_left_ + lone_left_);
@@ -259,17 +287,17 @@ class Generator {
       });
     };
     switch (shape_) {
-      case Shape::kSheet:
-      case Shape::kWide:
-        by([](const Line& line) { return std::make_pair(line.page, line.symbol_drawn); });
-        break;
       case Shape::kNet:
         by([](const Line& line) { return std::make_pair(line.subnet_drawn, line.symbol_drawn); });
         break;
       case Shape::kRandom:
+      case Shape::kChain:
         for (std::size_t i = order.size(); i > 1; --i) {
           std::swap(order[i - 1], order[static_cast<std::size_t>(random_.Below(std::int64_t(i)))]);
         }
+        break;
+      default:
+        by([](const Line& line) { return std::make_pair(line.page, line.symbol_drawn); });
         break;
     }
 
@@ -489,6 +517,41 @@ class Generator {
     Emit(page, row);
   }
 
+  // Every pin on one sub-net with one wire number, a sheet filled after another.
+  void OneNet() {
+    const std::string wire = NewWire();
+    const Subnet subnet = NewSubnet();
+    const std::string description = Description();
+    for (; plain_left_ > 0; --plain_left_) {
+      if (PageAt(page_).rows >= kPinsPerPage) ++page_;
+      Emit(page_, Pin(page_, wire, subnet, description));
+    }
+  }
+
+  // Code k ties sub-net k to sub-net k + 1, on the next sheet every 50
+  // sub-nets; a pin on each sub-net besides its connectors.
+  void ChainOfCodes() {
+    const std::string wire = NewWire();
+    const std::string description = Description();
+    const std::int64_t codes = plain_left_ / 3;
+    Subnet from = NewSubnet();
+    std::int64_t left = plain_left_;
+    auto page_of = [](std::int64_t k) { return static_cast<std::size_t>(k / 50); };
+    for (std::int64_t k = 0; left > 0; ++k) {
+      Emit(page_of(k), Pin(page_of(k), wire, from, description));
+      --left;
+      if (k == codes || left < 3) break;
+      const Subnet to = NewSubnet();
+      const std::string code = Named("X", ++codes_made_);
+      Connector(page_of(k), wire, from, code, "NXFR", page_of(k + 1), description);
+      Connector(page_of(k + 1), wire, to, code, "NXTO", page_of(k), description);
+      left -= 2;
+      from = to;
+    }
+    for (; left > 0; --left) Emit(page_of(codes), Pin(page_of(codes), wire, from, description));
+    plain_left_ = 0;
+  }
+
   // Branch segments named *WIRE-K, chained end pin to start pin; the key
   // order is shuffled, so chains grow at both ends.
   void Branch() {
@@ -503,7 +566,7 @@ class Generator {
     Row joint;
     for (int s = 0; s < segments && branch_left_ > 0; ++s) {
       Subnet subnet{Named("*" + wire + "-", keys[static_cast<std::size_t>(s)]), subnets_drawn_++};
-      int pins = static_cast<int>(random_.Between(2, 4));
+      int pins = segment_pins_ > 0 ? segment_pins_ : static_cast<int>(random_.Between(2, 4));
       for (int k = 0; k < pins && branch_left_ > 0; ++k) {
         // The first pin of a segment is the last pin of the one before.
         Row row = s > 0 && k == 0 ? joint : Pin(page_, wire, subnet, description);
@@ -522,7 +585,7 @@ class Generator {
   void Lone() {
     std::string wire = NewWire();
     std::string description = Description();
-    int count = static_cast<int>(random_.Between(2, 3));
+    int count = lone_pins_ > 0 ? lone_pins_ : static_cast<int>(random_.Between(2, 3));
     for (int i = 0; i < count && lone_left_ > 0; ++i, --lone_left_) {
       std::size_t page = page_ + static_cast<std::size_t>(i);
       Emit(page, Pin(page, wire, NewSubnet(), description));
@@ -538,6 +601,8 @@ class Generator {
   std::int64_t branch_left_ = 0;
   std::int64_t lone_left_ = 0;
   int fill_percent_ = 100;
+  int segment_pins_ = 0;  // 0: 2 to 4 pins a segment
+  int lone_pins_ = 0;     // 0: 2 or 3 single pins of one wire number
   std::vector<Page> pages_;
   std::size_t page_ = 0;
   std::vector<Line> lines_;
@@ -561,10 +626,10 @@ bool ParseCount(const char* text, std::int64_t& value) {
 }
 
 bool ParseShape(std::string_view text, Shape& shape) {
-  static const std::pair<std::string_view, Shape> kShapes[] = {{"sheet", Shape::kSheet},
-                                                               {"net", Shape::kNet},
-                                                               {"random", Shape::kRandom},
-                                                               {"wide", Shape::kWide}};
+  static const std::pair<std::string_view, Shape> kShapes[] = {
+      {"sheet", Shape::kSheet},       {"net", Shape::kNet},       {"random", Shape::kRandom},
+      {"wide", Shape::kWide},         {"onenet", Shape::kOneNet}, {"chain", Shape::kChain},
+      {"segments", Shape::kSegments}, {"lone", Shape::kLone},     {"dense", Shape::kDense}};
   for (const auto& [name, value] : kShapes) {
     if (text == name) {
       shape = value;
@@ -596,11 +661,11 @@ int main(int argc, char** argv) {
   if (!usable || args.size() < 2 || args.size() > 4 || !ParseCount(args[1], rows) ||
       (args.size() > 2 && !ParseCount(args[2], codes)) ||
       (args.size() > 3 && !ParseCount(args[3], seed))) {
-    std::cerr << "usage: fromto_make_pinlist [--shape sheet|net|random|wide] PATH ROWS [CODES "
-                 "[SEED]]\n";
+    std::cerr << "usage: fromto_make_pinlist [--shape sheet|net|random|wide|onenet|chain|"
+                 "segments|lone|dense] PATH ROWS [CODES [SEED]]\n";
     return 2;
   }
-  if (args.size() <= 2) codes = rows / 50;
+  if (args.size() <= 2) codes = shape == Shape::kDense ? rows * 5 / 29 : rows / 50;
   Generator generator(shape, rows, codes, static_cast<std::uint64_t>(seed));
   generator.Generate();
   std::ofstream out(args[0], std::ios::binary | std::ios::trunc);
