@@ -5,18 +5,9 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/stretch_writer.h"
-
-namespace {
-
-void WriteCell(TextWriter& out, std::string_view value) {
-  out.Write("\"");
-  out.Write(value);
-  out.Write("\"\t");
-}
-
-}  // namespace
 
 int InputColumnIndex(const ColumnLayout& layout, std::string_view name) {
   for (std::size_t k = 0; k < layout.input_column_names.size(); ++k) {
@@ -36,20 +27,34 @@ NumberCell NumberCellOf(std::int64_t first_number, std::int64_t width, std::int6
   return number;
 }
 
+std::optional<std::string> ListTitleRow(const SettingsProfile& profile,
+                                        const ColumnLayout& layout) {
+  if (!HasTitleRow(HeaderSectionOf(profile))) return std::nullopt;
+  std::string title;
+  const auto add = [&title](std::string_view cell) {
+    title += '"';
+    title += cell;
+    title += "\"\t";
+  };
+  if (layout.row_numbering) add("No");
+  const OutputSection& output = OutputSectionOf(profile);
+  for (int g = 0; g < kGroupCount; ++g) {
+    const ColumnList& columns = GroupColumns(output, layout.output_group_kinds[g]);
+    for (int i = 0; i < ColumnCount(columns); ++i) add(ColumnTitle(columns, i));
+  }
+  return title;
+}
+
 void WriteListHeader(const SettingsProfile& profile, const ColumnLayout& layout, TextWriter& out) {
   const HeaderSection& header = HeaderSectionOf(profile);
   for (int i = 0; i < HeaderLineCount(header); ++i) {
     out.Write(HeaderLine(header, i));
     out.Write("\n");
   }
-  if (!HasTitleRow(header)) return;
-  if (layout.row_numbering) WriteCell(out, "No");
-  const OutputSection& output = OutputSectionOf(profile);
-  for (int g = 0; g < kGroupCount; ++g) {
-    const ColumnList& columns = GroupColumns(output, layout.output_group_kinds[g]);
-    for (int i = 0; i < ColumnCount(columns); ++i) WriteCell(out, ColumnTitle(columns, i));
+  if (const std::optional<std::string> title = ListTitleRow(profile, layout)) {
+    out.Write(*title);
+    out.Write("\n");
   }
-  out.Write("\n");
 }
 
 std::vector<OutputCell> WireRowCells(const SettingsProfile& profile, const ColumnLayout& layout) {

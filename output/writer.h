@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ struct WrittenList {
 // values taken from the table as `kept` says.
 WrittenList WriteFromToList(Run& run, const SettingsProfile& profile, const PinTable& pins,
                             const ColumnLayout& layout, const KeptColumns& kept);
+
+// The title row the profile writes, without its line end; none when the
+// profile has no title row.
+std::optional<std::string> ListTitleRow(const SettingsProfile& profile, const ColumnLayout& layout);
 
 // Header lines, then the title row when the profile has one.
 void WriteListHeader(const SettingsProfile& profile, const ColumnLayout& layout, TextWriter& out);

@@ -264,6 +264,9 @@ bool ReadOnce(Disk& disk, const std::string& path, TextReader& reader, const Kep
   for (int n = 0; n < kept.header_skip_count; ++n) {
     if (!reader.ReadLine(line)) return !reader.Failed();
     noter.NoteLine(line, /*in_header=*/true);
+    if (n + 1 == kept.header_skip_count) {
+      rows.last_header_line = line.substr(0, line.ends_with('\n') ? line.size() - 1 : line.size());
+    }
   }
 
   // A large list is read in two halves, the second on another thread into

@@ -78,6 +78,9 @@ struct NotedRows {
   std::string separator;             // of the first line that has one
   std::vector<KeptLine> kept_lines;
   std::optional<TableFailure> table_failure;  // no record was added after it
+  // The last of the header lines (the title row, where the profile has one),
+  // without its line end; none when the file ends before it.
+  std::optional<std::string> last_header_line;
 };
 
 enum class ReadOutcome { kRead, kCannotOpen, kReadError };

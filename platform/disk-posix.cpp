@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +147,18 @@ class PosixWritableFile : public WritableFile {
   bool sync_failed_ = false;
 };
 
+// flock, unlike a POSIX record lock, belongs to this open file alone: a
+// second open in the same process does not share it, and no other close of
+// the file drops it.
+class PosixHeldLock : public HeldLock {
+ public:
+  explicit PosixHeldLock(int fd) : fd_(fd) {}
+  ~PosixHeldLock() override { close(fd_); }
+
+ private:
+  int fd_;
+};
+
 class PosixDisk : public Disk {
  public:
   explicit PosixDisk(PosixSyncs syncs) : syncs_(std::move(syncs)) {
@@ -195,6 +208,21 @@ class PosixDisk : public Disk {
       close(fd);
     }
     return true;
+  }
+
+  LockResult TryLock(const std::string& path) override {
+    int fd = OpenRegularFile(path.c_str(), O_RDONLY | O_CREAT, 0666);
+    if (fd < 0) return {};
+    int result;
+    do {
+      result = flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+      const bool busy = errno == EWOULDBLOCK;
+      close(fd);
+      return {busy ? LockAttempt::kBusy : LockAttempt::kCannotOpen, nullptr};
+    }
+    return {LockAttempt::kHeld, std::make_unique<PosixHeldLock>(fd)};
   }
 
   Sameness Compare(const std::string& a, const std::string& b) override {

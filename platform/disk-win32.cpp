@@ -78,6 +78,17 @@ bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
   return known;
 }
 
+// A lock on the file's first byte; Windows drops it when the handle closes or
+// the process ends.
+class WinHeldLock : public HeldLock {
+ public:
+  explicit WinHeldLock(HANDLE handle) : handle_(handle) {}
+  ~WinHeldLock() override { CloseHandle(handle_); }
+
+ private:
+  HANDLE handle_;
+};
+
 class WinDisk : public Disk {
  public:
   std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override {
@@ -112,6 +123,21 @@ class WinDisk : public Disk {
   bool Replace(const std::string& from, const std::string& to) override {
     return MoveFileExA(from.c_str(), to.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  }
+
+  LockResult TryLock(const std::string& path) override {
+    // Shared in every way: the lock, not the open, keeps other runs out.
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    OVERLAPPED start{};
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start)) {
+      const bool busy = GetLastError() == ERROR_LOCK_VIOLATION;
+      CloseHandle(handle);
+      return {busy ? LockAttempt::kBusy : LockAttempt::kCannotOpen, nullptr};
+    }
+    return {LockAttempt::kHeld, std::make_unique<WinHeldLock>(handle)};
   }
 
   Sameness Compare(const std::string& a, const std::string& b) override {

@@ -31,6 +31,20 @@ class WritableFile {
   virtual bool Close() = 0;
 };
 
+// A lock on a file for this process alone, held until the object goes. The
+// system drops it when the process ends, however it ends.
+class HeldLock {
+ public:
+  virtual ~HeldLock() = default;
+};
+
+enum class LockAttempt { kHeld, kBusy, kCannotOpen };
+
+struct LockResult {
+  LockAttempt attempt = LockAttempt::kCannotOpen;
+  std::unique_ptr<HeldLock> lock;  // set when kHeld
+};
+
 enum class WriteMode { kTruncate, kAppend };
 
 enum class Sameness { kSame, kDifferent };
@@ -51,6 +65,10 @@ class Disk {
   // Whether two paths name one file: the same file when both exist, the same
   // path text when neither exists.
   virtual Sameness Compare(const std::string& a, const std::string& b) = 0;
+  // Opens the file at `path`, creating it empty when absent, and tries once,
+  // without waiting, to lock it. kBusy when another holder has it;
+  // kCannotOpen when the file cannot be opened or the system cannot lock it.
+  virtual LockResult TryLock(const std::string& path) = 0;
 };
 
 // The operating system's file system.

@@ -49,6 +49,16 @@ class FakeWritableFile : public WritableFile {
   std::string path_;
 };
 
+class FakeHeldLock : public HeldLock {
+ public:
+  FakeHeldLock(FakeDisk& disk, std::string path) : disk_(disk), path_(std::move(path)) {}
+  ~FakeHeldLock() override { disk_.locked.erase(path_); }
+
+ private:
+  FakeDisk& disk_;
+  std::string path_;
+};
+
 }  // namespace
 
 bool FakeDisk::ShouldFail(DiskOp op, const std::string& path) {
@@ -90,4 +100,11 @@ bool FakeDisk::Replace(const std::string& from, const std::string& to) {
 
 Sameness FakeDisk::Compare(const std::string& a, const std::string& b) {
   return a == b ? Sameness::kSame : Sameness::kDifferent;
+}
+
+LockResult FakeDisk::TryLock(const std::string& path) {
+  if (ShouldFail(DiskOp::kLock, path) || folders.count(path)) return {};
+  files.try_emplace(path);
+  if (!locked.insert(path).second) return {LockAttempt::kBusy, nullptr};
+  return {LockAttempt::kHeld, std::make_unique<FakeHeldLock>(*this, path)};
 }

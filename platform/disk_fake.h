@@ -9,12 +9,25 @@
 
 #include "platform/disk.h"
 
-enum class DiskOp { kOpenRead, kRead, kSeek, kOpenWrite, kWrite, kSync, kClose, kRemove, kReplace };
+enum class DiskOp {
+  kOpenRead,
+  kRead,
+  kSeek,
+  kOpenWrite,
+  kWrite,
+  kSync,
+  kClose,
+  kRemove,
+  kReplace,
+  kLock
+};
 
 class FakeDisk : public Disk {
  public:
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
+  // Files locked, by this disk's locks or by a test standing for another process.
+  std::set<std::string> locked;
   // Called before each operation with its kind and path; returning true makes
   // that operation fail. Lets a test fail every point of a run in turn.
   std::function<bool(DiskOp, const std::string&)> fail;
@@ -27,6 +40,8 @@ class FakeDisk : public Disk {
   bool Remove(const std::string& path) override;
   bool Replace(const std::string& from, const std::string& to) override;
   Sameness Compare(const std::string& a, const std::string& b) override;
+  // A failed kLock is a file that cannot be opened.
+  LockResult TryLock(const std::string& path) override;
 
   // Reads may come from two threads at once.
   bool ShouldFail(DiskOp op, const std::string& path);

@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/encoding.h"
 #include "platform/host.h"
 #include "platform/path.h"
@@ -87,6 +90,13 @@ class PosixHost : public Host {
     if (go_between > 0) WaitFor(go_between);
     posix_spawnattr_destroy(&attributes);
   }
+
+  std::chrono::milliseconds Now() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+  }
+
+  void Sleep(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
 };
 
 }  // namespace

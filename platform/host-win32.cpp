@@ -1,6 +1,8 @@
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/host.h"
 #include "platform/path.h"
@@ -67,6 +69,13 @@ class WinHost : public Host {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
+
+  std::chrono::milliseconds Now() override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+  }
+
+  void Sleep(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
 };
 
 }  // namespace

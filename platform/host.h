@@ -2,6 +2,7 @@
 // standard error, the program's own folder, and starting other programs.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ class Host {
   virtual bool RunAndWait(const std::string& program, const std::string& argument) = 0;
   // Shows `path` in the system's text viewer; not waited for, failure ignored.
   virtual void StartViewer(const std::string& path) = 0;
+  // A clock that never goes back, for waits.
+  virtual std::chrono::milliseconds Now() = 0;
+  virtual void Sleep(std::chrono::milliseconds time) = 0;
 };
 
 std::unique_ptr<Host> MakeRealHost();

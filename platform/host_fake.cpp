@@ -6,7 +6,16 @@ void FakeHost::WriteStandardError(std::string_view text) { standard_error += tex
 std::string FakeHost::ProgramFolder() { return program_folder; }
 bool FakeHost::RunAndWait(const std::string& program, const std::string& argument) {
   if (!can_start) return false;
+  if (on_start) on_start();
   started.push_back(program + " " + argument);
   return true;
 }
-void FakeHost::StartViewer(const std::string& path) { viewed.push_back(path); }
+void FakeHost::StartViewer(const std::string& path) {
+  if (on_start) on_start();
+  viewed.push_back(path);
+}
+std::chrono::milliseconds FakeHost::Now() { return now; }
+void FakeHost::Sleep(std::chrono::milliseconds time) {
+  now += time;
+  if (on_sleep) on_sleep();
+}

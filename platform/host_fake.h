@@ -1,6 +1,7 @@
 // A host that records what a run asked of it, for in-process tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ class FakeHost : public Host {
   std::vector<std::string> started;  // "program argument" for each RunAndWait
   std::vector<std::string> viewed;
   bool can_start = true;
+  std::function<void()> on_start;  // called as each program starts, for checks then
+  // A clock that moves only when the run sleeps; `on_sleep` is called after
+  // each sleep, so a test can act while the run waits.
+  std::chrono::milliseconds now{0};
+  std::function<void()> on_sleep;
 
   void ShowMessage(std::string_view text) override;
   void ShowFinding(std::string_view text) override;
@@ -22,4 +28,6 @@ class FakeHost : public Host {
   std::string ProgramFolder() override;
   bool RunAndWait(const std::string& program, const std::string& argument) override;
   void StartViewer(const std::string& path) override;
+  std::chrono::milliseconds Now() override;
+  void Sleep(std::chrono::milliseconds time) override;
 };

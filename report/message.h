@@ -73,6 +73,20 @@ inline constexpr std::string_view kReportFileCannotOpen =
     "\n <%s>\x83t\x83@\x83"
     "C\x83\x8b\x82\xaa\x83I\x81[\x83v\x83\x93\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\x81"
     "B\n";
+// フォルダ<%s>で実行中の別の変換が60秒以内に終わりませんでした。\n
+inline constexpr std::string_view kFolderBusy =
+    "\x83t\x83H\x83\x8b\x83_<%s>\x82\xc5\x8e\xc0\x8ds\x92\x86\x82\xcc\x95\xca\x82\xcc"
+    "\x95\xcf\x8a\xb7\x82\xaa"
+    "60\x95"
+    "b\x88\xc8\x93\xe0\x82\xc9\x8fI\x82\xed\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x82\xc5"
+    "\x82\xb5\x82\xbd\x81"
+    "B\n";
+// ファイル<%s>は既にFrom-Toリストです。\n
+inline constexpr std::string_view kAlreadyConverted =
+    "\x83t\x83@\x83"
+    "C\x83\x8b<%s>\x82\xcd\x8a\xf9\x82\xc9"
+    "From-To\x83\x8a\x83X\x83g\x82\xc5\x82\xb7\x81"
+    "B\n";
 // Findings of the design checks: warnings, one line each.
 // 確認：相互参照<%s>の相手がありません（シート<%s>）。\n
 inline constexpr std::string_view kUnpairedCode =

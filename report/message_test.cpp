@@ -25,6 +25,8 @@ TEST(MessageTest, ConstantsAreTheShiftJisOfTheirTexts) {
       {kSameAsInput, "ファイル<%s>は入力ファイルと同じです。\n"},
       {kOutOfMemory, "メモリが不足しています。\n"},
       {kReportFileCannotOpen, "\n <%s>ファイルがオープンできません。\n"},
+      {kFolderBusy, "フォルダ<%s>で実行中の別の変換が60秒以内に終わりませんでした。\n"},
+      {kAlreadyConverted, "ファイル<%s>は既にFrom-Toリストです。\n"},
       {kUnpairedCode, "確認：相互参照<%s>の相手がありません（シート<%s>）。\n"},
       {kUnwiredPin, "確認：ピン<%s>-<%s>（シート<%s>）に配線がありません。\n"},
       {kSeveralWireNumbers, "確認：ネット<%s>に複数の線番%sがあります。\n"},

@@ -4,6 +4,7 @@
 // as the stages can tell, so tests and fuzzers drive whole runs in one process.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -39,4 +40,8 @@ struct Run {
   // stretches is read in one go. Tests lower it to take those ways with small
   // lists.
   std::int64_t stretch_bytes = std::int64_t{4} << 20;
+
+  // How long a run waits for another run in its folder to let go of the
+  // folder's lock. Tests shorten it.
+  std::chrono::milliseconds lock_wait = std::chrono::seconds(60);
 };

@@ -14,6 +14,7 @@
 #include "report/message.h"
 #include "report/report.h"
 #include "run/command_line.h"
+#include "run/folder_lock.h"
 #include "settings/profile_loader.h"
 #include "xref/cross_reference.h"
 
@@ -80,7 +81,8 @@ class JoinedCopy {
 // The stages from the joined pre-pass on: the pin table, the From-To list
 // in the pin list's place, the findings and what follows.
 int RunFromTheJoin(Run& run, const SettingsProfile& profile, NotedRows rows, JoinedSubnets joined,
-                   const ColumnLayout& layout, const KeptColumns& kept, JoinedCopy& copy) {
+                   const ColumnLayout& layout, const KeptColumns& kept, JoinedCopy& copy,
+                   std::unique_ptr<HeldLock>& folder_lock) {
   std::vector<UnpairedCode> unpaired_codes;
   if (ChecksSectionOf(profile).cross_references) unpaired_codes = joined.UnpairedCodes();
 
@@ -125,6 +127,8 @@ int RunFromTheJoin(Run& run, const SettingsProfile& profile, NotedRows rows, Joi
   std::size_t findings = 0;
   if (!ReportFindings(run, ChecksSectionOf(profile), unpaired_codes, pins, findings)) return 1;
   FreePins(pins);
+  // The programs started next may take their time, or start another run here.
+  folder_lock.reset();
   if (written.wires_written) {
     RunFollowUpProgram(run);
     if (run.show_result) {
@@ -139,7 +143,7 @@ int RunFromTheJoin(Run& run, const SettingsProfile& profile, NotedRows rows, Joi
 // the profile; the column layout; the pin list read once into noted rows;
 // the cross-references joined; the pin table; the lone sub-nets merged; the
 // table ordered; the From-To list written and put in the pin list's place.
-int RunStages(Run& run) {
+int RunStages(Run& run, std::unique_ptr<HeldLock>& folder_lock) {
   ProfileLoad load =
       LoadSettingsProfile(run.disk, run.profile_name, run.host.ProgramFolder(), run.rules);
   if (!load.profile) {
@@ -165,11 +169,19 @@ int RunStages(Run& run) {
     case ReadOutcome::kRead:
       break;
   }
+  // A second start of a conversion finds the first one's From-To list, which
+  // converted again would become rows of its cells.
+  if (const std::optional<std::string> title = ListTitleRow(profile, layout);
+      title && rows.last_header_line == title) {
+    ShowMessageBox(run, FillMessage(kAlreadyConverted, {MessagePath(run.input_path)}));
+    return 1;
+  }
   JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
 
   JoinedCopy copy(run, *xref);
   try {
-    return RunFromTheJoin(run, profile, std::move(rows), std::move(joined), layout, kept, copy);
+    return RunFromTheJoin(run, profile, std::move(rows), std::move(joined), layout, kept, copy,
+                          folder_lock);
   } catch (const std::bad_alloc&) {
     // The pin table and the join are gone with the stages' frames; the copy needs little.
     if (!run.work_file_path.empty()) run.disk.Remove(run.work_file_path);
@@ -181,9 +193,14 @@ int RunStages(Run& run) {
 }  // namespace
 
 int RunProgram(Run& run, std::string_view tail, const std::vector<std::string>& args) {
+  // Held until the handler below has removed the work file, which is the
+  // folder's, not this run's.
+  std::unique_ptr<HeldLock> folder_lock;
   try {
     if (!ParseCommandLine(run, tail, args)) return 1;
-    return RunStages(run);
+    folder_lock = TakeFolderLock(run);
+    if (!folder_lock) return 1;
+    return RunStages(run, folder_lock);
   } catch (const std::bad_alloc&) {
     // Every replacement is atomic: the pin list is whole, joined or not.
     if (!run.work_file_path.empty()) run.disk.Remove(run.work_file_path);

@@ -134,6 +134,90 @@ TEST(RunSequenceTest, WorkOrReportFileThatIsThePinListStopsBeforeDeleting) {
   EXPECT_EQ(f.disk.files.count("/w/FROMTO.LOG"), 0u);
 }
 
+// Runs in one folder take turns: the lock is held over every file a run
+// touches, and let go before the programs it starts.
+TEST(RunSequenceTest, HoldsTheFolderLockOverItsFilesOnly) {
+  Fixture f;
+  f.disk.fail = [&](DiskOp op, const std::string& path) {
+    if (op != DiskOp::kLock) {
+      EXPECT_EQ(f.disk.locked.count("/w/fromto.lock"), 1u) << path;
+    }
+    return false;
+  };
+  int starts = 0;
+  f.host.on_start = [&] {
+    EXPECT_TRUE(f.disk.locked.empty());
+    ++starts;
+  };
+  EXPECT_EQ(f.Run({"-e", "next", "/w/pins.txt"}), 0);
+  EXPECT_EQ(starts, 2);
+  EXPECT_EQ(f.disk.files["/w/pins.txt"], kFromToList);
+  EXPECT_TRUE(f.disk.locked.empty());
+}
+
+TEST(RunSequenceTest, WaitsForAnotherRunInTheFolder) {
+  for (bool let_go : {true, false}) {
+    Fixture f;
+    f.disk.locked.insert("/w/fromto.lock");
+    f.host.on_sleep = [&] {
+      if (let_go && f.host.now >= std::chrono::seconds(3)) f.disk.locked.clear();
+    };
+    if (let_go) {
+      EXPECT_EQ(f.Run({"-n", "/w/pins.txt"}), 0);
+      EXPECT_EQ(f.disk.files["/w/pins.txt"], kFromToList);
+      EXPECT_TRUE(f.host.messages.empty());
+    } else {
+      EXPECT_EQ(f.Run({"-n", "/w/pins.txt"}), 1);
+      EXPECT_EQ(f.host.now, std::chrono::seconds(60));
+      EXPECT_EQ(f.host.messages, std::vector<std::string>{FillMessage(kFolderBusy, {"/w"})});
+      EXPECT_EQ(f.disk.files["/w/pins.txt"], kPinList);
+      EXPECT_EQ(f.disk.files.count("/w/FROMTO.LOG"), 0u);
+    }
+  }
+}
+
+// A second start of a conversion finds a From-To list where the pin list was.
+TEST(RunSequenceTest, AFromToListIsNotConvertedAgain) {
+  Fixture f;
+  ASSERT_EQ(f.Run({"-n", "/w/pins.txt"}), 0);
+  f.disk.files.erase("/w/FROMTO.LOG");
+  for (const char* list : {kFromToList, "FT\n\"No\"\t\"From\"\t\"Pin\"\t\"To\"\t\"Pin\"\t\n"}) {
+    f.disk.files["/w/pins.txt"] = list;
+    f.host.messages.clear();
+    EXPECT_EQ(f.Run({"-n", "/w/pins.txt"}), 1);
+    EXPECT_EQ(f.disk.files["/w/pins.txt"], list);
+    EXPECT_EQ(f.host.messages,
+              std::vector<std::string>{FillMessage(kAlreadyConverted, {"/w/pins.txt"})});
+    EXPECT_EQ(f.disk.files.count("/w/FROMTO.LOG"), 0u);
+    EXPECT_EQ(f.disk.files.count("/w/pins.txt.cnv"), 0u);
+  }
+  // Only the line after the header lines counts, and only when whole.
+  for (std::string list :
+       {"\"No\"\t\"From\"\t\"Pin\"\t\"To\"\t\"Pin\"\t\r\n" + std::string(kPinList),
+        std::string("FT\r\n\"No\"\t\"From\"\t\"Pin\"\t\"To\"\t\"Pin\"\r\n")}) {
+    f.disk.files["/w/pins.txt"] = list;
+    f.host.messages.clear();
+    f.Run({"-n", "/w/pins.txt"});
+    for (const std::string& message : f.host.messages) {
+      EXPECT_EQ(message.find(FillMessage(kAlreadyConverted, {"/w/pins.txt"})), std::string::npos);
+    }
+  }
+}
+
+// Without a title row a From-To list cannot be told from a pin list: the run
+// goes on as it always has.
+TEST(RunSequenceTest, WithoutATitleRowAListIsConvertedAgain) {
+  Fixture f;
+  std::string profile = kProfile;
+  profile.replace(profile.find("TitleRow=1"), 10, "TitleRow=0");
+  f.disk.files["/prog/DEDODERA.kvs"] = profile;
+  f.disk.files["/w/pins.txt"] =
+      "FT\r\n" + std::string(kPinList).substr(std::string(kPinList).find("\"1\""));
+  ASSERT_EQ(f.Run({"-n", "/w/pins.txt"}), 0);
+  EXPECT_EQ(f.Run({"-n", "/w/pins.txt"}), 0);
+  EXPECT_TRUE(f.host.messages.empty());
+}
+
 TEST(RunSequenceTest, FailedReplaceKeepsPinListAndReports) {
   Fixture f;
   f.disk.fail = [](DiskOp op, const std::string& path) {
@@ -319,7 +403,7 @@ bool IsWriteSide(DiskOp op) {
 
 const char* OpName(DiskOp op) {
   static const char* const names[] = {"open-read", "read",  "seek",   "open-write", "write",
-                                      "sync",      "close", "remove", "replace"};
+                                      "sync",      "close", "remove", "replace",    "lock"};
   return names[static_cast<int>(op)];
 }
 
@@ -398,6 +482,7 @@ TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
     }
     EXPECT_EQ(failing.disk.files.count(kJoinedCopy), 0u) << where;
     EXPECT_EQ(failing.disk.files.count(kWorkFile), 0u) << where;
+    EXPECT_TRUE(failing.disk.locked.empty()) << where;
   }
 }
 

@@ -180,14 +180,27 @@ case("bad_unreadable_pin_list",
      exit=1)
 
 case("bad_read_only_folder",
-     "A pin list in a folder its user may not write (run as nobody): the work file cannot be "
-     "created, nor the report file that would say so (its text on standard error), nor the "
-     "joined copy; exit code 1, the pin list as it was.",
+     "A pin list in a folder its user may not write (run as nobody): the folder's lock file "
+     "cannot be created, so the run stops before it reads anything; exit code 1, the pin list "
+     "as it was, nothing written.",
      args=ARGS,
      program="@DIR@/as-nobody\n",
      files={"std.kvs": STD, "pins.txt": PINS},
      setup=AS_NOBODY + 'chmod 555 "$WORK"\n',
      expected={"pins.txt": PINS},
+     absent=NOTHING_WRITTEN + ["fromto.lock"],
+     stderr=msg_box(mf.cannot_write("fromto.lock")),
+     exit=1)
+
+case("bad_read_only_folder_locked_before",
+     "As bad_read_only_folder, with the lock file left there by an earlier run: the lock is "
+     "taken, then the work file cannot be created, nor the report file that would say so (its "
+     "text on standard error), nor the joined copy; exit code 1, the pin list as it was.",
+     args=ARGS,
+     program="@DIR@/as-nobody\n",
+     files={"std.kvs": STD, "pins.txt": PINS, "fromto.lock": b""},
+     setup=AS_NOBODY + 'chmod 555 "$WORK"\n',
+     expected={"pins.txt": PINS, "fromto.lock": b""},
      absent=NOTHING_WRITTEN,
      stderr=report_cannot_open("FROMTO.LOG"),
      exit=1)

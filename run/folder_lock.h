@@ -1,0 +1,18 @@
+// Runs in one folder take turns: they share its work and report files, and a
+// second start of a conversion must find the first one's result in place.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/disk.h"
+#include "report/run_state.h"
+
+// One name for every profile, so that all runs in a folder meet on it. The
+// file is never renamed or deleted: a lock on a file that is goes with it.
+inline constexpr char kFolderLockName[] = "fromto.lock";
+
+// Takes the lock of the pin list's folder, waiting for up to run.lock_wait
+// while another run holds it. Null, with its message shown, when it could not
+// be had; nothing else was touched then.
+std::unique_ptr<HeldLock> TakeFolderLock(Run& run);
