@@ -12,6 +12,10 @@
 #include "platform/host.h"
 #include "platform/system_rules.h"
 
+// How long a run waits for another run in its folder to let go of the
+// folder's lock (the messages say so).
+inline constexpr std::chrono::seconds kFolderLockWait{60};
+
 struct Run {
   Run(Disk& disk_in, Host& host_in, const SystemRules& rules_in = NativeRules())
       : disk(disk_in), host(host_in), rules(rules_in) {}
@@ -41,7 +45,6 @@ struct Run {
   // lists.
   std::int64_t stretch_bytes = std::int64_t{4} << 20;
 
-  // How long a run waits for another run in its folder to let go of the
-  // folder's lock. Tests shorten it.
-  std::chrono::milliseconds lock_wait = std::chrono::seconds(60);
+  // Tests shorten it.
+  std::chrono::milliseconds lock_wait = kFolderLockWait;
 };
