@@ -27,6 +27,11 @@ A PROFILE with a '/' names PROFILE.kvs from the current folder (or absolute);
 otherwise PROFILE.kvs is looked for beside the fromto program, then in
 ../share/fromto next to the program's folder.
 
+Runs whose pin lists lie in one folder take turns, through the file
+fromto.lock there: a run waits up to 60 s for another one, then stops. A pin
+list whose title row is the one this profile writes for a From-To list is
+already converted: it is not converted again.
+
 Exit codes: 0 the run reached its end (also when no wire row was written);
 1 it stopped early, leaving the pin list whole. Messages go to standard error.
 )";
