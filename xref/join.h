@@ -4,25 +4,11 @@
 // a comma in either is an ordinary character.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "xref/link_table.h"
-
-// Looks texts up by view, without a copy.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const {
-    return std::hash<std::string_view>{}(text);
-  }
-};
-
-// Code token (exact bytes) -> its entry in the link table.
-using CodeMap = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
+#include "xref/text_table.h"
 
 class JoinedNets {
  public:
@@ -41,20 +27,20 @@ class JoinedNets {
   const LinkTable& links() const { return links_; }
 
  private:
-  int ItemOf(std::string_view subnet);
+  std::uint32_t ItemOf(std::string_view subnet);
   void AddLink(const CodedRow& row);
-  std::string_view NameOfNet(int net) const { return links_[net_entries_[net]].primary; }
+  std::string_view NameOfNet(std::uint32_t net) const { return links_[net_entries_[net]].primary; }
 
   LinkTable links_;
-  CodeMap code_map_;
-  // Case-folded code -> its entry; case-folded sub-net -> its item.
-  std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> entry_by_code_;
-  std::unordered_map<std::string, int, TextHash, std::equal_to<>> item_ids_;
-  std::vector<int> parents_;      // by item: union-find over the items
-  std::vector<int> entry_items_;  // by entry: its first row's item
-  std::vector<int> item_nets_;    // by item, once joined
-  std::vector<int> entry_nets_;   // by entry, once joined
-  std::vector<int> net_entries_;  // by net: its first entry
-  std::vector<std::pair<std::string_view, std::uint32_t>> listed_rows_;  // while collecting
-  ListingIndex listed_;                                                  // exact sub-net -> item
+  // Each code and sub-net as written -> its entry and its item; the same
+  // case-folded, for a spelling not met before.
+  TextTable codes_;
+  TextTable folded_codes_;
+  TextTable subnets_;
+  TextTable folded_subnets_;
+  std::vector<std::uint32_t> parents_;      // by item: union-find over the items
+  std::vector<std::uint32_t> entry_items_;  // by entry: its first row's item
+  std::vector<std::uint32_t> item_nets_;    // by item, once joined
+  std::vector<std::uint32_t> entry_nets_;   // by entry, once joined
+  std::vector<std::uint32_t> net_entries_;  // by net: its first entry
 };

@@ -1,0 +1,44 @@
+// Texts to numbers, kept in one block of bytes and one table of slots. The
+// join looks up the code and the sub-net of every coded row, and the sub-net
+// of every other row: a node and an allocation per text cost a cache miss
+// each on large lists (on a list dense with codes, the join took twice the
+// rest of the run before this table).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TextTable {
+ public:
+  // The number given with `text` when it was first inserted, or -1.
+  std::int64_t Find(std::string_view text) const;
+  // Enters `text` with `value` unless it is there; returns its number either way.
+  std::uint32_t Insert(std::string_view text, std::uint32_t value);
+  std::size_t size() const { return count_; }
+
+ private:
+  // A text's hash and number, and where it lies in bytes_: its length as a
+  // varint, then its bytes. Sixteen bytes a slot: the tables of a list dense
+  // with codes hold millions of texts.
+  struct Slot {
+    std::uint64_t start = kFree;
+    std::uint32_t hash = 0;
+    std::uint32_t value = 0;
+  };
+  static constexpr std::uint64_t kFree = UINT64_MAX;
+  std::size_t SlotOf(std::string_view text, std::uint32_t hash) const;
+  std::string_view TextAt(std::uint64_t start) const;
+  void Grow();
+
+  std::string bytes_;
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+  // A bit per value of a hash's top bits, set where some text's hash has
+  // them: most rows' sub-nets are listed nowhere, and a look at the filter,
+  // small enough for the caches, tells so.
+  std::vector<std::uint64_t> filter_;
+  int filter_shift_ = 32;
+};
