@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "pins/column_map.h"
 #include "pins/loader.h"
+#include "platform/text_reader.h"
 #include "xref/cross_reference.h"
 
 // What the pre-pass came to: "joined", or where it stopped.
@@ -36,5 +38,21 @@ inline std::string JoinPinListFile(Disk& disk, const SettingsProfile& profile,
     case CopyOutcome::kWritten:
       break;
   }
-  return "joined";
+  // The copy collects its codes on a read of its own, whole: the codes the
+  // read above noted, in one go or in stretches, must join the lines alike.
+  const JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
+  std::unique_ptr<TextReader> lines = OpenTextReader(disk, input_path);
+  std::string from_noted;
+  for (std::string line; lines && lines->ReadLine(line);) {
+    std::string joined_line;
+    AppendJoinedLine(line, *xref, joined, joined_line);
+    for (char byte : joined_line)
+      from_noted += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+  }
+  std::unique_ptr<ReadableFile> copy = disk.OpenForReading(copy_path);
+  std::string written;
+  char buffer[4096];
+  for (std::int64_t n; copy && (n = copy->Read(buffer, sizeof buffer)) > 0;)
+    written.append(buffer, n);
+  return from_noted == written ? "joined" : "the noted rows join otherwise";
 }
