@@ -1386,7 +1386,13 @@ case("xref_codes_differing_in_case",
      absent=["pins.txt.cnv", "FROMTO.tmp"],
      stderr=msg_box(several_wire_numbers("S1", "W1", "W2", "W4", "W3", "W5")))
 
-# A comma in a code or a sub-net is a character like any other.
+# A comma in a code or a sub-net is a character like any other. Two of the
+# cases give two nets, CB1-MC1 on W1 and RY1-LP1 on W2.
+COMMA_TWO_NETS_OUT = fromto(["FROM-TO LIST"], [
+    STD_TITLE,
+    ["0001", "W1", "CB1", "1", "MC1", "2"],
+    ["0002", "W2", "RY1", "3", "LP1", "4"]])
+
 case("xref_comma_subnets_three_nets",
      "Sub-nets A,0 A,1 A,2 on sheet 1 tied by codes X0 X1 X2 to B,0 B,1 B,2 on sheet 2: three "
      "nets of two pins each, not one net of six.",
@@ -1423,11 +1429,7 @@ case("xref_comma_codes_sharing_a_piece",
          pin("W1", "2", "P2", "20", "80", "H2", "2", "MC1"),
          pin("W2", "1", "Q1", "20", "40", "H3", "3", "RY1"),
          pin("W2", "2", "Q2", "20", "40", "H4", "4", "LP1"))},
-     expected={"pins.txt": fromto(["FROM-TO LIST"], [
-         STD_TITLE,
-         ["0001", "W1", "CB1", "1", "MC1", "2"],
-         ["0002", "W2", "RY1", "3", "LP1", "4"]]),
-         "FROMTO.LOG": b""},
+     expected={"pins.txt": COMMA_TWO_NETS_OUT, "FROMTO.LOG": b""},
      absent=["pins.txt.cnv", "FROMTO.tmp"])
 
 case("xref_comma_code_on_two_sheets",
@@ -1444,11 +1446,7 @@ case("xref_comma_code_on_two_sheets",
          pin("W2", "2", "T2", "10", "20", "H94", "1", "XR4", ident="NXTO", code="k,1"),
          pin("W1", "2", "S2", "20", "80", "H2", "2", "MC1"),
          pin("W2", "2", "T2", "20", "40", "H4", "4", "LP1"))},
-     expected={"pins.txt": fromto(["FROM-TO LIST"], [
-         STD_TITLE,
-         ["0001", "W1", "CB1", "1", "MC1", "2"],
-         ["0002", "W2", "RY1", "3", "LP1", "4"]]),
-         "FROMTO.LOG": b""},
+     expected={"pins.txt": COMMA_TWO_NETS_OUT, "FROMTO.LOG": b""},
      absent=["pins.txt.cnv", "FROMTO.tmp"])
 
 case("xref_comma_plain_row",
