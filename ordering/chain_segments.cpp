@@ -1,0 +1,297 @@
+#include "ordering/chain_segments.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
+#include <vector>
+
+#include "settings/byte_order.h"
+
+namespace {
+
+bool IsBranchPin(std::string_view subnet) { return !subnet.empty() && subnet[0] == '*'; }
+
+constexpr std::uint32_t kNone = UINT32_MAX;
+
+// The end pins of segments by key: ends whose SYMHANDLE and PINNO are the
+// same bytes share an id. Open addressing on the pin hashes the sort kept,
+// the texts read only where two hashes agree.
+class EndKeys {
+ public:
+  EndKeys(const PinTable& pins, std::size_t most) : pins_(pins) {
+    std::size_t size = 16;
+    while (size < 2 * most) size *= 2;
+    slots_.assign(size, Slot{});
+  }
+
+  std::uint32_t Id(std::uint32_t position) {
+    const PinRecord& pin = RecordAt(pins_, position);
+    const std::uint32_t hash = pins_.pin_hashes.size() == pins_.records.size()
+                                   ? pins_.pin_hashes[position]
+                                   : PinHash(pins_, pin);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.id == kNone) {
+        slot = {hash, static_cast<std::uint32_t>(firsts_.size())};
+        firsts_.push_back(&pin);
+        return slot.id;
+      }
+      if (slot.hash == hash && SameEnd(*firsts_[slot.id], pin)) return slot.id;
+    }
+  }
+  std::size_t count() const { return firsts_.size(); }
+
+ private:
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t id = kNone;
+  };
+  bool SameEnd(const PinRecord& a, const PinRecord& b) const {
+    return Value(pins_, a, SYMHANDLE) == Value(pins_, b, SYMHANDLE) &&
+           Value(pins_, a, PINNO) == Value(pins_, b, PINNO);
+  }
+
+  const PinTable& pins_;
+  std::vector<Slot> slots_;
+  std::vector<const PinRecord*> firsts_;  // per id, the first end pin found
+};
+
+// The segments whose end pin (first or last) has each key, smallest segment
+// first, with a cursor past the segments already chained. Finding the
+// smallest segment that fits a chain's end is then amortised constant time,
+// which gives the same chains as scanning the remaining segments in order.
+struct SegmentsByEnd {
+  std::vector<std::uint32_t> bucket_start;  // per key id, plus the end
+  std::vector<std::uint32_t> cursor;        // per key id
+  std::vector<std::uint32_t> segments;
+
+  SegmentsByEnd(const std::vector<std::uint32_t>& end_key, std::size_t key_count)
+      : bucket_start(key_count + 1, 0), segments(end_key.size()) {
+    for (std::uint32_t key : end_key) ++bucket_start[key + 1];
+    std::partial_sum(bucket_start.begin(), bucket_start.end(), bucket_start.begin());
+    cursor.assign(bucket_start.begin(), bucket_start.end() - 1);
+    std::vector<std::uint32_t> fill = cursor;
+    for (std::uint32_t segment = 0; segment < end_key.size(); ++segment) {
+      segments[fill[end_key[segment]]++] = segment;
+    }
+  }
+
+  std::uint32_t Smallest(std::uint32_t key, const std::vector<bool>& chained) {
+    std::uint32_t& at = cursor[key];
+    while (at < bucket_start[key + 1] && chained[segments[at]]) ++at;
+    return at < bucket_start[key + 1] ? segments[at] : kNone;
+  }
+};
+
+// The table's positions in SUBNET runs: with the ranks the sort kept, the
+// pins of one SUBNET lie side by side, so each run is read once, at its first.
+class SubnetRuns {
+ public:
+  explicit SubnetRuns(const PinTable& pins)
+      : pins_(pins),
+        ranked_(pins.subnet_ranks.size() == pins.records.size()),
+        count_(static_cast<std::uint32_t>(pins.records.size())) {}
+
+  bool ranked() const { return ranked_; }
+  std::uint32_t count() const { return count_; }
+  std::string_view Subnet(std::uint32_t position) const {
+    return Value(pins_, RecordAt(pins_, position), SUBNET);
+  }
+  // The next position whose SUBNET may differ: the next run where runs are known.
+  std::uint32_t Next(std::uint32_t position) const {
+    if (!ranked_) return position + 1;
+    const std::vector<std::uint32_t>& ranks = pins_.subnet_ranks;
+    do ++position;
+    while (position < count_ && ranks[position] == ranks[position - 1]);
+    return position;
+  }
+
+ private:
+  const PinTable& pins_;
+  bool ranked_;
+  std::uint32_t count_;
+};
+
+// 2. The branch block: the first unbroken run of branch pins, [begin, end).
+struct BranchBlock {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+};
+
+// Where a SUBNET stands against the branch pins' "*": the sort orders the
+// texts as their first bytes here, a digit counting as '0'.
+int SideOfBranchPins(std::string_view subnet) {
+  if (subnet.empty() || static_cast<unsigned char>(subnet[0]) < '*') return -1;
+  return subnet[0] == '*' ? 0 : 1;
+}
+
+BranchBlock FindBranchBlock(const SubnetRuns& runs) {
+  BranchBlock block;
+  if (runs.ranked()) {
+    // Sorted: the branch pins lie together, found in a few reads.
+    auto first_beyond = [&runs](int side) {
+      std::uint32_t low = 0;
+      std::uint32_t high = runs.count();
+      while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        if (SideOfBranchPins(runs.Subnet(middle)) < side) {
+          low = middle + 1;
+        } else {
+          high = middle;
+        }
+      }
+      return low;
+    };
+    block.begin = first_beyond(0);
+    block.end = first_beyond(1);
+    return block;
+  }
+  while (block.begin < runs.count() && !IsBranchPin(runs.Subnet(block.begin))) {
+    block.begin = runs.Next(block.begin);
+  }
+  block.end = block.begin;
+  while (block.end < runs.count() && IsBranchPin(runs.Subnet(block.end))) {
+    block.end = runs.Next(block.end);
+  }
+  return block;
+}
+
+// The segment map: the block's positions grouped by SUBNET in byte order (not
+// the natural order), each group keeping its sorted order.
+struct Segments {
+  std::vector<std::uint32_t> pins;   // positions, segment after segment
+  std::vector<std::uint32_t> start;  // per segment, into pins, plus the end
+  std::uint32_t count() const { return static_cast<std::uint32_t>(start.size() - 1); }
+  std::uint32_t First(std::uint32_t s) const { return pins[start[s]]; }
+  std::uint32_t Last(std::uint32_t s) const { return pins[start[s + 1] - 1]; }
+};
+
+Segments GroupSegments(const SubnetRuns& runs, const BranchBlock& block) {
+  Segments segments;
+  auto byte_order = [&runs](std::uint32_t a, std::uint32_t b) {
+    return CompareByteOrder(runs.Subnet(a), runs.Subnet(b)) < 0;
+  };
+  segments.pins.reserve(block.end - block.begin);
+  if (runs.ranked()) {
+    // Each run of one SUBNET is a group already: only the runs are ordered,
+    // each by its name read once and led by its first bytes as a number.
+    struct Group {
+      std::uint64_t head;
+      std::string_view name;
+      std::uint32_t first;
+      std::uint32_t end;
+    };
+    std::vector<Group> groups;
+    for (std::uint32_t at = block.begin; at < block.end; at = runs.Next(at)) {
+      const std::string_view name = runs.Subnet(at);
+      groups.push_back({ByteOrderHead(name), name, at, runs.Next(at)});
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+      return a.head != b.head ? a.head < b.head : CompareByteOrder(a.name, b.name) < 0;
+    });
+    for (const Group& group : groups) {
+      segments.start.push_back(static_cast<std::uint32_t>(segments.pins.size()));
+      for (std::uint32_t position = group.first; position < group.end; ++position) {
+        segments.pins.push_back(position);
+      }
+    }
+  } else {
+    segments.pins.resize(block.end - block.begin);
+    std::iota(segments.pins.begin(), segments.pins.end(), block.begin);
+    std::stable_sort(segments.pins.begin(), segments.pins.end(), byte_order);
+    for (std::uint32_t k = 0; k < segments.pins.size(); ++k) {
+      if (k == 0 || runs.Subnet(segments.pins[k]) != runs.Subnet(segments.pins[k - 1])) {
+        segments.start.push_back(k);
+      }
+    }
+  }
+  segments.start.push_back(static_cast<std::uint32_t>(segments.pins.size()));
+  return segments;
+}
+
+// 3. Chaining: the block's positions in their new order. Each step takes the
+// smallest remaining segment that fits either end of the chain; a segment
+// fitting both is appended.
+std::vector<std::uint32_t> ChainSegments(const PinTable& pins, const Segments& segments) {
+  // Each segment's first and last pin as a key id.
+  const std::uint32_t count = segments.count();
+  EndKeys keys(pins, 2 * std::size_t{count});
+  std::vector<std::uint32_t> first_key(count);
+  std::vector<std::uint32_t> last_key(count);
+  for (std::uint32_t s = 0; s < count; ++s) {
+    first_key[s] = keys.Id(segments.First(s));
+    last_key[s] = keys.Id(segments.Last(s));
+  }
+  SegmentsByEnd by_first(first_key, keys.count());
+  SegmentsByEnd by_last(last_key, keys.count());
+
+  std::vector<bool> chained(count, false);
+  std::vector<std::uint32_t> laid_down;
+  laid_down.reserve(segments.pins.size());
+  auto lay_down = [&](std::uint32_t s) {
+    laid_down.insert(laid_down.end(), segments.pins.begin() + segments.start[s],
+                     segments.pins.begin() + segments.start[s + 1]);
+  };
+  std::vector<std::uint32_t> in_front;  // in the order they were put in front
+  std::vector<std::uint32_t> behind;
+  for (std::uint32_t start = 0; start < count; ++start) {
+    if (chained[start]) continue;
+    chained[start] = true;
+    std::uint32_t first = start;
+    std::uint32_t last = start;
+    in_front.clear();
+    behind.clear();
+    for (;;) {
+      std::uint32_t append = by_first.Smallest(last_key[last], chained);
+      std::uint32_t prepend = by_last.Smallest(first_key[first], chained);
+      if (append == kNone && prepend == kNone) break;
+      if (append <= prepend) {
+        chained[append] = true;
+        behind.push_back(append);
+        last = append;
+      } else {
+        chained[prepend] = true;
+        in_front.push_back(prepend);
+        first = prepend;
+      }
+    }
+    for (auto it = in_front.rbegin(); it != in_front.rend(); ++it) lay_down(*it);
+    lay_down(start);
+    for (std::uint32_t s : behind) lay_down(s);
+  }
+  return laid_down;
+}
+
+// 4. Write-back: the block's places in chain order, their sub-net ranks and
+// pin hashes with them; the rest stay.
+template <typename T>
+void Reorder(std::vector<T>& items, const BranchBlock& block,
+             const std::vector<std::uint32_t>& laid_down) {
+  const std::vector<T> old(items.begin() + block.begin, items.begin() + block.end);
+  for (std::uint32_t k = 0; k < laid_down.size(); ++k) {
+    items[block.begin + k] = old[laid_down[k] - block.begin];
+  }
+}
+
+}  // namespace
+
+void ChainBranchSegments(PinTable& pins) {
+  const SubnetRuns runs(pins);
+  const BranchBlock block = FindBranchBlock(runs);
+  if (block.begin == block.end) return;
+  const std::vector<std::uint32_t> laid_down = ChainSegments(pins, GroupSegments(runs, block));
+  if (pins.order.empty()) {
+    pins.order.resize(pins.records.size());
+    std::iota(pins.order.begin(), pins.order.end(), 0);
+  }
+  Reorder(pins.order, block, laid_down);
+  if (runs.ranked()) {
+    Reorder(pins.subnet_ranks, block, laid_down);
+  } else {
+    pins.subnet_ranks.clear();
+  }
+  if (pins.pin_hashes.size() == pins.records.size()) Reorder(pins.pin_hashes, block, laid_down);
+}

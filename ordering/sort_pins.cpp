@@ -1,0 +1,281 @@
+#include "ordering/sort_pins.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ordering/coordinate.h"
+#include "platform/background.h"
+#include "platform/large_pages.h"
+#include "settings/natural_compare.h"
+
+namespace {
+
+// What the sort reads of one record, its texts as ranks worked out once, so
+// that the sort compares numbers and moves these small keys instead of whole
+// records. The coordinates come second, within each run of records equal
+// under these three: most such runs are short, and keys without them are
+// half the size.
+struct SortKey {
+  std::uint32_t subnet = 0;
+  std::uint32_t branch_index = 0;
+  std::uint32_t page = 0;
+  std::uint32_t index = 0;
+};
+
+bool SameGroup(const SortKey& a, const SortKey& b) {
+  return a.subnet == b.subnet && a.branch_index == b.branch_index && a.page == b.page;
+}
+
+// Compared as two numbers of two ranks each: fewer branches than four, on
+// the sort's hottest line.
+bool SortsBefore(const SortKey& a, const SortKey& b) {
+  const auto major = [](const SortKey& key) {
+    return std::uint64_t{key.subnet} << 32 | key.branch_index;
+  };
+  const auto minor = [](const SortKey& key) { return std::uint64_t{key.page} << 32 | key.index; };
+  if (major(a) != major(b)) return major(a) < major(b);
+  return minor(a) < minor(b);
+}
+
+// A record's coordinates, as the ordering reads them.
+struct Coordinates {
+  double x = 0;
+  double y = 0;
+};
+
+// A record of a group, by its coordinates.
+struct CoordinatesKey {
+  Coordinates at;
+  std::uint32_t index = 0;
+};
+
+// Within a group: x ascending, y descending, then the place in the table,
+// which is the rows' order in the pin list. With the group's keys, a total
+// order, so that every platform's sort gives the same list.
+bool PlacedBefore(const CoordinatesKey& a, const CoordinatesKey& b) {
+  if (a.at.x != b.at.x) return a.at.x < b.at.x;
+  if (a.at.y != b.at.y) return a.at.y > b.at.y;
+  return a.index < b.index;
+}
+
+// Orders each group's records of `from` (group g at group_starts[g] up to
+// the next start) by their coordinates. The coordinates are worked out
+// first, in table order: read in sorted order, each would cost misses.
+void OrderGroupsByCoordinates(const PinTable& pins, const std::vector<std::uint32_t>& group_starts,
+                              std::vector<std::uint32_t>& from) {
+  std::vector<Coordinates> coordinates;
+  ResizeLarge(coordinates, pins.records.size());
+  ForBothHalves(coordinates.size(), [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      coordinates[i] = {ParseCoordinate(Value(pins, pins.records[i], LOC_X)),
+                        ParseCoordinate(Value(pins, pins.records[i], LOC_Y))};
+    }
+  });
+  const std::size_t groups = group_starts.size();
+  ForBothHalves(groups, [&](std::size_t begin, std::size_t end) {
+    std::vector<CoordinatesKey> keys;
+    for (std::size_t g = begin; g < end; ++g) {
+      const std::size_t first = group_starts[g];
+      const std::size_t last = g + 1 < groups ? group_starts[g + 1] : from.size();
+      if (last - first < 2) continue;
+      keys.clear();
+      for (std::size_t k = first; k < last; ++k) keys.push_back({coordinates[from[k]], from[k]});
+      std::sort(keys.begin(), keys.end(), PlacedBefore);
+      for (std::size_t k = first; k < last; ++k) from[k] = keys[k - first].index;
+    }
+  });
+}
+
+// Each record's ranks under the first three sort keys: numbers from 0 in
+// the order of their texts, equal for equal texts.
+struct Ranks {
+  std::vector<std::uint32_t> subnet;
+  std::vector<std::uint32_t> branch_index;
+  std::vector<std::uint32_t> page;
+};
+
+// What the sort gives: the records' new order (from[k] is the record at
+// place k), each place's SUBNET rank, and where each group of one SUBNET,
+// branch index and sheet begins.
+struct SortedPlaces {
+  std::vector<std::uint32_t> from;
+  std::vector<std::uint32_t> subnet_ranks;
+  std::vector<std::uint32_t> group_starts;
+};
+
+// Records of ranks compared: each half sorted on a thread of its own, then
+// merged; the merge gives the new order at once, and where each group starts.
+SortedPlaces SortByComparing(Ranks ranks, std::uint32_t no_net_rank) {
+  const std::size_t count = ranks.subnet.size();
+  std::vector<SortKey> keys;
+  ResizeLarge(keys, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    keys[i] = {ranks.subnet[i], ranks.branch_index[i], ranks.page[i],
+               static_cast<std::uint32_t>(i)};
+  }
+  ranks = Ranks{};
+  const auto at = [&keys](std::size_t k) { return keys.begin() + static_cast<std::ptrdiff_t>(k); };
+  ForBothHalves(count, [&](std::size_t begin, std::size_t end) {
+    std::sort(at(begin), at(end),
+              [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
+  });
+  const auto middle = at(count / 2);
+  SortedPlaces sorted;
+  ResizeLarge(sorted.from, count);
+  ResizeLarge(sorted.subnet_ranks, count);
+  auto a = keys.begin();
+  auto b = middle;
+  const SortKey* previous = nullptr;
+  for (std::size_t k = 0; k < count; ++k) {
+    const bool take_b = b != keys.end() && (a == middle || SortsBefore(*b, *a));
+    const SortKey& next = *(take_b ? b++ : a++);
+    sorted.from[k] = next.index;
+    sorted.subnet_ranks[k] = next.subnet == no_net_rank ? kNoNetRank : next.subnet;
+    if (!previous || !SameGroup(*previous, next)) {
+      sorted.group_starts.push_back(static_cast<std::uint32_t>(k));
+    }
+    previous = &next;
+  }
+  return sorted;
+}
+
+// Sorts `keys` by their bits from `low` up to `high`, keys equal there
+// keeping their order: one pass for each eleven bits, the lowest first, each
+// half of the keys counted and moved on a thread of its own, the lower
+// half's keys of a digit going before the upper half's.
+void RadixSort(std::vector<std::uint64_t>& keys, int low, int high) {
+  constexpr int kDigitBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  const std::size_t count = keys.size();
+  const std::size_t half = count / 2;
+  const auto part = [half](std::size_t begin) { return begin < half || half == 0 ? 0 : 1; };
+  std::vector<std::uint64_t> sorted;
+  for (int shift = low; shift < high; shift += kDigitBits) {
+    const std::uint64_t mask = (std::uint64_t{1} << std::min(kDigitBits, high - shift)) - 1;
+    std::vector<std::size_t> start[2] = {std::vector<std::size_t>(kDigits, 0),
+                                         std::vector<std::size_t>(kDigits, 0)};
+    ForBothHalves(count, [&](std::size_t begin, std::size_t end) {
+      std::vector<std::size_t>& counts = start[part(begin)];
+      for (std::size_t k = begin; k < end; ++k) ++counts[(keys[k] >> shift) & mask];
+    });
+    std::size_t sum = 0;
+    bool moves = true;
+    for (std::size_t digit = 0; digit < kDigits; ++digit) {
+      // A digit all keys share moves none.
+      if (start[0][digit] + start[1][digit] == count) moves = false;
+      sum += std::exchange(start[0][digit], sum);
+      sum += std::exchange(start[1][digit], sum);
+    }
+    if (!moves) continue;
+    if (sorted.size() != count) ResizeLarge(sorted, count);
+    ForBothHalves(count, [&](std::size_t begin, std::size_t end) {
+      std::vector<std::size_t>& next = start[part(begin)];
+      for (std::size_t k = begin; k < end; ++k) sorted[next[(keys[k] >> shift) & mask]++] = keys[k];
+    });
+    keys.swap(sorted);
+  }
+}
+
+// The ranks and the record's place packed into one number each, where they
+// fit: a radix sort of those numbers orders the records as the comparison
+// does, in a few passes over half the bytes. Nothing when they do not fit.
+std::optional<SortedPlaces> SortPacked(Ranks& ranks, std::uint32_t no_net_rank) {
+  const std::size_t count = ranks.subnet.size();
+  const auto width = [](const std::vector<std::uint32_t>& values) {
+    std::uint32_t most = 0;
+    for (std::uint32_t value : values) most = std::max(most, value);
+    return static_cast<int>(std::bit_width(most));
+  };
+  const int place_bits = static_cast<int>(std::bit_width(count == 0 ? 0 : count - 1));
+  const int page_bits = width(ranks.page);
+  const int branch_bits = width(ranks.branch_index);
+  const int subnet_bits = width(ranks.subnet);
+  const int all_bits = subnet_bits + branch_bits + page_bits + place_bits;
+  if (all_bits > 64) return std::nullopt;
+
+  std::vector<std::uint64_t> keys;
+  ResizeLarge(keys, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint64_t key = ranks.subnet[i];
+    key = key << branch_bits | ranks.branch_index[i];
+    key = key << page_bits | ranks.page[i];
+    keys[i] = key << place_bits | i;
+  }
+  ranks = Ranks{};
+  // The places are in order already, and the sort keeps the order of equals.
+  RadixSort(keys, place_bits, all_bits);
+
+  SortedPlaces sorted;
+  ResizeLarge(sorted.from, count);
+  ResizeLarge(sorted.subnet_ranks, count);
+  const std::uint64_t place_mask = (std::uint64_t{1} << place_bits) - 1;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint64_t group = keys[k] >> place_bits;
+    sorted.from[k] = static_cast<std::uint32_t>(keys[k] & place_mask);
+    const auto subnet = static_cast<std::uint32_t>(group >> page_bits >> branch_bits);
+    sorted.subnet_ranks[k] = subnet == no_net_rank ? kNoNetRank : subnet;
+    if (k == 0 || group != keys[k - 1] >> place_bits) {
+      sorted.group_starts.push_back(static_cast<std::uint32_t>(k));
+    }
+  }
+  return sorted;
+}
+
+void SortPinsBy(PinTable& pins, bool packed) {
+  const std::vector<PinRecord>& records = pins.records;
+  // The sub-net ranks, the costliest key, are worked out beside the others,
+  // from the ids the merge kept where it did.
+  ColumnTextIds subnet_ids = std::move(pins.subnet_ids);
+  pins.subnet_ids = {};
+  if (subnet_ids.ids.size() != records.size()) subnet_ids = {};
+  Background<std::vector<std::uint32_t>> beside([&pins, &subnet_ids] {
+    return subnet_ids.ids.empty() ? TextRanks(pins, SUBNET, AppendNetTextSortKey)
+                                  : RanksOfIds(std::move(subnet_ids), AppendNetTextSortKey);
+  });
+  Ranks ranks;
+  ranks.branch_index = TextRanks(pins, BRANCHINDEX, AppendNetTextSortKey);
+  ranks.page = TextRanks(pins, PAGE, AppendPageTextSortKey);
+  std::size_t some_pin_without_net = records.size();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (IsAbsent(records[i].values[SUBNET])) some_pin_without_net = i;
+  }
+  // The pin hashes too, while the sub-net ranks take longer: in file order,
+  // where the writer would read each in table order at a miss.
+  std::vector<std::uint32_t> hashes;
+  ResizeLarge(hashes, records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) hashes[i] = PinHash(pins, records[i]);
+  ranks.subnet = beside.Wait();
+  // Equal texts have equal ranks: that of one pin without a SUBNET is theirs.
+  const std::uint32_t no_net_rank =
+      some_pin_without_net < records.size() ? ranks.subnet[some_pin_without_net] : kNoNetRank;
+
+  std::optional<SortedPlaces> packed_sort;
+  if (packed) packed_sort = SortPacked(ranks, no_net_rank);
+  SortedPlaces sorted =
+      packed_sort ? std::move(*packed_sort) : SortByComparing(std::move(ranks), no_net_rank);
+  // The sort's keys, and then the coordinates, are the largest blocks the
+  // ordering frees: given back at once, each leaves no room at the peak.
+  ReleaseFreeMemory();
+  pins.subnet_ranks = std::move(sorted.subnet_ranks);
+  OrderGroupsByCoordinates(pins, sorted.group_starts, sorted.from);
+  sorted.group_starts = std::vector<std::uint32_t>();
+  ReleaseFreeMemory();
+
+  ResizeLarge(pins.pin_hashes, records.size());
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    pins.pin_hashes[k] = hashes[sorted.from[k]];
+  }
+  pins.order = std::move(sorted.from);
+}
+
+}  // namespace
+
+// 1. Sort.
+void SortPins(PinTable& pins) { SortPinsBy(pins, /*packed=*/true); }
+
+void SortPinsByComparing(PinTable& pins) { SortPinsBy(pins, /*packed=*/false); }
