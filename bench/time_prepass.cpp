@@ -34,14 +34,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const SettingsProfile& profile = *load.profile;
-  const std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
-  if (!xref) return 1;
-  const ColumnLayout layout = MapColumns(profile);
-  const KeptColumns kept = ColumnsToKeep(profile, layout, *xref);
+  const std::optional<RunColumns> columns = PrepareColumns(profile);
+  if (!columns) return 1;
 
   auto start = std::chrono::steady_clock::now();
   NotedRows rows;
-  if (ReadPinList(*disk, argv[1], kept, std::int64_t{4} << 20, rows) != ReadOutcome::kRead) {
+  if (ReadPinList(*disk, argv[1], columns->kept, std::int64_t{4} << 20, rows) !=
+      ReadOutcome::kRead) {
     return 1;
   }
   const JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);

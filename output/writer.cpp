@@ -75,6 +75,14 @@ KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& la
   return KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), xref);
 }
 
+std::optional<RunColumns> PrepareColumns(const SettingsProfile& profile) {
+  std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
+  if (!xref) return std::nullopt;
+  ColumnLayout layout = MapColumns(profile);
+  KeptColumns kept = ColumnsToKeep(profile, layout, *xref);
+  return RunColumns{*xref, std::move(layout), std::move(kept)};
+}
+
 std::vector<int> ShownColumnsOf(const std::vector<OutputCell>& cells) {
   std::vector<int> shown;
   for (const OutputCell& cell : cells) {

@@ -51,6 +51,18 @@ std::vector<int> ShownColumnsOf(const std::vector<OutputCell>& cells);
 KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& layout,
                           const CrossReferenceColumns& xref);
 
+// Where the stages find what they read in the pin list's columns, worked out
+// once from the profile, for the run, the benchmarks and the tests alike.
+struct RunColumns {
+  CrossReferenceColumns xref;
+  ColumnLayout layout;
+  KeptColumns kept;
+};
+
+// None when the profile lacks NX_REF_CODE or SUBNET: without both the
+// cross-reference step cannot run, nor the run.
+std::optional<RunColumns> PrepareColumns(const SettingsProfile& profile);
+
 // One wire row, appended to `out`, from the values of the from-pin's and the
 // to-pin's lines, as the list's text mode writes it: each LF (the row's end
 // and any a value holds) as CR LF, so that the rows are written as they are.

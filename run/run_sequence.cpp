@@ -152,11 +152,9 @@ int RunStages(Run& run, std::unique_ptr<HeldLock>& folder_lock) {
   }
   const SettingsProfile& profile = *load.profile;
 
-  // Without both cross-reference columns the pre-pass cannot run, nor the run.
-  const std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
-  if (!xref) return 1;
-  const ColumnLayout layout = MapColumns(profile);
-  const KeptColumns kept = ColumnsToKeep(profile, layout, *xref);
+  const std::optional<RunColumns> columns = PrepareColumns(profile);
+  if (!columns) return 1;
+  const auto& [xref, layout, kept] = *columns;
 
   NotedRows rows;
   switch (ReadPinList(run.disk, run.input_path, kept, run.stretch_bytes, rows)) {
@@ -178,7 +176,7 @@ int RunStages(Run& run, std::unique_ptr<HeldLock>& folder_lock) {
   }
   JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
 
-  JoinedCopy copy(run, *xref);
+  JoinedCopy copy(run, xref);
   try {
     return RunFromTheJoin(run, profile, std::move(rows), std::move(joined), layout, kept, copy,
                           folder_lock);
