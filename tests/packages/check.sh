@@ -98,7 +98,7 @@ done
 # Errors and warnings only: lintian's informational tags are advice.
 lintian --fail-on error,warning "$deb" >"$tmp/lintian.out" 2>&1 || fail "lintian:"
 grep -v '^running with root privileges' "$tmp/lintian.out" || true
-grep -q '^[EW]:' "$tmp/lintian.out" && fail "lintian reports errors or warnings"
+if grep -q '^[EW]:' "$tmp/lintian.out"; then fail "lintian reports errors or warnings"; else echo "lintian: no error, no warning"; fi
 doc="$tmp/deb/usr/share/doc/fromto"
 [ "$(zcat "$doc/changelog.gz" | head -n 1)" = "fromto ($version) unstable; urgency=medium" ] ||
   fail "the changelog does not begin with version $version: $(zcat "$doc/changelog.gz" | head -n 1)"
