@@ -93,8 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string& result = disk.files["/w/pins.txt"];
   FUZZ_CHECK(exit_code == 0 || exit_code == 1);
-  if (exit_code == 1) {
-    // The only way such a run can stop: no pin rows. The joined list stays.
+  if (exit_code == 1 && !host.messages.empty() &&
+      host.messages.back() == FillMessage(kAlreadyConverted, {"/w/pins.txt"})) {
+    // A list whose title row is the From-To list's is left as it is.
+    FUZZ_CHECK(result == original && host.messages.size() == 1);
+  } else if (exit_code == 1) {
+    // The only other way such a run can stop: no pin rows. The joined list stays.
     FUZZ_CHECK(result == joined);
     FUZZ_CHECK(!host.messages.empty() && host.messages.back() == kNoValidData);
   } else {

@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_check.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
+#include "report/message.h"
 #include "run/run_sequence.h"
 #include "settings/kvs_reader.h"
 #include "xref/cross_reference.h"
@@ -53,11 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!has_columns) {
     FUZZ_CHECK(exit_code == 1 && result == original);
-    FUZZ_CHECK(disk.files.size() == 2);  // the profile and the pin list, nothing more
+    // The profile, the pin list and the folder's lock file, nothing more.
+    FUZZ_CHECK(disk.files.size() == 3 && disk.files.count("/w/fromto.lock") == 1);
     return 0;
   }
   if (exit_code == 1) {
-    FUZZ_CHECK(result == joined);
+    // A list that is a From-To list of the profile already is left as it is.
+    const bool converted_already =
+        host.messages.size() == 1 &&
+        host.messages[0] == FillMessage(kAlreadyConverted, {"/w/pins.txt"});
+    FUZZ_CHECK(result == (converted_already ? original : joined));
   } else {
     std::string header;
     for (const std::string& line : profile.header.lines) header += line + "\r\n";
