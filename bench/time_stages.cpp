@@ -1,0 +1,92 @@
+// Times each stage of a conversion on a pin list, through the library as the
+// run calls them: the read, the join, loading, the wire-number merge, the
+// ordering and the writing of the list (synced, as the run writes it). The
+// list is written beside the pin list and removed; the pin list stays.
+//
+//   fromto_time_stages PINLIST PROFILE
+//
+// PROFILE is a profile path without ".kvs". Prints a line per stage: its name,
+// wall seconds and CPU seconds (all threads).
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "ordering/order_pins.h"
+#include "output/writer.h"
+#include "pins/loader.h"
+#include "pins/merge.h"
+#include "platform/disk.h"
+#include "platform/host.h"
+#include "platform/system_rules.h"
+#include "report/run_state.h"
+#include "settings/profile_loader.h"
+#include "xref/cross_reference.h"
+
+namespace {
+
+// Wall and CPU time since the last lap, printed under a stage's name.
+class Laps {
+ public:
+  void Lap(const char* stage) {
+    const auto wall = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();
+    std::printf("%-8s %7.3f %7.3f\n", stage, std::chrono::duration<double>(wall - wall_).count(),
+                static_cast<double>(cpu - cpu_) / CLOCKS_PER_SEC);
+    wall_ = wall;
+    cpu_ = cpu;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
+  std::clock_t cpu_ = std::clock();
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: fromto_time_stages PINLIST PROFILE\n";
+    return 2;
+  }
+  std::unique_ptr<Disk> disk = MakeRealDisk();
+  std::unique_ptr<Host> host = MakeRealHost();
+  ProfileLoad load = LoadSettingsProfile(*disk, argv[2], host->ProgramFolder(), NativeRules());
+  if (!load.profile) {
+    host->WriteStandardError(load.message);
+    return 1;
+  }
+  const SettingsProfile& profile = *load.profile;
+  const std::optional<RunColumns> columns = PrepareColumns(profile);
+  if (!columns) return 1;
+  Run run(*disk, *host);
+  run.input_path = argv[1];
+  run.work_file_path = run.input_path + ".stages.tmp";
+  run.report_file_path = run.input_path + ".stages.log";
+
+  Laps laps;
+  NotedRows rows;
+  if (ReadPinList(*disk, run.input_path, columns->kept, run.stretch_bytes, rows) !=
+      ReadOutcome::kRead) {
+    return 1;
+  }
+  laps.Lap("read");
+  JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
+  laps.Lap("join");
+  std::string failure;
+  PinTable pins = LoadPins(std::move(rows), std::move(joined), columns->kept, failure);
+  if (!failure.empty()) return 1;
+  laps.Lap("load");
+  MergeNetsByWireNumber(run, pins);
+  laps.Lap("merge");
+  OrderPins(pins);
+  laps.Lap("order");
+  const WrittenList written = WriteFromToList(run, profile, pins, columns->layout, columns->kept);
+  laps.Lap("write");
+  disk->Remove(run.work_file_path);
+  disk->Remove(run.report_file_path);
+  return written.complete ? 0 : 1;
+}
