@@ -3,10 +3,12 @@
 // ordering and the writing of the list (synced, as the run writes it). The
 // list is written beside the pin list and removed; the pin list stays.
 //
-//   fromto_time_stages PINLIST PROFILE
+//   fromto_time_stages PINLIST PROFILE [LAST]
 //
 // PROFILE is a profile path without ".kvs". Prints a line per stage: its name,
-// wall seconds and CPU seconds (all threads).
+// wall seconds and CPU seconds (all threads). With LAST (a stage's name) the
+// stages after it are not run: "join" times the cross-reference step alone,
+// as a run that reaches its end makes it (it writes no joined copy).
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ordering/order_pins.h"
 #include "output/writer.h"
@@ -31,16 +34,21 @@ namespace {
 // Wall and CPU time since the last lap, printed under a stage's name.
 class Laps {
  public:
-  void Lap(const char* stage) {
+  explicit Laps(std::string last) : last_(std::move(last)) {}
+
+  // Prints the stage's times; false when it was the last one asked for.
+  bool Lap(const char* stage) {
     const auto wall = std::chrono::steady_clock::now();
     const std::clock_t cpu = std::clock();
     std::printf("%-8s %7.3f %7.3f\n", stage, std::chrono::duration<double>(wall - wall_).count(),
                 static_cast<double>(cpu - cpu_) / CLOCKS_PER_SEC);
     wall_ = wall;
     cpu_ = cpu;
+    return last_ != stage;
   }
 
  private:
+  std::string last_;
   std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
   std::clock_t cpu_ = std::clock();
 };
@@ -48,8 +56,8 @@ class Laps {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: fromto_time_stages PINLIST PROFILE\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: fromto_time_stages PINLIST PROFILE [LAST]\n";
     return 2;
   }
   std::unique_ptr<Disk> disk = MakeRealDisk();
@@ -67,23 +75,23 @@ int main(int argc, char** argv) {
   run.work_file_path = run.input_path + ".stages.tmp";
   run.report_file_path = run.input_path + ".stages.log";
 
-  Laps laps;
+  Laps laps(argc == 4 ? argv[3] : "");
   NotedRows rows;
   if (ReadPinList(*disk, run.input_path, columns->kept, run.stretch_bytes, rows) !=
       ReadOutcome::kRead) {
     return 1;
   }
-  laps.Lap("read");
+  if (!laps.Lap("read")) return 0;
   JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
-  laps.Lap("join");
+  if (!laps.Lap("join")) return 0;
   std::string failure;
   PinTable pins = LoadPins(std::move(rows), std::move(joined), columns->kept, failure);
   if (!failure.empty()) return 1;
-  laps.Lap("load");
+  if (!laps.Lap("load")) return 0;
   MergeNetsByWireNumber(run, pins);
-  laps.Lap("merge");
+  if (!laps.Lap("merge")) return 0;
   OrderPins(pins);
-  laps.Lap("order");
+  if (!laps.Lap("order")) return 0;
   const WrittenList written = WriteFromToList(run, profile, pins, columns->layout, columns->kept);
   laps.Lap("write");
   disk->Remove(run.work_file_path);
