@@ -34,8 +34,7 @@ std::size_t TextTable::SlotOf(std::string_view text, std::uint32_t hash) const {
 std::int64_t TextTable::Find(std::string_view text) const {
   if (count_ == 0) return -1;
   const std::uint32_t hash = HashOf(text);
-  const std::uint32_t bit = hash >> filter_shift_;
-  if ((filter_[bit / 64] >> (bit % 64) & 1) == 0) return -1;
+  if (!MayHold(hash)) return -1;
   const Slot& slot = slots_[SlotOf(text, hash)];
   return slot.start == kFree ? -1 : std::int64_t{slot.value};
 }
@@ -52,8 +51,7 @@ std::uint32_t TextTable::Insert(std::string_view text, std::uint32_t value) {
   }
   bytes_.append(text);
   ++count_;
-  const std::uint32_t bit = hash >> filter_shift_;
-  filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  Mark(hash);
   return value;
 }
 
@@ -71,7 +69,6 @@ void TextTable::Grow() {
     std::size_t at = slot.hash & mask;
     while (slots_[at].start != kFree) at = (at + 1) & mask;
     slots_[at] = slot;
-    const std::uint32_t bit = slot.hash >> filter_shift_;
-    filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    Mark(slot.hash);
   }
 }
