@@ -6,7 +6,7 @@
 //   fromto_time_stages PINLIST PROFILE [LAST]
 //
 // PROFILE is a profile path without ".kvs". Prints a line per stage: its name,
-// wall seconds and CPU seconds (all threads). With LAST (a stage's name) the
+// wall seconds and CPU seconds. With LAST (a stage's name) the
 // stages after it are not run: "join" times the cross-reference step alone,
 // as a run that reaches its end makes it (it writes no joined copy).
 
@@ -25,6 +25,7 @@
 #include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/system_rules.h"
+#include "report/report.h"
 #include "report/run_state.h"
 #include "settings/profile_loader.h"
 #include "xref/cross_reference.h"
@@ -70,17 +71,13 @@ int main(int argc, char** argv) {
   const SettingsProfile& profile = *load.profile;
   const std::optional<RunColumns> columns = PrepareColumns(profile);
   if (!columns) return 1;
-  Run run(*disk, *host);
-  run.input_path = argv[1];
-  run.work_file_path = run.input_path + ".stages.tmp";
-  run.report_file_path = run.input_path + ".stages.log";
+  const std::string input_path = argv[1];
+  const RunFiles files{input_path + ".stages.tmp", input_path + ".stages.log"};
+  const Reporter reporter{*disk, *host, files.report_file_path};
 
   Laps laps(argc == 4 ? argv[3] : "");
   NotedRows rows;
-  if (ReadPinList(*disk, run.input_path, columns->kept, run.stretch_bytes, rows) !=
-      ReadOutcome::kRead) {
-    return 1;
-  }
+  if (ReadPinList(*disk, input_path, columns->kept, rows) != ReadOutcome::kRead) return 1;
   if (!laps.Lap("read")) return 0;
   JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
   if (!laps.Lap("join")) return 0;
@@ -88,13 +85,15 @@ int main(int argc, char** argv) {
   PinTable pins = LoadPins(std::move(rows), std::move(joined), columns->kept, failure);
   if (!failure.empty()) return 1;
   if (!laps.Lap("load")) return 0;
-  MergeNetsByWireNumber(run, pins);
+  MergedSubnets merged = MergeNetsByWireNumber(reporter, pins);
+  if (merged.stop) return 1;
   if (!laps.Lap("merge")) return 0;
-  OrderPins(pins);
+  const OrderedTable table = OrderPins(std::move(pins), std::move(merged.ids));
   if (!laps.Lap("order")) return 0;
-  const WrittenList written = WriteFromToList(run, profile, pins, columns->layout, columns->kept);
+  const WrittenList written =
+      WriteFromToList(*disk, files, profile, table, columns->layout, columns->kept);
   laps.Lap("write");
-  disk->Remove(run.work_file_path);
-  disk->Remove(run.report_file_path);
+  disk->Remove(files.work_file_path);
+  disk->Remove(files.report_file_path);
   return written.complete ? 0 : 1;
 }

@@ -1,7 +1,6 @@
 // Whole runs in one process: the input is the pin list, on an in-memory disk,
-// converted with one of a few fixed profiles chosen by its first byte, which
-// also picks the stretches of a second run on two threads. Each input gets a
-// fresh Run, as a fresh process would.
+// converted with one of a few fixed profiles chosen by its first byte. Each
+// input gets fresh services, as a fresh process would.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -82,14 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakeHost side_host;
     SettingsProfile profile;
     FUZZ_CHECK(ParseKvs(chosen.kvs, profile).error == KvsError::kNone);
-    FUZZ_CHECK(JoinPinListFile(side, profile, std::int64_t{4} << 20, "/w/pins.txt",
-                               "/w/pins.txt.cnv") == "joined");
+    FUZZ_CHECK(JoinPinListFile(side, profile, "/w/pins.txt", "/w/pins.txt.cnv") == "joined");
     FUZZ_CHECK(side.files["/w/pins.txt.cnv"] == joined);
   }
 
-  Run run(disk, host, PosixRules());
   const std::vector<std::string> args = {"-n", "-e", "next", "/w/pins.txt"};
-  const int exit_code = RunProgram(run, "-n -e next /w/pins.txt", args);
+  const int exit_code =
+      RunProgram(Services{disk, host, PosixRules()}, "-n -e next /w/pins.txt", args);
 
   const std::string& result = disk.files["/w/pins.txt"];
   FUZZ_CHECK(exit_code == 0 || exit_code == 1);
@@ -118,18 +116,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(path.size() < 4 || path.substr(path.size() - 4) != ".tmp");
   }
 
-  // For every other input, the same run with stretches of a few bytes, read
-  // and written on two threads, gives the same list, messages and exit code.
-  // (Starting threads is slow under the sanitizers.)
-  if (data[0] / std::size(kProfiles) % 2 == 1) {
-    FakeDisk stretched_disk;
-    FakeHost stretched_host;
-    SetUpDisk(stretched_disk, chosen, original);
-    Run stretched(stretched_disk, stretched_host, PosixRules());
-    stretched.stretch_bytes = 1 + data[0] / std::size(kProfiles) / 2 % 32;
-    FUZZ_CHECK(RunProgram(stretched, "-n -e next /w/pins.txt", args) == exit_code);
-    FUZZ_CHECK(stretched_disk.files["/w/pins.txt"] == result);
-    FUZZ_CHECK(stretched_host.messages == host.messages);
-  }
   return 0;
 }

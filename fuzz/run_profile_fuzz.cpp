@@ -4,6 +4,7 @@
 // cross-reference step left it, or as a From-To list.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           static_cast<std::size_t>(subnet_index));
   }
 
-  Run run(disk, host, PosixRules());
   const std::vector<std::string> args = {"-n", "/w/pins.txt"};
-  const int exit_code = RunProgram(run, "-n /w/pins.txt", args);
+  const int exit_code = RunProgram(Services{disk, host, PosixRules()}, "-n /w/pins.txt", args);
 
   const std::string& result = disk.files["/w/pins.txt"];
   FUZZ_CHECK(exit_code == 0 || exit_code == 1);
@@ -70,8 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(result.rfind(header, 0) == 0);
   }
   FUZZ_CHECK(disk.files.count("/w/pins.txt.cnv") == 0);
-  if (run.work_file_path != run.report_file_path && !run.work_file_path.empty()) {
-    FUZZ_CHECK(disk.files.count(run.work_file_path) == 0);
+  // No work file is left, wherever the profile puts it.
+  CommandLine line;
+  line.input_path = "/w/pins.txt";
+  line.input_folder = "/w";
+  std::string message;
+  const std::optional<RunFiles> files =
+      ResolveFileNames(Services{disk, host, PosixRules()}, line, profile, message);
+  if (files && files->work_file_path != files->report_file_path) {
+    FUZZ_CHECK(disk.files.count(files->work_file_path) == 0);
   }
   return 0;
 }

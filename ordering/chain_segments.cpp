@@ -11,8 +11,6 @@
 
 namespace {
 
-bool IsBranchPin(std::string_view subnet) { return !subnet.empty() && subnet[0] == '*'; }
-
 constexpr std::uint32_t kNone = UINT32_MAX;
 
 // The end pins of segments by key: ends whose SYMHANDLE and PINNO are the
@@ -20,17 +18,15 @@ constexpr std::uint32_t kNone = UINT32_MAX;
 // the texts read only where two hashes agree.
 class EndKeys {
  public:
-  EndKeys(const PinTable& pins, std::size_t most) : pins_(pins) {
+  EndKeys(const OrderedTable& table, std::size_t most) : table_(table) {
     std::size_t size = 16;
     while (size < 2 * most) size *= 2;
     slots_.assign(size, Slot{});
   }
 
   std::uint32_t Id(std::uint32_t position) {
-    const PinRecord& pin = RecordAt(pins_, position);
-    const std::uint32_t hash = pins_.pin_hashes.size() == pins_.records.size()
-                                   ? pins_.pin_hashes[position]
-                                   : PinHash(pins_, pin);
+    const PinRecord& pin = RecordAt(table_, position);
+    const std::uint32_t hash = table_.pin_hashes[position];
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
       Slot& slot = slots_[at];
@@ -50,11 +46,12 @@ class EndKeys {
     std::uint32_t id = kNone;
   };
   bool SameEnd(const PinRecord& a, const PinRecord& b) const {
-    return Value(pins_, a, SYMHANDLE) == Value(pins_, b, SYMHANDLE) &&
-           Value(pins_, a, PINNO) == Value(pins_, b, PINNO);
+    const PinTable& pins = table_.pins;
+    return Value(pins, a, SYMHANDLE) == Value(pins, b, SYMHANDLE) &&
+           Value(pins, a, PINNO) == Value(pins, b, PINNO);
   }
 
-  const PinTable& pins_;
+  const OrderedTable& table_;
   std::vector<Slot> slots_;
   std::vector<const PinRecord*> firsts_;  // per id, the first end pin found
 };
@@ -86,32 +83,27 @@ struct SegmentsByEnd {
   }
 };
 
-// The table's positions in SUBNET runs: with the ranks the sort kept, the
-// pins of one SUBNET lie side by side, so each run is read once, at its first.
+// The table's positions in SUBNET runs: sorted, the pins of one SUBNET lie
+// side by side, so each run is read once, at its first.
 class SubnetRuns {
  public:
-  explicit SubnetRuns(const PinTable& pins)
-      : pins_(pins),
-        ranked_(pins.subnet_ranks.size() == pins.records.size()),
-        count_(static_cast<std::uint32_t>(pins.records.size())) {}
+  explicit SubnetRuns(const OrderedTable& table)
+      : table_(table), count_(static_cast<std::uint32_t>(PlaceCount(table))) {}
 
-  bool ranked() const { return ranked_; }
   std::uint32_t count() const { return count_; }
   std::string_view Subnet(std::uint32_t position) const {
-    return Value(pins_, RecordAt(pins_, position), SUBNET);
+    return Value(table_.pins, RecordAt(table_, position), SUBNET);
   }
-  // The next position whose SUBNET may differ: the next run where runs are known.
+  // The next position whose SUBNET differs.
   std::uint32_t Next(std::uint32_t position) const {
-    if (!ranked_) return position + 1;
-    const std::vector<std::uint32_t>& ranks = pins_.subnet_ranks;
+    const std::vector<std::uint32_t>& ranks = table_.subnet_ranks;
     do ++position;
     while (position < count_ && ranks[position] == ranks[position - 1]);
     return position;
   }
 
  private:
-  const PinTable& pins_;
-  bool ranked_;
+  const OrderedTable& table_;
   std::uint32_t count_;
 };
 
@@ -129,34 +121,21 @@ int SideOfBranchPins(std::string_view subnet) {
 }
 
 BranchBlock FindBranchBlock(const SubnetRuns& runs) {
-  BranchBlock block;
-  if (runs.ranked()) {
-    // Sorted: the branch pins lie together, found in a few reads.
-    auto first_beyond = [&runs](int side) {
-      std::uint32_t low = 0;
-      std::uint32_t high = runs.count();
-      while (low < high) {
-        const std::uint32_t middle = low + (high - low) / 2;
-        if (SideOfBranchPins(runs.Subnet(middle)) < side) {
-          low = middle + 1;
-        } else {
-          high = middle;
-        }
+  // Sorted: the branch pins lie together, found in a few reads.
+  auto first_beyond = [&runs](int side) {
+    std::uint32_t low = 0;
+    std::uint32_t high = runs.count();
+    while (low < high) {
+      const std::uint32_t middle = low + (high - low) / 2;
+      if (SideOfBranchPins(runs.Subnet(middle)) < side) {
+        low = middle + 1;
+      } else {
+        high = middle;
       }
-      return low;
-    };
-    block.begin = first_beyond(0);
-    block.end = first_beyond(1);
-    return block;
-  }
-  while (block.begin < runs.count() && !IsBranchPin(runs.Subnet(block.begin))) {
-    block.begin = runs.Next(block.begin);
-  }
-  block.end = block.begin;
-  while (block.end < runs.count() && IsBranchPin(runs.Subnet(block.end))) {
-    block.end = runs.Next(block.end);
-  }
-  return block;
+    }
+    return low;
+  };
+  return {first_beyond(0), first_beyond(1)};
 }
 
 // The segment map: the block's positions grouped by SUBNET in byte order (not
@@ -171,41 +150,27 @@ struct Segments {
 
 Segments GroupSegments(const SubnetRuns& runs, const BranchBlock& block) {
   Segments segments;
-  auto byte_order = [&runs](std::uint32_t a, std::uint32_t b) {
-    return CompareByteOrder(runs.Subnet(a), runs.Subnet(b)) < 0;
-  };
   segments.pins.reserve(block.end - block.begin);
-  if (runs.ranked()) {
-    // Each run of one SUBNET is a group already: only the runs are ordered,
-    // each by its name read once and led by its first bytes as a number.
-    struct Group {
-      std::uint64_t head;
-      std::string_view name;
-      std::uint32_t first;
-      std::uint32_t end;
-    };
-    std::vector<Group> groups;
-    for (std::uint32_t at = block.begin; at < block.end; at = runs.Next(at)) {
-      const std::string_view name = runs.Subnet(at);
-      groups.push_back({ByteOrderHead(name), name, at, runs.Next(at)});
-    }
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-      return a.head != b.head ? a.head < b.head : CompareByteOrder(a.name, b.name) < 0;
-    });
-    for (const Group& group : groups) {
-      segments.start.push_back(static_cast<std::uint32_t>(segments.pins.size()));
-      for (std::uint32_t position = group.first; position < group.end; ++position) {
-        segments.pins.push_back(position);
-      }
-    }
-  } else {
-    segments.pins.resize(block.end - block.begin);
-    std::iota(segments.pins.begin(), segments.pins.end(), block.begin);
-    std::stable_sort(segments.pins.begin(), segments.pins.end(), byte_order);
-    for (std::uint32_t k = 0; k < segments.pins.size(); ++k) {
-      if (k == 0 || runs.Subnet(segments.pins[k]) != runs.Subnet(segments.pins[k - 1])) {
-        segments.start.push_back(k);
-      }
+  // Each run of one SUBNET is a group already: only the runs are ordered,
+  // each by its name read once and led by its first bytes as a number.
+  struct Group {
+    std::uint64_t head;
+    std::string_view name;
+    std::uint32_t first;
+    std::uint32_t end;
+  };
+  std::vector<Group> groups;
+  for (std::uint32_t at = block.begin; at < block.end; at = runs.Next(at)) {
+    const std::string_view name = runs.Subnet(at);
+    groups.push_back({ByteOrderHead(name), name, at, runs.Next(at)});
+  }
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    return a.head != b.head ? a.head < b.head : CompareByteOrder(a.name, b.name) < 0;
+  });
+  for (const Group& group : groups) {
+    segments.start.push_back(static_cast<std::uint32_t>(segments.pins.size()));
+    for (std::uint32_t position = group.first; position < group.end; ++position) {
+      segments.pins.push_back(position);
     }
   }
   segments.start.push_back(static_cast<std::uint32_t>(segments.pins.size()));
@@ -215,10 +180,10 @@ Segments GroupSegments(const SubnetRuns& runs, const BranchBlock& block) {
 // 3. Chaining: the block's positions in their new order. Each step takes the
 // smallest remaining segment that fits either end of the chain; a segment
 // fitting both is appended.
-std::vector<std::uint32_t> ChainSegments(const PinTable& pins, const Segments& segments) {
+std::vector<std::uint32_t> ChainSegments(const OrderedTable& table, const Segments& segments) {
   // Each segment's first and last pin as a key id.
   const std::uint32_t count = segments.count();
-  EndKeys keys(pins, 2 * std::size_t{count});
+  EndKeys keys(table, 2 * std::size_t{count});
   std::vector<std::uint32_t> first_key(count);
   std::vector<std::uint32_t> last_key(count);
   for (std::uint32_t s = 0; s < count; ++s) {
@@ -278,20 +243,12 @@ void Reorder(std::vector<T>& items, const BranchBlock& block,
 
 }  // namespace
 
-void ChainBranchSegments(PinTable& pins) {
-  const SubnetRuns runs(pins);
+void ChainBranchSegments(OrderedTable& table) {
+  const SubnetRuns runs(table);
   const BranchBlock block = FindBranchBlock(runs);
   if (block.begin == block.end) return;
-  const std::vector<std::uint32_t> laid_down = ChainSegments(pins, GroupSegments(runs, block));
-  if (pins.order.empty()) {
-    pins.order.resize(pins.records.size());
-    std::iota(pins.order.begin(), pins.order.end(), 0);
-  }
-  Reorder(pins.order, block, laid_down);
-  if (runs.ranked()) {
-    Reorder(pins.subnet_ranks, block, laid_down);
-  } else {
-    pins.subnet_ranks.clear();
-  }
-  if (pins.pin_hashes.size() == pins.records.size()) Reorder(pins.pin_hashes, block, laid_down);
+  const std::vector<std::uint32_t> laid_down = ChainSegments(table, GroupSegments(runs, block));
+  Reorder(table.order, block, laid_down);
+  Reorder(table.subnet_ranks, block, laid_down);
+  Reorder(table.pin_hashes, block, laid_down);
 }

@@ -1,13 +1,16 @@
 #include "ordering/order_pins.h"
 
+#include <utility>
+
 #include "platform/large_pages.h"
 
-void OrderPins(PinTable& pins) {
+OrderedTable OrderPins(PinTable pins, ColumnTextIds subnet_ids) {
   // The ordering makes a run's peak of memory: what the stages before it
   // freed and the heap kept for reuse is given back first, and what it
   // freed itself before the list is written.
   ReleaseFreeMemory();
-  SortPins(pins);
-  ChainBranchSegments(pins);
+  OrderedTable table = SortPins(std::move(pins), std::move(subnet_ids));
+  ChainBranchSegments(table);
   ReleaseFreeMemory();
+  return table;
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ordering/coordinate.h"
-#include "platform/background.h"
 #include "platform/large_pages.h"
 #include "settings/natural_compare.h"
 
@@ -70,25 +69,21 @@ void OrderGroupsByCoordinates(const PinTable& pins, const std::vector<std::uint3
                               std::vector<std::uint32_t>& from) {
   std::vector<Coordinates> coordinates;
   ResizeLarge(coordinates, pins.records.size());
-  ForBothHalves(coordinates.size(), [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      coordinates[i] = {ParseCoordinate(Value(pins, pins.records[i], LOC_X)),
-                        ParseCoordinate(Value(pins, pins.records[i], LOC_Y))};
-    }
-  });
+  for (std::size_t i = 0; i < coordinates.size(); ++i) {
+    coordinates[i] = {ParseCoordinate(Value(pins, pins.records[i], LOC_X)),
+                      ParseCoordinate(Value(pins, pins.records[i], LOC_Y))};
+  }
   const std::size_t groups = group_starts.size();
-  ForBothHalves(groups, [&](std::size_t begin, std::size_t end) {
-    std::vector<CoordinatesKey> keys;
-    for (std::size_t g = begin; g < end; ++g) {
-      const std::size_t first = group_starts[g];
-      const std::size_t last = g + 1 < groups ? group_starts[g + 1] : from.size();
-      if (last - first < 2) continue;
-      keys.clear();
-      for (std::size_t k = first; k < last; ++k) keys.push_back({coordinates[from[k]], from[k]});
-      std::sort(keys.begin(), keys.end(), PlacedBefore);
-      for (std::size_t k = first; k < last; ++k) from[k] = keys[k - first].index;
-    }
-  });
+  std::vector<CoordinatesKey> keys;
+  for (std::size_t g = 0; g < groups; ++g) {
+    const std::size_t first = group_starts[g];
+    const std::size_t last = g + 1 < groups ? group_starts[g + 1] : from.size();
+    if (last - first < 2) continue;
+    keys.clear();
+    for (std::size_t k = first; k < last; ++k) keys.push_back({coordinates[from[k]], from[k]});
+    std::sort(keys.begin(), keys.end(), PlacedBefore);
+    for (std::size_t k = first; k < last; ++k) from[k] = keys[k - first].index;
+  }
 }
 
 // Each record's ranks under the first three sort keys: numbers from 0 in
@@ -108,8 +103,8 @@ struct SortedPlaces {
   std::vector<std::uint32_t> group_starts;
 };
 
-// Records of ranks compared: each half sorted on a thread of its own, then
-// merged; the merge gives the new order at once, and where each group starts.
+// Records of ranks compared; the sorted keys give the new order, and where
+// each group starts.
 SortedPlaces SortByComparing(Ranks ranks, std::uint32_t no_net_rank) {
   const std::size_t count = ranks.subnet.size();
   std::vector<SortKey> keys;
@@ -119,21 +114,14 @@ SortedPlaces SortByComparing(Ranks ranks, std::uint32_t no_net_rank) {
                static_cast<std::uint32_t>(i)};
   }
   ranks = Ranks{};
-  const auto at = [&keys](std::size_t k) { return keys.begin() + static_cast<std::ptrdiff_t>(k); };
-  ForBothHalves(count, [&](std::size_t begin, std::size_t end) {
-    std::sort(at(begin), at(end),
-              [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
-  });
-  const auto middle = at(count / 2);
+  std::sort(keys.begin(), keys.end(),
+            [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
   SortedPlaces sorted;
   ResizeLarge(sorted.from, count);
   ResizeLarge(sorted.subnet_ranks, count);
-  auto a = keys.begin();
-  auto b = middle;
   const SortKey* previous = nullptr;
   for (std::size_t k = 0; k < count; ++k) {
-    const bool take_b = b != keys.end() && (a == middle || SortsBefore(*b, *a));
-    const SortKey& next = *(take_b ? b++ : a++);
+    const SortKey& next = keys[k];
     sorted.from[k] = next.index;
     sorted.subnet_ranks[k] = next.subnet == no_net_rank ? kNoNetRank : next.subnet;
     if (!previous || !SameGroup(*previous, next)) {
@@ -145,38 +133,28 @@ SortedPlaces SortByComparing(Ranks ranks, std::uint32_t no_net_rank) {
 }
 
 // Sorts `keys` by their bits from `low` up to `high`, keys equal there
-// keeping their order: one pass for each eleven bits, the lowest first, each
-// half of the keys counted and moved on a thread of its own, the lower
-// half's keys of a digit going before the upper half's.
+// keeping their order: one counting pass for each eleven bits, the lowest
+// first. Eleven bits keep a pass's counts (16 kB) in the first-level cache.
 void RadixSort(std::vector<std::uint64_t>& keys, int low, int high) {
   constexpr int kDigitBits = 11;
   constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
   const std::size_t count = keys.size();
-  const std::size_t half = count / 2;
-  const auto part = [half](std::size_t begin) { return begin < half || half == 0 ? 0 : 1; };
   std::vector<std::uint64_t> sorted;
+  std::vector<std::size_t> start(kDigits);
   for (int shift = low; shift < high; shift += kDigitBits) {
     const std::uint64_t mask = (std::uint64_t{1} << std::min(kDigitBits, high - shift)) - 1;
-    std::vector<std::size_t> start[2] = {std::vector<std::size_t>(kDigits, 0),
-                                         std::vector<std::size_t>(kDigits, 0)};
-    ForBothHalves(count, [&](std::size_t begin, std::size_t end) {
-      std::vector<std::size_t>& counts = start[part(begin)];
-      for (std::size_t k = begin; k < end; ++k) ++counts[(keys[k] >> shift) & mask];
-    });
+    std::fill(start.begin(), start.end(), 0);
+    for (std::uint64_t key : keys) ++start[(key >> shift) & mask];
     std::size_t sum = 0;
     bool moves = true;
     for (std::size_t digit = 0; digit < kDigits; ++digit) {
       // A digit all keys share moves none.
-      if (start[0][digit] + start[1][digit] == count) moves = false;
-      sum += std::exchange(start[0][digit], sum);
-      sum += std::exchange(start[1][digit], sum);
+      if (start[digit] == count) moves = false;
+      sum += std::exchange(start[digit], sum);
     }
     if (!moves) continue;
     if (sorted.size() != count) ResizeLarge(sorted, count);
-    ForBothHalves(count, [&](std::size_t begin, std::size_t end) {
-      std::vector<std::size_t>& next = start[part(begin)];
-      for (std::size_t k = begin; k < end; ++k) sorted[next[(keys[k] >> shift) & mask]++] = keys[k];
-    });
+    for (std::uint64_t key : keys) sorted[start[(key >> shift) & mask]++] = key;
     keys.swap(sorted);
   }
 }
@@ -226,30 +204,21 @@ std::optional<SortedPlaces> SortPacked(Ranks& ranks, std::uint32_t no_net_rank) 
   return sorted;
 }
 
-void SortPinsBy(PinTable& pins, bool packed) {
+OrderedTable SortPinsBy(PinTable pins, ColumnTextIds subnet_ids, bool packed) {
   const std::vector<PinRecord>& records = pins.records;
-  // The sub-net ranks, the costliest key, are worked out beside the others,
-  // from the ids the merge kept where it did.
-  ColumnTextIds subnet_ids = std::move(pins.subnet_ids);
-  pins.subnet_ids = {};
-  if (subnet_ids.ids.size() != records.size()) subnet_ids = {};
-  Background<std::vector<std::uint32_t>> beside([&pins, &subnet_ids] {
-    return subnet_ids.ids.empty() ? TextRanks(pins, SUBNET, AppendNetTextSortKey)
-                                  : RanksOfIds(std::move(subnet_ids), AppendNetTextSortKey);
-  });
   Ranks ranks;
+  ranks.subnet = RanksOfIds(std::move(subnet_ids), AppendNetTextSortKey);
   ranks.branch_index = TextRanks(pins, BRANCHINDEX, AppendNetTextSortKey);
   ranks.page = TextRanks(pins, PAGE, AppendPageTextSortKey);
   std::size_t some_pin_without_net = records.size();
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (IsAbsent(records[i].values[SUBNET])) some_pin_without_net = i;
   }
-  // The pin hashes too, while the sub-net ranks take longer: in file order,
-  // where the writer would read each in table order at a miss.
+  // The pin hashes in file order, where the writer would read each in table
+  // order at a miss.
   std::vector<std::uint32_t> hashes;
   ResizeLarge(hashes, records.size());
   for (std::size_t i = 0; i < records.size(); ++i) hashes[i] = PinHash(pins, records[i]);
-  ranks.subnet = beside.Wait();
   // Equal texts have equal ranks: that of one pin without a SUBNET is theirs.
   const std::uint32_t no_net_rank =
       some_pin_without_net < records.size() ? ranks.subnet[some_pin_without_net] : kNoNetRank;
@@ -261,21 +230,26 @@ void SortPinsBy(PinTable& pins, bool packed) {
   // The sort's keys, and then the coordinates, are the largest blocks the
   // ordering frees: given back at once, each leaves no room at the peak.
   ReleaseFreeMemory();
-  pins.subnet_ranks = std::move(sorted.subnet_ranks);
   OrderGroupsByCoordinates(pins, sorted.group_starts, sorted.from);
   sorted.group_starts = std::vector<std::uint32_t>();
   ReleaseFreeMemory();
 
-  ResizeLarge(pins.pin_hashes, records.size());
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    pins.pin_hashes[k] = hashes[sorted.from[k]];
-  }
-  pins.order = std::move(sorted.from);
+  OrderedTable table;
+  ResizeLarge(table.pin_hashes, records.size());
+  for (std::size_t k = 0; k < records.size(); ++k) table.pin_hashes[k] = hashes[sorted.from[k]];
+  table.subnet_ranks = std::move(sorted.subnet_ranks);
+  table.order = std::move(sorted.from);
+  table.pins = std::move(pins);
+  return table;
 }
 
 }  // namespace
 
 // 1. Sort.
-void SortPins(PinTable& pins) { SortPinsBy(pins, /*packed=*/true); }
+OrderedTable SortPins(PinTable pins, ColumnTextIds subnet_ids) {
+  return SortPinsBy(std::move(pins), std::move(subnet_ids), /*packed=*/true);
+}
 
-void SortPinsByComparing(PinTable& pins) { SortPinsBy(pins, /*packed=*/false); }
+OrderedTable SortPinsByComparing(PinTable pins, ColumnTextIds subnet_ids) {
+  return SortPinsBy(std::move(pins), std::move(subnet_ids), /*packed=*/false);
+}

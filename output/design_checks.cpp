@@ -8,15 +8,15 @@
 
 namespace {
 
-std::string_view SubnetOf(const PinTable& pins, std::size_t k) {
-  return Value(pins, RecordAt(pins, k), SUBNET);
+std::string_view SubnetOf(const OrderedTable& table, std::size_t k) {
+  return Value(table.pins, RecordAt(table, k), SUBNET);
 }
 
 // The end of the net that begins at pin k: one past its last pin. A pin
 // without a sub-net is a net of its own.
-std::size_t NetEnd(const PinTable& pins, std::size_t k) {
+std::size_t NetEnd(const OrderedTable& table, std::size_t k) {
   std::size_t end = k + 1;
-  while (end < pins.records.size() && ContinuesNet(pins, end)) ++end;
+  while (end < PlaceCount(table) && ContinuesNet(table, end)) ++end;
   return end;
 }
 
@@ -49,14 +49,15 @@ class DistinctInOrder {
 
 }  // namespace
 
-void CheckUnwiredPins(const PinTable& pins, const FindingSink& found) {
-  for (std::size_t k = 0; k < pins.records.size();) {
-    const std::size_t end = NetEnd(pins, k);
+void CheckUnwiredPins(const OrderedTable& table, const FindingSink& found) {
+  const PinTable& pins = table.pins;
+  for (std::size_t k = 0; k < PlaceCount(table);) {
+    const std::size_t end = NetEnd(table, k);
     // A pin is not wired to itself.
     std::size_t other = k + 1;
-    while (other < end && RepeatsPin(pins, other)) ++other;
+    while (other < end && RepeatsPin(table, other)) ++other;
     if (other == end) {
-      const PinRecord& pin = RecordAt(pins, k);
+      const PinRecord& pin = RecordAt(table, k);
       found(FillMessage(kUnwiredPin, {Value(pins, pin, SYMHANDLE), Value(pins, pin, PINNO),
                                       Value(pins, pin, PAGE)}));
     }
@@ -64,14 +65,16 @@ void CheckUnwiredPins(const PinTable& pins, const FindingSink& found) {
   }
 }
 
-void CheckWireNumbers(const PinTable& pins, const FindingSink& found) {
+void CheckWireNumbers(const OrderedTable& table, const FindingSink& found) {
   DistinctInOrder numbers;
   std::string listed;
-  for (std::size_t k = 0; k < pins.records.size();) {
-    const std::size_t end = NetEnd(pins, k);
-    if (!SubnetOf(pins, k).empty()) {
+  for (std::size_t k = 0; k < PlaceCount(table);) {
+    const std::size_t end = NetEnd(table, k);
+    if (!SubnetOf(table, k).empty()) {
       numbers.Clear();
-      for (std::size_t n = k; n < end; ++n) numbers.Add(Value(pins, RecordAt(pins, n), SENBAN));
+      for (std::size_t n = k; n < end; ++n) {
+        numbers.Add(Value(table.pins, RecordAt(table, n), SENBAN));
+      }
       if (numbers.order().size() > 1) {
         listed.clear();
         for (std::string_view number : numbers.order()) {
@@ -80,7 +83,7 @@ void CheckWireNumbers(const PinTable& pins, const FindingSink& found) {
           listed += number;
           listed += '>';
         }
-        found(FillMessage(kSeveralWireNumbers, {SubnetOf(pins, k), listed}));
+        found(FillMessage(kSeveralWireNumbers, {SubnetOf(table, k), listed}));
       }
     }
     k = end;

@@ -7,15 +7,15 @@
 #include <functional>
 #include <string_view>
 
-#include "pins/pin_table.h"
+#include "ordering/ordered_table.h"
 
 using FindingSink = std::function<void(std::string_view finding)>;
 
 // Every net of a single pin (or of connection points of one pin only), and
 // every pin without a sub-net: no wire row comes from them. A net is a run of
 // neighbours with one non-empty SUBNET.
-void CheckUnwiredPins(const PinTable& pins, const FindingSink& found);
+void CheckUnwiredPins(const OrderedTable& table, const FindingSink& found);
 
 // Every net whose pins carry more than one distinct non-empty SENBAN, the
 // wire numbers in the order their first pins stand in the net.
-void CheckWireNumbers(const PinTable& pins, const FindingSink& found);
+void CheckWireNumbers(const OrderedTable& table, const FindingSink& found);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ordering/ordered_table_test_support.h"
 #include "platform/encoding.h"
 
 namespace {
@@ -14,7 +15,7 @@ struct Pin {
   std::string subnet, senban, handle, pinno, page;
 };
 
-PinTable TableOf(const std::vector<Pin>& pins) {
+OrderedTable TableOf(const std::vector<Pin>& pins) {
   PinTable table;
   for (const Pin& pin : pins) {
     PinRecord record;
@@ -25,11 +26,11 @@ PinTable TableOf(const std::vector<Pin>& pins) {
     record.values[PAGE] = AddText(table, pin.page);
     table.records.push_back(record);
   }
-  return table;
+  return InLineOrder(std::move(table));
 }
 
 // The findings in UTF-8, for reading.
-std::vector<std::string> Findings(void (*check)(const PinTable&, const FindingSink&),
+std::vector<std::string> Findings(void (*check)(const OrderedTable&, const FindingSink&),
                                   const std::vector<Pin>& pins) {
   std::vector<std::string> found;
   check(TableOf(pins), [&found](std::string_view f) { found.push_back(ShiftJisToUtf8(f)); });

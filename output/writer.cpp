@@ -7,15 +7,6 @@
 #include <memory>
 #include <optional>
 
-#include "platform/stretch_writer.h"
-
-int InputColumnIndex(const ColumnLayout& layout, std::string_view name) {
-  for (std::size_t k = 0; k < layout.input_column_names.size(); ++k) {
-    if (layout.input_column_names[k] == name) return static_cast<int>(k);
-  }
-  return -1;
-}
-
 NumberCell NumberCellOf(std::int64_t first_number, std::int64_t width, std::int64_t counter) {
   NumberCell number;
   const auto end = std::to_chars(number.digits.data(), number.digits.data() + number.digits.size(),
@@ -70,27 +61,6 @@ std::vector<OutputCell> WireRowCells(const SettingsProfile& profile, const Colum
   return cells;
 }
 
-KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& layout,
-                          const CrossReferenceColumns& xref) {
-  return KeptColumnsOf(layout, ShownColumnsOf(WireRowCells(profile, layout)), xref);
-}
-
-std::optional<RunColumns> PrepareColumns(const SettingsProfile& profile) {
-  std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
-  if (!xref) return std::nullopt;
-  ColumnLayout layout = MapColumns(profile);
-  KeptColumns kept = ColumnsToKeep(profile, layout, *xref);
-  return RunColumns{*xref, std::move(layout), std::move(kept)};
-}
-
-std::vector<int> ShownColumnsOf(const std::vector<OutputCell>& cells) {
-  std::vector<int> shown;
-  for (const OutputCell& cell : cells) {
-    if (cell.input_index >= 0) shown.push_back(cell.input_index);
-  }
-  return shown;
-}
-
 void WriteWireRow(const ColumnLayout& layout, std::string& out,
                   const std::vector<OutputCell>& cells, const RowValues& from_values,
                   const RowValues& to_values, std::int64_t counter) {
@@ -140,101 +110,64 @@ void WriteWireRow(const ColumnLayout& layout, std::string& out,
 
 namespace {
 
+// Rows are written a batch at a time: one call per row would cost more than the row.
 constexpr std::size_t kRowBatchBytes = 64 * 1024;
+// The records and their texts lie in the pin list's order and are read in
+// the table's: fetched some places ahead, their misses overlap.
 constexpr std::size_t kRecordsAhead = 16;
 constexpr std::size_t kTextsAhead = 8;
 
-// A stretch of whole nets, and the counter of its first wire row.
-struct NetStretch {
-  std::size_t begin;
-  std::size_t end;
-  std::int64_t first_counter;
-};
-
-// Stretches of nets of about `stretch_pins` pins each; `wires` gets the count
-// of all rows written.
-std::vector<NetStretch> CutIntoNetStretches(const PinTable& pins, std::size_t stretch_pins,
-                                            std::int64_t& wires) {
-  std::vector<NetStretch> stretches;
-  wires = 0;
-  const std::size_t count = pins.records.size();
-  for (std::size_t k = 0; k < count; ++k) {
-    if (!ContinuesNet(pins, k)) {
-      if (stretches.empty() || k - stretches.back().begin >= stretch_pins) {
-        if (!stretches.empty()) stretches.back().end = k;
-        stretches.push_back({k, count, wires});
-      }
-      continue;
-    }
-    if (!RepeatsPin(pins, k)) ++wires;
-  }
-  return stretches;
-}
-
-// Writes the wire rows of one stretch of nets.
-void WriteNetStretch(const ColumnLayout& layout, const KeptColumns& kept, const PinTable& pins,
-                     const std::vector<OutputCell>& cells, const NetStretch& stretch,
-                     TextWriter& into) {
+// Writes the wire rows of the ordered table; returns how many.
+std::int64_t WriteWireRows(const ColumnLayout& layout, const KeptColumns& kept,
+                           const OrderedTable& table, const std::vector<OutputCell>& cells,
+                           TextWriter& into) {
+  const PinTable& pins = table.pins;
+  const std::size_t count = PlaceCount(table);
   // Two sets of values taking turns: the to-pin of one wire is the from-pin of the next.
   std::array<RowValues, 2> values;
   int from = 0;
   std::string rows;
-  std::int64_t counter = stretch.first_counter;
-  for (std::size_t k = stretch.begin; k < stretch.end; ++k) {
-    // The records and their texts lie in the pin list's order and are read in
-    // the table's: fetched some places ahead, their misses overlap.
-    if (k + kRecordsAhead < stretch.end) __builtin_prefetch(&RecordAt(pins, k + kRecordsAhead));
-    if (k + kTextsAhead < stretch.end) {
-      __builtin_prefetch(pins.pool.data() + RecordAt(pins, k + kTextsAhead).cells.at);
+  std::int64_t counter = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k + kRecordsAhead < count) __builtin_prefetch(&RecordAt(table, k + kRecordsAhead));
+    if (k + kTextsAhead < count) {
+      __builtin_prefetch(pins.pool.data() + RecordAt(table, k + kTextsAhead).cells.at);
     }
-    const bool wire = k > stretch.begin && ContinuesNet(pins, k);
+    const bool wire = ContinuesNet(table, k);
     const int target = wire ? 1 - from : from;
-    ShownValuesOf(pins, RecordAt(pins, k), kept, values[target]);
+    ShownValuesOf(pins, RecordAt(table, k), kept, values[target]);
     if (!wire) continue;
-    if (!RepeatsPin(pins, k)) {
+    if (!RepeatsPin(table, k)) {
       WriteWireRow(layout, rows, cells, values[from], values[target], counter);
       ++counter;
     }
     from = target;
-    // Written a batch at a time: one call per row would cost more than the row.
     if (rows.size() >= kRowBatchBytes) {
       into.WriteAsIs(rows);
       rows.clear();
     }
   }
   into.WriteAsIs(rows);
+  return counter;
 }
 
 }  // namespace
 
-WrittenList WriteFromToList(Run& run, const SettingsProfile& profile, const PinTable& pins,
-                            const ColumnLayout& layout, const KeptColumns& kept) {
+WrittenList WriteFromToList(Disk& disk, const RunFiles& files, const SettingsProfile& profile,
+                            const OrderedTable& table, const ColumnLayout& layout,
+                            const KeptColumns& kept) {
   WrittenList written;
   std::unique_ptr<TextWriter> work =
-      OpenTextWriter(run.disk, run.work_file_path, WriteMode::kTruncate);
+      OpenTextWriter(disk, files.work_file_path, WriteMode::kTruncate);
   if (!work) return written;
   // Opened only so that it exists beside the list; nothing is written to it.
   std::unique_ptr<TextWriter> report =
-      OpenTextWriter(run.disk, run.report_file_path, WriteMode::kAppend);
+      OpenTextWriter(disk, files.report_file_path, WriteMode::kAppend);
   if (!report) return written;
 
   WriteListHeader(profile, layout, *work);
-  const std::vector<OutputCell> cells = WireRowCells(profile, layout);
-
-  // The rows are written in stretches of nets on two threads, a stretch of
-  // about as many pins as a stretch of the pin list holds lines.
-  constexpr std::int64_t kBytesPerPin = 128;
-  const auto stretch_pins =
-      static_cast<std::size_t>(std::max<std::int64_t>(1, run.stretch_bytes / kBytesPerPin));
-  std::int64_t wires = 0;
-  std::vector<NetStretch> stretches = CutIntoNetStretches(pins, stretch_pins, wires);
-  // A stretch's rows take about as much room as its pins' lines.
-  const auto stretch_bytes = static_cast<std::size_t>(run.stretch_bytes);
-  WriteStretchesInOrder(*work, stretches.size(), stretch_bytes,
-                        [&](std::size_t k, int, TextWriter& into) {
-                          WriteNetStretch(layout, kept, pins, cells, stretches[k], into);
-                          return true;
-                        });
+  const std::int64_t wires =
+      WriteWireRows(layout, kept, table, WireRowCells(profile, layout), *work);
 
   // The work file will replace the pin list, so it must be on the disk before that.
   written.complete = work->Finish(/*sync=*/true);

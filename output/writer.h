@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ordering/ordered_table.h"
 #include "pins/column_map.h"
-#include "pins/loader.h"
+#include "pins/kept_columns.h"
 #include "pins/pin_table.h"
 #include "pins/row_values.h"
 #include "platform/text_writer.h"
@@ -25,8 +26,9 @@ struct WrittenList {
 
 // Writes the From-To list of the ordered table into the work file, the shown
 // values taken from the table as `kept` says.
-WrittenList WriteFromToList(Run& run, const SettingsProfile& profile, const PinTable& pins,
-                            const ColumnLayout& layout, const KeptColumns& kept);
+WrittenList WriteFromToList(Disk& disk, const RunFiles& files, const SettingsProfile& profile,
+                            const OrderedTable& table, const ColumnLayout& layout,
+                            const KeptColumns& kept);
 
 // The title row the profile writes, without its line end; none when the
 // profile has no title row.
@@ -43,25 +45,6 @@ struct OutputCell {
 
 // The cells of every wire row, in output order, looked up once per list.
 std::vector<OutputCell> WireRowCells(const SettingsProfile& profile, const ColumnLayout& layout);
-
-// The input columns the cells show.
-std::vector<int> ShownColumnsOf(const std::vector<OutputCell>& cells);
-
-// What reading the pin list must keep of each row for this profile's wire rows.
-KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& layout,
-                          const CrossReferenceColumns& xref);
-
-// Where the stages find what they read in the pin list's columns, worked out
-// once from the profile, for the run, the benchmarks and the tests alike.
-struct RunColumns {
-  CrossReferenceColumns xref;
-  ColumnLayout layout;
-  KeptColumns kept;
-};
-
-// None when the profile lacks NX_REF_CODE or SUBNET: without both the
-// cross-reference step cannot run, nor the run.
-std::optional<RunColumns> PrepareColumns(const SettingsProfile& profile);
 
 // One wire row, appended to `out`, from the values of the from-pin's and the
 // to-pin's lines, as the list's text mode writes it: each LF (the row's end
@@ -80,6 +63,3 @@ struct NumberCell {
   std::size_t zeros = 0;
 };
 NumberCell NumberCellOf(std::int64_t first_number, std::int64_t width, std::int64_t counter);
-
-// Index of the first input column named exactly `name` (case counting), or -1.
-int InputColumnIndex(const ColumnLayout& layout, std::string_view name);

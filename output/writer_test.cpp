@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "ordering/ordered_table_test_support.h"
 #include "pins/column_map.h"
 #include "pins/pin_test_support.h"
 #include "platform/disk_fake.h"
@@ -29,11 +31,7 @@ std::string PinLine(const std::string& wire, const std::string& subnet, const st
 
 class WriteFromToListTest : public ::testing::Test {
  protected:
-  WriteFromToListTest() {
-    run.work_file_path = kWork;
-    run.report_file_path = kReport;
-    profile = MakeDefaultProfile();
-  }
+  WriteFromToListTest() { profile = MakeDefaultProfile(); }
 
   // Adds a pin-list line; returns its index.
   std::size_t AddLine(const std::string& line) {
@@ -70,45 +68,26 @@ class WriteFromToListTest : public ::testing::Test {
     return table;
   }
 
-  // Writes the list in one go and net by net on two threads, and returns the
-  // work file as text (CR LF read back as LF). A complete list must come out
-  // the same every way.
+  // Writes the list and returns the work file as text (CR LF read back as
+  // LF). Nets are found by the SUBNET ranks the ordering keeps, not by the
+  // texts, and pins told apart by the pin hashes it keeps: hashes that agree
+  // where the pins differ change nothing.
   std::string Write(bool expect_complete = true) {
     layout = MapColumns(profile);
     const CrossReferenceColumns xref = *CrossReferenceColumnsOf(profile);
     kept = ColumnsToKeep(profile, layout, xref);
-    PinTable table = MakeTable(kept);
-    const std::int64_t stretch_bytes = run.stretch_bytes;
+    OrderedTable table = InLineOrder(MakeTable(kept));
     const std::string whole = WriteTable(table, expect_complete);
-    run.stretch_bytes = 1;
-    std::string by_stretches = WriteTable(table, expect_complete);
+    std::fill(table.pin_hashes.begin(), table.pin_hashes.end(), 7u);
+    const std::string colliding = WriteTable(table, expect_complete);
     if (expect_complete) {
-      EXPECT_EQ(by_stretches, whole);
-    }
-    run.stretch_bytes = stretch_bytes;
-    // Nets found by the SUBNET ranks the ordering keeps, not by the texts,
-    // and pins told apart by the pin hashes it keeps; hashes that agree
-    // where the pins differ change nothing.
-    std::vector<std::string_view> texts;
-    table.subnet_ranks = TextIds(table, SUBNET, texts);
-    for (std::size_t k = 0; k < table.records.size(); ++k) {
-      if (IsAbsent(table.records[k].values[SUBNET])) table.subnet_ranks[k] = kNoNetRank;
-    }
-    for (bool colliding : {false, true}) {
-      table.pin_hashes.clear();
-      for (const PinRecord& record : table.records) {
-        table.pin_hashes.push_back(colliding ? 7 : PinHash(table, record));
-      }
-      std::string by_kept = WriteTable(table, expect_complete);
-      if (expect_complete) {
-        EXPECT_EQ(by_kept, whole);
-      }
+      EXPECT_EQ(colliding, whole);
     }
     return whole;
   }
 
-  std::string WriteTable(const PinTable& table, bool expect_complete) {
-    written = WriteFromToList(run, profile, table, layout, kept);
+  std::string WriteTable(const OrderedTable& table, bool expect_complete) {
+    written = WriteFromToList(disk, RunFiles{kWork, kReport}, profile, table, layout, kept);
     EXPECT_EQ(written.complete, expect_complete);
     std::string text = disk.files[kWork];
     std::string lf;
@@ -127,7 +106,6 @@ class WriteFromToListTest : public ::testing::Test {
 
   FakeDisk disk;
   FakeHost host;
-  ::Run run{disk, host};
   SettingsProfile profile;
   std::vector<std::string> lines;
   std::vector<PinSpec> pins;
@@ -166,8 +144,7 @@ TEST_F(WriteFromToListTest, ShowsEachPinInTableOrder) {
                          "\"0002\"\t\"W1\"\t\"A\"\t\"1\"\t\"B\"\t\"1\"\t\n");
 }
 
-// Many nets, their pins far apart in the list, written in many stretches,
-// and a pin that two records share.
+// Many nets, their pins far apart in the list, and a pin that two records share.
 TEST_F(WriteFromToListTest, ManyNetsOfPinsFarApart) {
   constexpr int kNets = 1000;
   std::vector<std::size_t> offsets;
@@ -203,7 +180,7 @@ TEST_F(WriteFromToListTest, ManyNetsOfPinsFarApart) {
 }
 
 // Which neighbours get a row: pins of one net that are two pins. Rows are
-// numbered by the rows written, on one thread and net by net on two.
+// numbered by the rows written.
 TEST_F(WriteFromToListTest, RowsJoinTwoPinsOfOneNet) {
   struct Pin {
     std::string subnet, symhandle, pinno;
@@ -394,15 +371,6 @@ TEST(NumberCellTest, FillsWithZerosOnlyWhenTheNumberFits) {
   }
   EXPECT_EQ(text(7, 5000, 0), std::string(4999, '0') + "7");
   EXPECT_EQ(text(std::numeric_limits<std::int64_t>::min(), 0, 0), "-9223372036854775808");
-}
-
-TEST(InputColumnIndexTest, FindsTheFirstColumnOfExactlyThatName) {
-  ColumnLayout layout;
-  layout.input_column_names = {"A", "b", "B", "b"};
-  const std::pair<std::string, int> cases[] = {
-      {"A", 0}, {"a", -1}, {"b", 1}, {"B", 2}, {"C", -1}, {"", -1},
-  };
-  for (const auto& [name, index] : cases) EXPECT_EQ(InputColumnIndex(layout, name), index) << name;
 }
 
 }  // namespace

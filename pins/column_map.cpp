@@ -52,13 +52,20 @@ ColumnLayout MapColumns(const SettingsProfile& profile) {
   return layout;
 }
 
-bool ReportMissingColumns(Run& run, const ColumnLayout& layout) {
+bool ReportMissingColumns(const Reporter& reporter, std::string_view profile_name,
+                          const ColumnLayout& layout) {
   for (int column = 0; column < kRequiredColumnCount; ++column) {
     if (layout.column_map[column] >= 0) continue;
-    std::string message =
-        FillMessage(kMissingRequiredColumn,
-                    {SystemTextToMessage(run.profile_name), kRequiredColumnNames[column]});
-    if (!ReportError(run, message)) return false;
+    std::string message = FillMessage(
+        kMissingRequiredColumn, {SystemTextToMessage(profile_name), kRequiredColumnNames[column]});
+    if (!ReportError(reporter, message)) return false;
   }
   return true;
+}
+
+int InputColumnIndex(const ColumnLayout& layout, std::string_view name) {
+  for (std::size_t k = 0; k < layout.input_column_names.size(); ++k) {
+    if (layout.input_column_names[k] == name) return static_cast<int>(k);
+  }
+  return -1;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pins/pin_table.h"
-#include "report/run_state.h"
+#include "report/report.h"
 #include "settings/profile.h"
 
 struct ColumnLayout {
@@ -24,10 +24,14 @@ struct ColumnLayout {
 // Reads the profile's column, header and output settings.
 ColumnLayout MapColumns(const SettingsProfile& profile);
 
-// Reports each required column the layout lacks; false only when a report
-// fails.
-bool ReportMissingColumns(Run& run, const ColumnLayout& layout);
+// Reports each required column the layout lacks, naming the profile as the
+// command line did; false only when a report fails.
+[[nodiscard]] bool ReportMissingColumns(const Reporter& reporter, std::string_view profile_name,
+                                        const ColumnLayout& layout);
 
 // Decimal value of a first-number text: leading white space, optional sign,
 // digits up to the first other byte; 0 without digits; saturated to 32 bits.
 std::int32_t DecimalValue(std::string_view text);
+
+// Index of the first input column named exactly `name` (case counting), or -1.
+int InputColumnIndex(const ColumnLayout& layout, std::string_view name);

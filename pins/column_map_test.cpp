@@ -14,23 +14,18 @@ namespace {
 
 class MapColumnsTest : public ::testing::Test {
  protected:
-  MapColumnsTest() {
-    run.report_file_path = "/in/FROMTO.LOG";
-    profile = MakeDefaultProfile();
-  }
+  MapColumnsTest() { profile = MakeDefaultProfile(); }
   void SetInputColumns(const std::vector<std::string>& names) {
     profile.input_columns = MakeColumnList(names);
   }
   // The layout, and the report of the required columns it lacks.
   bool Map(const std::string& profile_name = "DEDODERA") {
-    run.profile_name = profile_name;
     layout = MapColumns(profile);
-    return ReportMissingColumns(run, layout);
+    return ReportMissingColumns(Reporter{disk, host, "/in/FROMTO.LOG"}, profile_name, layout);
   }
 
   FakeDisk disk;
   FakeHost host;
-  ::Run run{disk, host};
   SettingsProfile profile;
   ColumnLayout layout;
 };
@@ -101,8 +96,8 @@ TEST_F(MapColumnsTest, StopsAtTheFirstReportThatCannotBeWritten) {
   disk.fail = [&](DiskOp op, const std::string&) { return op == DiskOp::kOpenWrite && ++opens; };
   EXPECT_FALSE(Map());
   EXPECT_EQ(opens, 1);
-  EXPECT_TRUE(run.report_failed);
   EXPECT_TRUE(host.messages.empty());
+  EXPECT_FALSE(host.standard_error.empty());
 }
 
 TEST_F(MapColumnsTest, CopiesHeaderAndOutputSettings) {
@@ -148,6 +143,15 @@ TEST(DecimalValueTest, ReadsLikeTheCLibraryAndSaturates) {
       {"-99999999999999999999999", kMin},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(DecimalValue(text), value) << text;
+}
+
+TEST(InputColumnIndexTest, FindsTheFirstColumnOfExactlyThatName) {
+  ColumnLayout layout;
+  layout.input_column_names = {"A", "b", "B", "b"};
+  const std::pair<std::string, int> cases[] = {
+      {"A", 0}, {"a", -1}, {"b", 1}, {"B", 2}, {"C", -1}, {"", -1},
+  };
+  for (const auto& [name, index] : cases) EXPECT_EQ(InputColumnIndex(layout, name), index) << name;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 #include "report/report.h"
 
-void ReportTableFailure(Run& run, std::string_view pattern, std::int64_t capacity,
+bool ReportTableFailure(const Reporter& reporter, std::string_view pattern, std::int64_t capacity,
                         std::size_t entry_size) {
-  ReportError(run, FillMessage(pattern, {std::to_string(capacity), std::to_string(entry_size)}));
+  return ReportError(reporter,
+                     FillMessage(pattern, {std::to_string(capacity), std::to_string(entry_size)}));
 }

@@ -12,7 +12,7 @@
 
 #include "platform/large_pages.h"
 #include "report/message.h"
-#include "report/run_state.h"
+#include "report/report.h"
 
 inline constexpr int kTableGrowth = 1000;
 
@@ -20,9 +20,17 @@ inline constexpr int kTableGrowth = 1000;
 // it fail as exhausted memory would. A seam for tests; null in a real run.
 using TableFault = bool (*)(std::int64_t capacity);
 
-// Reports a table that could not get `capacity` entries of `entry_size` bytes.
-void ReportTableFailure(Run& run, std::string_view pattern, std::int64_t capacity,
-                        std::size_t entry_size);
+// Reports a table that could not get `capacity` entries of `entry_size` bytes;
+// false when the report could not be written.
+[[nodiscard]] bool ReportTableFailure(const Reporter& reporter, std::string_view pattern,
+                                      std::int64_t capacity, std::size_t entry_size);
+
+// How asking a table for room came out.
+enum class TableRoom {
+  kMade,
+  kNone,        // reported: the table has what it had
+  kNoneUntold,  // and the report could not be written: the run stops
+};
 
 template <typename Entry>
 bool ReserveTable(std::vector<Entry>& entries, std::int64_t capacity, TableFault fault) {
@@ -40,25 +48,29 @@ bool ReserveTable(std::vector<Entry>& entries, std::int64_t capacity, TableFault
 
 // The first 1000 entries; "calloc failed" is reported when they cannot be had.
 template <typename Entry>
-bool CreateTable(Run& run, std::vector<Entry>& entries, int& capacity, TableFault fault) {
+TableRoom CreateTable(const Reporter& reporter, std::vector<Entry>& entries, int& capacity,
+                      TableFault fault) {
   if (!ReserveTable(entries, kTableGrowth, fault)) {
-    ReportTableFailure(run, kCallocFailed, kTableGrowth, sizeof(Entry));
-    return false;
+    return ReportTableFailure(reporter, kCallocFailed, kTableGrowth, sizeof(Entry))
+               ? TableRoom::kNone
+               : TableRoom::kNoneUntold;
   }
   capacity = kTableGrowth;
-  return true;
+  return TableRoom::kMade;
 }
 
 // Room for one more entry, growing by 1000 when full; "realloc failed" is
 // reported when the table cannot grow.
 template <typename Entry>
-bool MakeRoomForOne(Run& run, std::vector<Entry>& entries, int& capacity, TableFault fault) {
-  if (static_cast<std::int64_t>(entries.size()) < capacity) return true;
+TableRoom MakeRoomForOne(const Reporter& reporter, std::vector<Entry>& entries, int& capacity,
+                         TableFault fault) {
+  if (static_cast<std::int64_t>(entries.size()) < capacity) return TableRoom::kMade;
   std::int64_t grown = std::int64_t{capacity} + kTableGrowth;
   if (!ReserveTable(entries, grown, fault)) {
-    ReportTableFailure(run, kReallocFailed, grown, sizeof(Entry));
-    return false;
+    return ReportTableFailure(reporter, kReallocFailed, grown, sizeof(Entry))
+               ? TableRoom::kNone
+               : TableRoom::kNoneUntold;
   }
   capacity = static_cast<int>(grown);
-  return true;
+  return TableRoom::kMade;
 }

@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/background.h"
 #include "report/message.h"
 #include "xref/tokenize.h"
 
@@ -17,14 +16,11 @@ struct Renamed {
   std::string_view name;  // the joined sub-net token
 };
 
-// The rows of [begin, end) whose values are their tokens' texts and whose
+// The rows whose values are their tokens' texts and whose
 // joined SUBNET differs; `coded` lists the coded rows by record.
 void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
-                 const std::vector<const CodedRow*>& coded, std::size_t begin, std::size_t end,
-                 std::vector<Renamed>& found) {
-  auto next = std::lower_bound(
-      coded.begin(), coded.end(), begin,
-      [](const CodedRow* row, std::size_t k) { return static_cast<std::size_t>(row->record) < k; });
+                 const std::vector<const CodedRow*>& coded, std::vector<Renamed>& found) {
+  auto next = coded.begin();
   std::string token;
   // The read keeps a short SUBNET of recent rows once, so that rows of one
   // sub-net near each other share its place in the pool: each place is
@@ -35,7 +31,7 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
   };
   constexpr int kLookedBits = 12;
   std::vector<Looked> looked(std::size_t{1} << kLookedBits);
-  for (std::size_t k = begin; k < end; ++k) {
+  for (std::size_t k = 0; k < table.records.size(); ++k) {
     const PinRecord& record = table.records[k];
     const bool is_coded = next != coded.end() && static_cast<std::size_t>((*next)->record) == k;
     if (is_coded) ++next;
@@ -60,7 +56,7 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
 }
 
 // 1. The rows whose values are their tokens' texts take their joined SUBNET,
-// looked up on two threads and given in order; where SUBNET is shown, its
+// looked up first and then given in order; where SUBNET is shown, its
 // cell too, in a copy of the record's cells.
 void GiveJoinedSubnets(PinTable& table, const std::vector<CodedRow>& coded_rows,
                        const JoinedSubnets& joined, const KeptColumns& kept) {
@@ -68,30 +64,25 @@ void GiveJoinedSubnets(PinTable& table, const std::vector<CodedRow>& coded_rows,
   for (const CodedRow& row : coded_rows) {
     if (row.record >= 0) coded.push_back(&row);
   }
-  std::vector<Renamed> renamed[2];
-  const std::size_t half = table.records.size() / 2;
-  ForBothHalves(table.records.size(), [&](std::size_t begin, std::size_t end) {
-    FindRenamed(table, joined, coded, begin, end, renamed[begin == half ? 1 : 0]);
-  });
+  std::vector<Renamed> renamed;
+  FindRenamed(table, joined, coded, renamed);
 
   std::unordered_map<const char*, TextRef> added;  // by the joined name's bytes
   RowValues values;
   std::vector<std::string_view> cells;
   std::vector<std::string> copies;  // the pool may move as the new cells are added
-  for (const std::vector<Renamed>& found : renamed) {
-    for (const Renamed& rename : found) {
-      PinRecord& record = table.records[rename.record];
-      auto [it, fresh] = added.try_emplace(rename.name.data());
-      if (fresh) it->second = AddText(table, TokenText(rename.name));
-      record.values[SUBNET] = it->second;
-      if (kept.subnet_cell < 0) continue;
-      ShownValuesOf(table, record, kept, values);
-      CellsBesideRequired(kept, values, cells);
-      copies.assign(cells.begin(), cells.end());
-      copies[static_cast<std::size_t>(kept.subnet_cell)] = TokenText(rename.name);
-      cells.assign(copies.begin(), copies.end());
-      record.cells = AddTexts(table, cells.data(), cells.size());
-    }
+  for (const Renamed& rename : renamed) {
+    PinRecord& record = table.records[rename.record];
+    auto [it, fresh] = added.try_emplace(rename.name.data());
+    if (fresh) it->second = AddText(table, TokenText(rename.name));
+    record.values[SUBNET] = it->second;
+    if (kept.subnet_cell < 0) continue;
+    ShownValuesOf(table, record, kept, values);
+    CellsBesideRequired(kept, values, cells);
+    copies.assign(cells.begin(), cells.end());
+    copies[static_cast<std::size_t>(kept.subnet_cell)] = TokenText(rename.name);
+    cells.assign(copies.begin(), copies.end());
+    record.cells = AddTexts(table, cells.data(), cells.size());
   }
 }
 

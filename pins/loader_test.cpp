@@ -17,7 +17,7 @@ namespace {
 
 class LoadPinsTest : public LoadingTest {};
 
-TEST_P(LoadPinsTest, ReportsNoValidData) {
+TEST_F(LoadPinsTest, ReportsNoValidData) {
   profile.header.lines = {"h"};
   const std::string cases[] = {
       "",
@@ -78,7 +78,7 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
 
     // The plain way: the joined copy in full, each of its lines cut.
     NotedRows rows;
-    ASSERT_EQ(ReadPinList(disk, kInput, kept, 1 + random() % 2 * 100, rows), ReadOutcome::kRead);
+    ASSERT_EQ(ReadPinList(disk, kInput, kept, rows), ReadOutcome::kRead);
     JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
     std::string expected;
     {
@@ -118,8 +118,5 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
     ASSERT_EQ(loaded, expected) << "round " << round;
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(WholeOrHalves, LoadPinsTest,
-                         ::testing::Values(std::int64_t{4} << 20, std::int64_t{1}));
 
 }  // namespace

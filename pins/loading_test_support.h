@@ -36,8 +36,7 @@ struct Loaded {
   std::string failure;
 };
 
-inline Loaded LoadList(Disk& disk, const SettingsProfile& profile, std::int64_t stretch_bytes,
-                       TableFault fault = nullptr) {
+inline Loaded LoadList(Disk& disk, const SettingsProfile& profile, TableFault fault = nullptr) {
   Loaded loaded;
   const ColumnLayout layout = MapColumns(profile);
   // Without the cross-reference columns every line is copied as it is.
@@ -48,16 +47,14 @@ inline Loaded LoadList(Disk& disk, const SettingsProfile& profile, std::int64_t 
   for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = static_cast<int>(i);
   const KeptColumns kept = KeptColumnsOf(layout, shown, xref);
   NotedRows rows;
-  loaded.read = ReadPinList(disk, kInput, kept, stretch_bytes, rows, fault);
+  loaded.read = ReadPinList(disk, kInput, kept, rows, fault);
   if (loaded.read != ReadOutcome::kRead) return loaded;
   JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
   loaded.pins = LoadPins(std::move(rows), std::move(joined), kept, loaded.failure);
   return loaded;
 }
 
-// Every case is loaded read in one go and read in two halves on two threads
-// (the parameter: the stretch size).
-class LoadingTest : public ::testing::TestWithParam<std::int64_t> {
+class LoadingTest : public ::testing::Test {
  protected:
   LoadingTest() {
     profile = MakeDefaultProfile();
@@ -66,7 +63,7 @@ class LoadingTest : public ::testing::TestWithParam<std::int64_t> {
   }
   bool Load(const std::string& content, TableFault fault = nullptr) {
     disk.files[kInput] = content;
-    Loaded loaded = LoadList(disk, profile, GetParam(), fault);
+    Loaded loaded = LoadList(disk, profile, fault);
     read = loaded.read;
     failure = loaded.failure;
     pins = std::move(loaded.pins);

@@ -19,28 +19,33 @@ struct LoneSubnetTable {
 };
 
 // Appends an entry, first growing the table by kTableGrowth when it is full.
-// False when it cannot grow (already reported).
-bool AppendLoneSubnet(Run& run, LoneSubnetTable& table, const LoneSubnet& entry, TableFault fault) {
-  if (!MakeRoomForOne(run, table.entries, table.capacity, fault)) return false;
-  table.entries.push_back(entry);
-  return true;
+TableRoom AppendLoneSubnet(const Reporter& reporter, LoneSubnetTable& table,
+                           const LoneSubnet& entry, TableFault fault) {
+  const TableRoom room = MakeRoomForOne(reporter, table.entries, table.capacity, fault);
+  if (room == TableRoom::kMade) table.entries.push_back(entry);
+  return room;
 }
 
 }  // namespace
 
-bool MergeNetsByWireNumber(Run& run, PinTable& pins, TableFault fault) {
+MergedSubnets MergeNetsByWireNumber(const Reporter& reporter, PinTable& pins, TableFault fault) {
+  MergedSubnets merged;
+  ColumnTextIds& subnets = merged.ids;
+  subnets.ids = TextIds(pins, SUBNET, subnets.texts);
+
   // 1. The lone sub-net table, before the pin table is touched.
   LoneSubnetTable lone;
-  if (!CreateTable(run, lone.entries, lone.capacity, fault)) return false;
+  if (const TableRoom room = CreateTable(reporter, lone.entries, lone.capacity, fault);
+      room != TableRoom::kMade) {
+    merged.stop = room == TableRoom::kNoneUntold;
+    return merged;
+  }
 
   // 2.-3. A SUBNET that occurs once is a lone sub-net. Counting each distinct
   // SUBNET finds them without sorting or moving the pins; the table keeps its
   // order, which the ordering's ties by file order make immaterial.
   // A pin without a sub-net is in no net, and one without a wire number
   // shares it with no other pin: neither is merged.
-  pins.subnet_ids = {};
-  ColumnTextIds subnets;
-  subnets.ids = TextIds(pins, SUBNET, subnets.texts);
   {
     std::vector<std::uint32_t> occurrences(subnets.texts.size(), 0);
     for (std::uint32_t id : subnets.ids) ++occurrences[id];
@@ -49,7 +54,11 @@ bool MergeNetsByWireNumber(Run& run, PinTable& pins, TableFault fault) {
       const PinRecord& pin = pins.records[i];
       if (IsAbsent(pin.values[SUBNET]) || IsAbsent(pin.values[SENBAN])) continue;
       LoneSubnet entry{pin.values[SUBNET], pin.values[SENBAN], static_cast<std::int32_t>(i)};
-      if (!AppendLoneSubnet(run, lone, entry, fault)) return false;
+      if (const TableRoom room = AppendLoneSubnet(reporter, lone, entry, fault);
+          room != TableRoom::kMade) {
+        merged.stop = room == TableRoom::kNoneUntold;
+        return merged;
+      }
     }
   }
 
@@ -94,7 +103,5 @@ bool MergeNetsByWireNumber(Run& run, PinTable& pins, TableFault fault) {
       subnets.ids[entry.pin_index] = run_subnet_id;
     }
   }
-  // Up to date with the table, for the sort.
-  pins.subnet_ids = std::move(subnets);
-  return true;
+  return merged;
 }

@@ -8,7 +8,7 @@
 
 #include "pins/growable_table.h"
 #include "pins/pin_table.h"
-#include "report/run_state.h"
+#include "report/report.h"
 #include "settings/byte_order.h"
 
 // A sub-net that holds exactly one pin of the table.
@@ -18,10 +18,18 @@ struct LoneSubnet {
   std::int32_t pin_index = 0;  // in the pin table
 };
 
+// What the merge gives the ordering: each record's SUBNET id among the
+// distinct texts after the merge, and whether the run must stop.
+struct MergedSubnets {
+  ColumnTextIds ids;
+  // A lone sub-net table that could not be had is reported and the run goes
+  // on unmerged; when that report cannot be written, the run stops.
+  bool stop = false;
+};
+
 // Gives every lone sub-net the SUBNET of the lone sub-net that comes first in
 // byte order among those with the same wire number. A lone sub-net without a
 // wire number keeps its SUBNET, and a pin without a SUBNET is no lone sub-net.
-// The pins keep their places. False when the lone sub-net table could not be
-// obtained or grown (reported; the run goes on without the merge) or the
-// report could not be written (run.report_failed is then set).
-bool MergeNetsByWireNumber(Run& run, PinTable& pins, TableFault fault = nullptr);
+// The pins keep their places.
+MergedSubnets MergeNetsByWireNumber(const Reporter& reporter, PinTable& pins,
+                                    TableFault fault = nullptr);

@@ -21,8 +21,6 @@ struct Pin {
 
 class MergeTest : public testing::Test {
  protected:
-  MergeTest() { run.report_file_path = "/in/FROMTO.LOG"; }
-
   void Load(const std::vector<Pin>& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       PinRecord record;
@@ -50,7 +48,7 @@ class MergeTest : public testing::Test {
 
   FakeDisk disk;
   FakeHost host;
-  ::Run run{disk, host};
+  Reporter reporter{disk, host, "/in/FROMTO.LOG"};
   PinTable pins;
 };
 
@@ -66,12 +64,13 @@ class MergeCases : public MergeTest, public testing::WithParamInterface<MergeCas
 
 TEST_P(MergeCases, JoinsLoneSubnetsOfOneWireNumber) {
   Load(GetParam().pins);
-  EXPECT_TRUE(MergeNetsByWireNumber(run, pins));
+  const MergedSubnets merged = MergeNetsByWireNumber(reporter, pins);
+  EXPECT_FALSE(merged.stop);
   EXPECT_EQ(SubnetsInTableOrder(), GetParam().expected);
   EXPECT_TRUE(host.messages.empty());
-  // The SUBNET ids kept for the sort name each pin's SUBNET as it now is, and
+  // The SUBNET ids for the sort name each pin's SUBNET as it now is, and
   // equal ids stand for equal texts only.
-  const ColumnTextIds& kept = pins.subnet_ids;
+  const ColumnTextIds& kept = merged.ids;
   ASSERT_EQ(kept.ids.size(), pins.records.size());
   for (std::size_t i = 0; i < kept.ids.size(); ++i) {
     EXPECT_EQ(kept.texts.at(kept.ids[i]), Value(pins, pins.records[i], SUBNET)) << i;
@@ -122,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MergeTest, LeavesThePinsInTheirPlaces) {
   Load({{"n1", "1"}, {"N9", "2"}, {"N10", "3"}, {"", "4"}, {"N9", "5"}});
-  EXPECT_TRUE(MergeNetsByWireNumber(run, pins));
+  EXPECT_FALSE(MergeNetsByWireNumber(reporter, pins).stop);
   EXPECT_EQ(SubnetsInTableOrder(), (std::vector<std::string>{"n1", "N9", "N10", "", "N9"}));
 }
 
@@ -146,7 +145,7 @@ TEST_F(MergeTest, TheThousandAndFirstLoneSubnetGrowsTheTable) {
   requested.clear();
   fail_from = 0;
   Load(ThousandAndOneLoneSubnets());
-  EXPECT_TRUE(MergeNetsByWireNumber(run, pins, RecordingFault));
+  EXPECT_FALSE(MergeNetsByWireNumber(reporter, pins, RecordingFault).stop);
   EXPECT_EQ(requested, (std::vector<std::int64_t>{1000, 2000}));
   for (const std::string& subnet : SubnetsInTableOrder()) EXPECT_EQ(subnet, "S10000");
 }
@@ -155,20 +154,32 @@ TEST_F(MergeTest, TableThatCannotBeCreatedLeavesThePinsUntouched) {
   requested.clear();
   fail_from = 1000;
   Load({{"N2", "101"}, {"N1", "101"}});
-  EXPECT_FALSE(MergeNetsByWireNumber(run, pins, RecordingFault));
+  // Reported, and the run goes on unmerged, with the ids of the texts as read.
+  const MergedSubnets merged = MergeNetsByWireNumber(reporter, pins, RecordingFault);
+  EXPECT_FALSE(merged.stop);
+  EXPECT_EQ(merged.ids.ids.size(), 2u);
   EXPECT_EQ(SubnetsInTableOrder(), (std::vector<std::string>{"N2", "N1"}));
   std::string message = TableMessage(kCallocFailed, 1000);
   EXPECT_EQ(host.messages, std::vector<std::string>{message});
   message.insert(message.size() - 1, "\r");
-  EXPECT_EQ(disk.files[run.report_file_path], message);
-  EXPECT_FALSE(run.report_failed);
+  EXPECT_EQ(disk.files[reporter.report_file_path], message);
+}
+
+TEST_F(MergeTest, AReportThatCannotBeWrittenStopsTheRun) {
+  requested.clear();
+  fail_from = 1000;
+  disk.fail = [](DiskOp op, const std::string&) { return op == DiskOp::kOpenWrite; };
+  Load({{"N2", "101"}, {"N1", "101"}});
+  EXPECT_TRUE(MergeNetsByWireNumber(reporter, pins, RecordingFault).stop);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_FALSE(host.standard_error.empty());
 }
 
 TEST_F(MergeTest, TableThatCannotGrowLeavesThePinsUnmerged) {
   requested.clear();
   fail_from = 2000;
   Load(ThousandAndOneLoneSubnets());
-  EXPECT_FALSE(MergeNetsByWireNumber(run, pins, RecordingFault));
+  EXPECT_FALSE(MergeNetsByWireNumber(reporter, pins, RecordingFault).stop);
   std::vector<std::string> subnets = SubnetsInTableOrder();
   ASSERT_EQ(subnets.size(), 1001u);
   for (int i = 0; i <= 1000; ++i)

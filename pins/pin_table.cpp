@@ -7,7 +7,6 @@
 #include <new>
 #include <utility>
 
-#include "platform/background.h"
 #include "platform/large_pages.h"
 #include "settings/byte_order.h"
 
@@ -69,29 +68,11 @@ bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b) {
          Value(table, a, PINNO) == Value(table, b, PINNO);
 }
 
-bool ContinuesNet(const PinTable& table, std::size_t k) {
-  if (k == 0) return false;
-  const std::vector<PinRecord>& records = table.records;
-  const std::vector<std::uint32_t>& ranks = table.subnet_ranks;
-  if (ranks.size() == records.size()) return ranks[k] == ranks[k - 1] && ranks[k] != kNoNetRank;
-  const PinRecord& record = RecordAt(table, k);
-  return !IsAbsent(record.values[SUBNET]) &&
-         Value(table, record, SUBNET) == Value(table, RecordAt(table, k - 1), SUBNET);
-}
-
-bool RepeatsPin(const PinTable& table, std::size_t k) {
-  const std::vector<std::uint32_t>& hashes = table.pin_hashes;
-  if (hashes.size() == table.records.size() && hashes[k] != hashes[k - 1]) return false;
-  return IsOnePin(table, RecordAt(table, k - 1), RecordAt(table, k));
-}
-
 std::uint32_t PinHash(const PinTable& table, const PinRecord& record) {
   const std::uint64_t mixed = TailOf(Value(table, record, SYMHANDLE)) * 0x9E3779B97F4A7C15ULL +
                               TailOf(Value(table, record, PINNO)) * 0xC2B2AE3D27D4EB4FULL;
   return static_cast<std::uint32_t>(mixed >> 32);
 }
-
-void FreePins(PinTable& table) { table = PinTable{}; }
 
 namespace {
 
@@ -173,9 +154,11 @@ class DistinctTexts {
   std::vector<std::string_view> texts_;
 };
 
-// Numbers the texts of records [begin, end) into `ids`.
-void NumberTexts(const PinTable& table, RequiredColumn column, std::size_t begin, std::size_t end,
-                 std::vector<std::uint32_t>& ids, DistinctTexts& distinct) {
+// Numbers the texts of the records into `ids`.
+void NumberTexts(const PinTable& table, RequiredColumn column, std::vector<std::uint32_t>& ids,
+                 DistinctTexts& distinct) {
+  const std::size_t begin = 0;
+  const std::size_t end = table.records.size();
   const std::vector<PinRecord>& records = table.records;
   // The slots of texts some records ahead are fetched early, so that the
   // misses of a large table overlap.
@@ -201,36 +184,14 @@ void NumberTexts(const PinTable& table, RequiredColumn column, std::size_t begin
   }
 }
 
-// Below this many records a second thread costs more than it saves.
-constexpr std::size_t kTwoThreadsFrom = std::size_t{1} << 16;
-
 }  // namespace
 
 std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
                                    std::vector<std::string_view>& texts) {
-  const std::size_t count = table.records.size();
-  std::vector<std::uint32_t> ids(count);
-  DistinctTexts lower;
-  if (count < kTwoThreadsFrom) {
-    NumberTexts(table, column, 0, count, ids, lower);
-    texts = lower.TakeTexts();
-    return ids;
-  }
-  // Each half numbered on a thread of its own; the upper half's texts then
-  // follow the lower's, in the order they first appear there.
-  const std::size_t half = count / 2;
-  DistinctTexts upper;
-  Background<bool> upper_half([&] {
-    NumberTexts(table, column, half, count, ids, upper);
-    return true;
-  });
-  NumberTexts(table, column, 0, half, ids, lower);
-  upper_half.Wait();
-  const std::vector<std::string_view> upper_texts = upper.TakeTexts();
-  std::vector<std::uint32_t> renumbered(upper_texts.size());
-  for (std::size_t t = 0; t < upper_texts.size(); ++t) renumbered[t] = lower.Id(upper_texts[t]);
-  for (std::size_t i = half; i < count; ++i) ids[i] = renumbered[ids[i]];
-  texts = lower.TakeTexts();
+  std::vector<std::uint32_t> ids(table.records.size());
+  DistinctTexts distinct;
+  NumberTexts(table, column, ids, distinct);
+  texts = distinct.TakeTexts();
   return ids;
 }
 

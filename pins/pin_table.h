@@ -106,27 +106,7 @@ struct PinTable {
   std::vector<PinRecord> records;  // the pin count is records.size()
   int capacity = 0;                // as the table messages report it
   std::string pool;                // the bytes of every text
-  // The SUBNET ids, kept by the wire-number merge, which works them out, for
-  // the sort, which needs them; empty while no stage keeps them up to date.
-  ColumnTextIds subnet_ids;
-  // Each record's SUBNET rank, equal for equal texts only (kNoNetRank for
-  // records without a SUBNET), kept by place by the ordering for the
-  // writer, which then finds the nets without reading the records; empty
-  // while no stage keeps them up to date.
-  std::vector<std::uint32_t> subnet_ranks;
-  // Each record's PinHash, kept by place by the ordering for the
-  // writer, which then reads the texts of two neighbours only where their
-  // hashes agree; empty while no stage keeps them up to date.
-  std::vector<std::uint32_t> pin_hashes;
-  // The ordering's result: order[k] is the record at place k, so that a
-  // million records need not move. Empty while the places are the records' own.
-  std::vector<std::uint32_t> order;
 };
-
-// The record at place k of the table.
-inline const PinRecord& RecordAt(const PinTable& table, std::size_t k) {
-  return table.order.empty() ? table.records[k] : table.records[table.order[k]];
-}
 
 // Whether a text is absent, which is whether it is empty: an empty text is
 // stored as absent.
@@ -157,23 +137,10 @@ TextRef AddTexts(PinTable& table, const std::string_view* texts, std::size_t cou
 // non-empty and equal, and PINNO equal, byte for byte.
 bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b);
 
-// Whether the record at place k belongs to the net of the one at k - 1, as the From-To list
-// walks the table: their SUBNET ranks, where the ordering kept them, or else
-// their texts agree. A record without a SUBNET belongs to no net, however
-// many lie side by side.
-bool ContinuesNet(const PinTable& table, std::size_t k);
-
-// Whether the records at places k - 1 and k are one pin (IsOnePin), their texts read only
-// where the hashes the ordering kept agree.
-bool RepeatsPin(const PinTable& table, std::size_t k);
-
 // Equal for records of one pin (equal SYMHANDLE and PINNO), and mostly
 // different for others. Cheap: it reads only the ends of the two texts,
 // where pins' names mostly differ.
 std::uint32_t PinHash(const PinTable& table, const PinRecord& record);
-
-// Releases the table.
-void FreePins(PinTable& table);
 
 // Each record's id among the distinct texts of a column, ids numbering the
 // texts in order of first appearance; `texts` gets the distinct texts.

@@ -14,15 +14,14 @@
 
 // What the pre-pass came to: "joined", or where it stopped.
 inline std::string JoinPinListFile(Disk& disk, const SettingsProfile& profile,
-                                   std::int64_t stretch_bytes, const std::string& input_path,
-                                   const std::string& copy_path) {
+                                   const std::string& input_path, const std::string& copy_path) {
   const std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
   if (!xref) return "no columns";
   const ColumnLayout layout = MapColumns(profile);
   // The joining needs none of the shown values.
   const KeptColumns kept = KeptColumnsOf(layout, {}, *xref);
   NotedRows rows;
-  switch (ReadPinList(disk, input_path, kept, stretch_bytes, rows)) {
+  switch (ReadPinList(disk, input_path, kept, rows)) {
     case ReadOutcome::kCannotOpen:
       return "cannot open";
     case ReadOutcome::kReadError:
@@ -38,8 +37,8 @@ inline std::string JoinPinListFile(Disk& disk, const SettingsProfile& profile,
     case CopyOutcome::kWritten:
       break;
   }
-  // The copy collects its codes on a read of its own, whole: the codes the
-  // read above noted, in one go or in stretches, must join the lines alike.
+  // The copy collects its codes on a read of its own: the codes the read
+  // above noted must join the lines alike.
   const JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
   std::unique_ptr<TextReader> lines = OpenTextReader(disk, input_path);
   std::string from_noted;

@@ -5,11 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <new>
 #include <unordered_map>
 #include <utility>
 
-#include "platform/background.h"
 #include "platform/large_pages.h"
 #include "platform/text_reader.h"
 #include "report/message.h"
@@ -162,82 +160,11 @@ class LineNoter {
   std::vector<std::string_view> cells_;
 };
 
-constexpr std::size_t kCopyStretchBytes = std::size_t{4} << 20;
-constexpr std::size_t kCopyStretchRecords = kCopyStretchBytes / sizeof(PinRecord);
-
-// Appends the records of `part` with their texts, as if noted one by one,
-// and its coded rows and kept lines after the table's own.
-template <typename MakeRoom>
-bool AppendPart(NotedRows& rows, NotedRows& part, MakeRoom make_room) {
-  PinTable& table = rows.pins;
-  const std::size_t first = table.records.size();
-  // The part's texts keep their places after the table's own; its spare byte
-  // at offset 0 is left behind.
-  std::size_t base = 0;
-  if (!part.pins.pool.empty()) {
-    if (table.pool.empty()) table.pool += '\0';
-    base = table.pool.size() - 1;
-    if (base + part.pins.pool.size() > std::numeric_limits<std::uint32_t>::max()) {
-      throw std::bad_alloc();
-    }
-    // Grown here rather than by the append, so that the pool keeps large pages.
-    ReserveLarge(table.pool, table.pool.size() + part.pins.pool.size());
-  }
-  // The texts are copied on a second thread while the records are copied
-  // here: the pool's room is made, so the copy cannot fail.
-  Background<bool> texts_copied([&] {
-    // Copied a stretch at a time, each one's pages let go once copied, so
-    // that the part and its copy do not take room at once.
-    std::string& from = part.pins.pool;
-    for (std::size_t at = 1; at < from.size(); at += kCopyStretchBytes) {
-      const std::size_t count = std::min(kCopyStretchBytes, from.size() - at);
-      table.pool.append(from, at, count);
-      ReleasePages(from.data() + at, count);
-    }
-    from = std::string();
-    return true;
-  });
-  bool room = true;
-  const std::vector<PinRecord>& records = part.pins.records;
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    if (!make_room()) {
-      room = false;
-      break;
-    }
-    PinRecord record = records[k];
-    for (TextRef& ref : record.values) {
-      if (ref.at != 0) ref.at += static_cast<std::uint32_t>(base);
-    }
-    if (record.cells.at != 0) record.cells.at += static_cast<std::uint32_t>(base);
-    table.records.push_back(record);
-    if ((k + 1) % kCopyStretchRecords == 0) {
-      ReleasePages(&records[k + 1 - kCopyStretchRecords], kCopyStretchRecords * sizeof(PinRecord));
-    }
-  }
-  texts_copied.Wait();
-  const std::size_t added = table.records.size() - first;
-  if (rows.separator.empty()) rows.separator = std::move(part.separator);
-  for (CodedRow& row : part.coded_rows) {
-    if (row.record >= 0) {
-      row.record = static_cast<std::size_t>(row.record) < added
-                       ? row.record + static_cast<std::int64_t>(first)
-                       : -1;
-    }
-    rows.coded_rows.push_back(std::move(row));
-  }
-  for (KeptLine& kept : part.kept_lines) {
-    if (kept.record >= added) break;
-    rows.kept_lines.push_back({kept.record + first, std::move(kept.line)});
-  }
-  return room;
-}
-
 // One read of the whole list; false on a read error. `simple` tells
 // whether the coded rows' sub-nets and the separator leave every noted row's
 // values in their places once joined.
-bool ReadOnce(Disk& disk, const std::string& path, TextReader& reader, const KeptColumns& kept,
-              bool keep_every_row, std::int64_t stretch_bytes, NotedRows& rows, TableFault fault,
-              bool& simple) {
+bool ReadOnce(TextReader& reader, const KeptColumns& kept, bool keep_every_row, NotedRows& rows,
+              TableFault fault, bool& simple) {
   rows = NotedRows{};
   PinTable& table = rows.pins;
   if (ReserveTable(table.records, kTableGrowth, fault)) {
@@ -269,97 +196,12 @@ bool ReadOnce(Disk& disk, const std::string& path, TextReader& reader, const Kep
     }
   }
 
-  // A large list is read in two halves, the second on another thread into
-  // notes of its own, which then follow the first half's.
-  const std::int64_t end = reader.FileSize();
-  const std::int64_t rest = end - reader.Tell();
-  std::vector<std::int64_t> cuts = {reader.Tell()};
-  if (rest >= 2 * stretch_bytes) cuts = CutIntoStretches(reader, rest / 2);
-  if (cuts.size() > 2) cuts.resize(2);
-  std::unique_ptr<TextReader> second;
-  if (cuts.size() == 2) second = OpenTextReader(disk, path);
-  if (!second) {
-    const bool read = noter.NoteLines(reader, end);
-    simple = noter.coded_subnets_simple();
-    return read;
-  }
-  NotedRows part;
-  auto no_limit = [] { return true; };
-  LineNoter second_noter(kept, keep_every_row, part, no_limit);
-  Background<bool> second_half([&] {
-    ReadStretch(*second, cuts, 1);
-    return second_noter.NoteLines(*second, end);
-  });
-  ReadStretch(reader, cuts, 0);
-  if (!noter.NoteLines(reader, end)) {
-    // Reading stopped in the first half, as it would reading in one go:
-    // whatever befell the second half never happened.
-    try {
-      second_half.Wait();
-    } catch (const std::bad_alloc&) {
-    }
-    return false;
-  }
-  const bool second_read = second_half.Wait();
+  const bool read = noter.NoteLines(reader, reader.FileSize());
   simple = noter.coded_subnets_simple();
-  // A Ctrl-Z that ended the file in the first half: the second never counted.
-  if (!reader.ReachedStop()) return true;
-  if (!second_read) return false;
-  simple = simple && second_noter.coded_subnets_simple();
-  AppendPart(rows, part, make_room);
-  return true;
+  return read;
 }
 
 }  // namespace
-
-KeptColumns KeptColumnsOf(const ColumnLayout& layout, std::vector<int> shown,
-                          const CrossReferenceColumns& xref) {
-  KeptColumns kept;
-  kept.header_skip_count = layout.header_skip_count;
-  kept.column_map = layout.column_map;
-  kept.xref = xref;
-  std::erase_if(shown, [](int column) { return column < 0 || column >= kMaxPieces / 2; });
-  std::sort(shown.begin(), shown.end());
-  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
-  kept.shown = std::move(shown);
-  for (int column : kept.shown) {
-    auto it = std::find(kept.column_map.begin(), kept.column_map.end(), column);
-    int required =
-        it == kept.column_map.end() ? -1 : static_cast<int>(it - kept.column_map.begin());
-    if (required == SUBNET) required = -1;
-    kept.shown_required.push_back(required);
-    if (required < 0) {
-      if (column == static_cast<int>(xref.subnet)) {
-        kept.subnet_cell = static_cast<int>(kept.in_cells.size());
-      }
-      kept.in_cells.push_back(column);
-    }
-    kept.needed = std::max(kept.needed, column + 1);
-  }
-  for (int index : kept.column_map) kept.needed = std::max(kept.needed, index + 1);
-  return kept;
-}
-
-void ShownValuesOf(const PinTable& table, const PinRecord& record, const KeptColumns& kept,
-                   RowValues& values) {
-  const char* at = record.cells.at != 0 ? table.pool.data() + record.cells.at : nullptr;
-  const bool beside = record.shown == ShownCells::kBesideRequired;
-  for (std::size_t j = 0; j < kept.shown.size(); ++j) {
-    std::string_view& value = values[kept.shown[j]];
-    if (beside && kept.shown_required[j] >= 0) {
-      value = Value(table, record, static_cast<RequiredColumn>(kept.shown_required[j]));
-      continue;
-    }
-    value = SizedTextAt(at);
-    at = value.data() + value.size();
-  }
-}
-
-void CellsBesideRequired(const KeptColumns& kept, const RowValues& values,
-                         std::vector<std::string_view>& cells) {
-  cells.clear();
-  for (int column : kept.in_cells) cells.push_back(values[column]);
-}
 
 bool IsPinLine(std::string_view line, const KeptColumns& kept, RowValues& values) {
   const std::string_view stripped = StripLineEnd(line);
@@ -385,7 +227,7 @@ PinRecord RecordOfLine(PinTable& table, std::string_view line, const RowValues& 
 }
 
 ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& kept,
-                        std::int64_t stretch_bytes, NotedRows& rows, TableFault fault) {
+                        NotedRows& rows, TableFault fault) {
   // A joined SUBNET lands in the required value only where the pre-pass's
   // SUBNET is the loaded one; otherwise a shown one takes it from the line.
   const int subnet = static_cast<int>(kept.xref.subnet);
@@ -395,7 +237,7 @@ ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& 
     std::unique_ptr<TextReader> reader = OpenTextReader(disk, path);
     if (!reader) return ReadOutcome::kCannotOpen;
     bool simple = true;
-    if (!ReadOnce(disk, path, *reader, kept, keep_every_row, stretch_bytes, rows, fault, simple)) {
+    if (!ReadOnce(*reader, kept, keep_every_row, rows, fault, simple)) {
       rows = NotedRows{};
       return ReadOutcome::kReadError;
     }

@@ -11,39 +11,11 @@
 
 #include "pins/column_map.h"
 #include "pins/growable_table.h"
+#include "pins/kept_columns.h"
 #include "pins/pin_table.h"
 #include "pins/row_values.h"
 #include "platform/disk.h"
 #include "xref/cross_reference.h"
-
-// Which of a row's values the read keeps: the required ones, and the ones the
-// wire rows show.
-struct KeptColumns {
-  int header_skip_count = 0;
-  ColumnMap column_map{};
-  std::vector<int> shown;           // input columns that wire rows show, ascending
-  std::vector<int> shown_required;  // per shown column: the required column with its value, or -1
-  std::vector<int> in_cells;        // the shown columns without one, in order
-  // Where a record that keeps its shown values beside its required ones has
-  // the shown SUBNET among its cells, or -1. SUBNET is never shown from the
-  // required value: the merge changes that one after the join.
-  int subnet_cell = -1;
-  CrossReferenceColumns xref;
-  int needed = 0;  // values a row is cut into
-};
-
-// `shown`: the input columns the wire rows show, in any order, repeats allowed.
-KeptColumns KeptColumnsOf(const ColumnLayout& layout, std::vector<int> shown,
-                          const CrossReferenceColumns& xref);
-
-// The values a record shows, at their input indexes in `values`.
-void ShownValuesOf(const PinTable& table, const PinRecord& record, const KeptColumns& kept,
-                   RowValues& values);
-
-// The shown values that a record beside its required ones keeps in its cells,
-// in order, from `values` as ShownValuesOf gives them.
-void CellsBesideRequired(const KeptColumns& kept, const RowValues& values,
-                         std::vector<std::string_view>& cells);
 
 // For a row taken from its line (a line the pre-pass copies as it is, or a
 // joined line): its values as loading cuts the line, without its end. False
@@ -85,7 +57,6 @@ struct NotedRows {
 
 enum class ReadOutcome { kRead, kCannotOpen, kReadError };
 
-// Reads the pin list at `path` once, in two halves on two threads when it
-// is at least two stretches long.
+// Reads the pin list at `path` once.
 ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& kept,
-                        std::int64_t stretch_bytes, NotedRows& rows, TableFault fault = nullptr);
+                        NotedRows& rows, TableFault fault = nullptr);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@ namespace {
 
 class ReadPinListTest : public LoadingTest {};
 
-TEST_P(ReadPinListTest, SkipsHeaderLines) {
+TEST_F(ReadPinListTest, SkipsHeaderLines) {
   profile.header.lines = {"h1", "h2"};
   profile.header.has_title_row = true;
   std::string head = "h1\r\nh2\n\"T\"\r\n";
@@ -27,7 +26,7 @@ TEST_P(ReadPinListTest, SkipsHeaderLines) {
   EXPECT_EQ(Value(pins, pins.records[0], BRANCHINDEX), "");
 }
 
-TEST_P(ReadPinListTest, SkipsEmptyLinesAndConnectorRowsButLoadsBlankRows) {
+TEST_F(ReadPinListTest, SkipsEmptyLinesAndConnectorRowsButLoadsBlankRows) {
   std::string content = "\n\r\n" + Row("A", "S1", "NXFR") + Row("B", "S1", "nxfr") +
                         Row("C", "S1", "NXFRP") + Row("D", "S1", "NXFR ") + Row("E", "S1", "NXTO") +
                         "\n" + " \n" + Row("F", "S2");
@@ -39,7 +38,7 @@ TEST_P(ReadPinListTest, SkipsEmptyLinesAndConnectorRowsButLoadsBlankRows) {
   }
 }
 
-TEST_P(ReadPinListTest, UnmappedAndMissingValuesAreAbsent) {
+TEST_F(ReadPinListTest, UnmappedAndMissingValuesAreAbsent) {
   // Without IDENT, connector rows are ordinary pins.
   profile.input_columns = MakeColumnList({"SENBAN", "PAGE", "SUBNET"});
   ASSERT_TRUE(Load("\"W1\"\t\"P1\"\n\"W2\"\t\"\"\t\"S\"\t\"NXFR\"\n"));
@@ -52,7 +51,7 @@ TEST_P(ReadPinListTest, UnmappedAndMissingValuesAreAbsent) {
 
 // Lines are read whole: a long value comes out whole, first in its row or
 // later. From 255 bytes on the pool keeps a text's length in 32 bits, not 8.
-TEST_P(ReadPinListTest, LongValuesAreLoadedWhole) {
+TEST_F(ReadPinListTest, LongValuesAreLoadedWhole) {
   for (std::size_t length : {254, 255, 256, 2048, 65535, 70000}) {
     SCOPED_TRACE(length);
     const std::string value(length, 'x');
@@ -70,7 +69,7 @@ TEST_P(ReadPinListTest, LongValuesAreLoadedWhole) {
   }
 }
 
-TEST_P(ReadPinListTest, GrowsByAThousandOnlyForStoredPins) {
+TEST_F(ReadPinListTest, GrowsByAThousandOnlyForStoredPins) {
   // Connector rows and empty lines do not count toward the capacity.
   ASSERT_TRUE(Load(Pins(1000) + Row("X", "S", "NXTO") + "\n"));
   EXPECT_EQ(pins.records.size(), 1000u);
@@ -85,7 +84,7 @@ TEST_P(ReadPinListTest, GrowsByAThousandOnlyForStoredPins) {
 bool FailAt1000(std::int64_t capacity) { return capacity == 1000; }
 bool FailAt3000(std::int64_t capacity) { return capacity == 3000; }
 
-TEST_P(ReadPinListTest, ReportsATableThatCannotBeAllocated) {
+TEST_F(ReadPinListTest, ReportsATableThatCannotBeAllocated) {
   const std::string record_size = std::to_string(sizeof(PinRecord));
   const struct {
     TableFault fault;
@@ -106,7 +105,7 @@ TEST_P(ReadPinListTest, ReportsATableThatCannotBeAllocated) {
   }
 }
 
-TEST_P(ReadPinListTest, AReadErrorIsAFailureNotTheEndOfTheList) {
+TEST_F(ReadPinListTest, AReadErrorIsAFailureNotTheEndOfTheList) {
   profile.header.lines = {"h"};
   // From the first read of the file on, or from a later one after rows were taken.
   for (int failing_read : {1, 2}) {
@@ -120,69 +119,8 @@ TEST_P(ReadPinListTest, AReadErrorIsAFailureNotTheEndOfTheList) {
   }
 }
 
-TEST_P(ReadPinListTest, APinListThatCannotBeOpenedIsNotRead) {
-  EXPECT_EQ(LoadList(disk, profile, GetParam()).read, ReadOutcome::kCannotOpen);
+TEST_F(ReadPinListTest, APinListThatCannotBeOpenedIsNotRead) {
+  EXPECT_EQ(LoadList(disk, profile).read, ReadOutcome::kCannotOpen);
 }
-
-// Every record, value by value.
-std::string Describe(const PinTable& table) {
-  std::string text;
-  for (const PinRecord& record : table.records) {
-    for (int column = 0; column < kRequiredColumnCount; ++column) {
-      text += std::string(Value(table, record, static_cast<RequiredColumn>(column))) + "|";
-    }
-    text += "\n";
-  }
-  return text;
-}
-
-// Random lists with blank and connector rows, long lines, and now and then
-// a Ctrl-Z that ends the file in either half: read in two halves, they load
-// as read in one go.
-TEST(ReadPinListHalvesTest, HalvesLoadAsTheWholeFile) {
-  std::mt19937 random(5);
-  for (int round = 0; round < 200; ++round) {
-    std::string content;
-    for (int row = 0, rows = static_cast<int>(random() % 80); row < rows; ++row) {
-      switch (random() % 12) {
-        case 0:
-          content += "\r\n";
-          break;
-        case 1:
-          content += Row("C", "S", "NXTO");
-          break;
-        case 2:
-          content += Row("L", std::string(random() % 2 ? 2100 : 70000, 'x'));
-          break;
-        case 3:
-          content += random() % 4 ? Row("", "") : "\x1a";
-          break;
-        default:
-          content += Row(std::string("W").append(std::to_string(random() % 50)),
-                         std::string("S").append(std::to_string(row)));
-      }
-    }
-    SCOPED_TRACE(content);
-    std::string loaded[2];
-    for (int halves = 0; halves < 2; ++halves) {
-      FakeDisk disk;
-      SettingsProfile profile = MakeDefaultProfile();
-      profile.header.lines = {"h"};
-      disk.files[kInput] = content;
-      Loaded list = LoadList(disk, profile, halves ? 1 : std::int64_t{1} << 40);
-      loaded[halves] = list.failure.empty() ? Describe(list.pins) : list.failure;
-    }
-    EXPECT_EQ(loaded[1], loaded[0]);
-  }
-}
-
-// The table holds what a joined copy of the list, cut as loading and writing
-// cut a line, would give: each row's required values from the line without
-// its end, and its shown values from the whole line. Rows are joined by codes
-// and listed sub-nets, and some have quotes their tokens do not account for
-// (after a lead byte, a stray one, one in a code's sub-net or between the
-// first row's tokens), which moves their values once rebuilt.
-INSTANTIATE_TEST_SUITE_P(WholeOrHalves, ReadPinListTest,
-                         ::testing::Values(std::int64_t{4} << 20, std::int64_t{1}));
 
 }  // namespace

@@ -1,10 +1,9 @@
-// Work that runs on a second thread while the caller goes on, so that a run
-// uses both cores. Where no thread can be had, the work runs at once, in the
-// constructor; what the work throws comes out of Wait() either way, and a
-// task not waited for is waited for when it goes out of scope.
+// Work that runs on a second thread while the caller goes on: the disk's
+// syncs and closes, which wait on the device. Where no thread can be had, the work runs at once, in
+// the constructor; what the work throws comes out of Wait() either way, and a task not waited for
+// is waited for when it goes out of scope.
 #pragma once
 
-#include <cstddef>
 #include <exception>
 #include <functional>
 #include <future>
@@ -33,17 +32,3 @@ class Background {
  private:
   std::future<Result> future_;
 };
-
-// Runs work(begin, end) on the two halves of [0, count), which meet at
-// count / 2: the lower here, the upper on a second thread. Returns when both
-// are done.
-template <typename Work>
-void ForBothHalves(std::size_t count, Work work) {
-  const std::size_t half = count / 2;
-  Background<bool> upper([&] {
-    work(half, count);
-    return true;
-  });
-  work(std::size_t{0}, half);
-  upper.Wait();
-}

@@ -62,7 +62,6 @@ class FakeHeldLock : public HeldLock {
 }  // namespace
 
 bool FakeDisk::ShouldFail(DiskOp op, const std::string& path) {
-  std::lock_guard<std::mutex> lock(mutex_);
   ++operations;
   return fail && fail(op, path);
 }

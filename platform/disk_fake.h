@@ -3,7 +3,6 @@
 
 #include <functional>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 
@@ -43,9 +42,5 @@ class FakeDisk : public Disk {
   // A failed kLock is a file that cannot be opened.
   LockResult TryLock(const std::string& path) override;
 
-  // Reads may come from two threads at once.
   bool ShouldFail(DiskOp op, const std::string& path);
-
- private:
-  std::mutex mutex_;
 };

@@ -21,12 +21,19 @@ iconv_t Converter(iconv_t& kept, const char* to, const char* from) {
 }
 
 // Converts with `cd`; at each spot it cannot convert, `skip` tells how many
-// input bytes one '?' stands for.
-std::string Convert(iconv_t cd, std::string_view text, std::size_t (*skip)(std::string_view rest)) {
+// input bytes one `replacement` stands for.
+std::string Convert(iconv_t cd, std::string_view text, std::size_t (*skip)(std::string_view rest),
+                    std::string_view replacement = "?") {
   std::string result;
   if (cd == kNoConverter) {
     // Without the converter only ASCII can be trusted.
-    for (char byte : text) result += static_cast<unsigned char>(byte) < 0x80 ? byte : '?';
+    for (char byte : text) {
+      if (static_cast<unsigned char>(byte) < 0x80) {
+        result += byte;
+      } else {
+        result += replacement;
+      }
+    }
     return result;
   }
   result.resize(text.size() * 3 + 16);
@@ -46,8 +53,9 @@ std::string Convert(iconv_t cd, std::string_view text, std::size_t (*skip)(std::
     }
     // EILSEQ, or EINVAL for a character cut off at the end.
     std::size_t bad = std::max<std::size_t>(1, std::min(in_left, skip({in, in_left})));
-    if (used == result.size()) result.resize(result.size() * 2);
-    result[used++] = '?';
+    if (result.size() - used < replacement.size()) result.resize(result.size() * 2);
+    result.replace(used, replacement.size(), replacement);
+    used += replacement.size();
     in += bad;
     in_left -= bad;
   }
@@ -64,9 +72,11 @@ std::size_t Utf8Unit(std::string_view rest) {
 
 }  // namespace
 
-std::string ShiftJisToUtf8(std::string_view sjis) {
+std::string ShiftJisToUtf8(std::string_view sjis) { return ShiftJisToUtf8(sjis, "?"); }
+
+std::string ShiftJisToUtf8(std::string_view sjis, std::string_view replacement) {
   static iconv_t kept = kNoConverter;
-  return Convert(Converter(kept, "UTF-8", "CP932"), sjis, OneByte);
+  return Convert(Converter(kept, "UTF-8", "CP932"), sjis, OneByte, replacement);
 }
 
 std::string Utf8ToShiftJis(std::string_view utf8) {

@@ -63,11 +63,14 @@ bool WideToShiftJis(const std::wstring& wide, std::string& sjis) {
 
 }  // namespace
 
-std::string ShiftJisToUtf8(std::string_view sjis) {
+std::string ShiftJisToUtf8(std::string_view sjis) { return ShiftJisToUtf8(sjis, "?"); }
+
+std::string ShiftJisToUtf8(std::string_view sjis, std::string_view replacement) {
   std::wstring wide;
   if (ToWide(kShiftJis, sjis, wide) && !HasNonShiftJisCharacter(wide)) return WideToUtf8(wide);
-  // Character by character, so each byte that does not convert is one '?'.
-  std::wstring all, one;
+  // Character by character, so each byte that does not convert is one replacement.
+  std::wstring all, one, replacement_wide;
+  ToWide(CP_UTF8, replacement, replacement_wide);
   for (std::size_t i = 0; i < sjis.size();) {
     std::size_t length =
         IsDBCSLeadByteEx(kShiftJis, static_cast<BYTE>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
@@ -76,7 +79,7 @@ std::string ShiftJisToUtf8(std::string_view sjis) {
       all += one;
       i += length;
     } else {
-      all += L'?';
+      all += replacement_wide;
       ++i;
     }
   }

@@ -6,6 +6,8 @@
 
 // Bytes that do not convert become '?'.
 std::string ShiftJisToUtf8(std::string_view sjis);
+// Bytes that do not convert become `replacement` (UTF-8) each.
+std::string ShiftJisToUtf8(std::string_view sjis, std::string_view replacement);
 // Characters Shift-JIS lacks, and invalid bytes, become '?'.
 std::string Utf8ToShiftJis(std::string_view utf8);
 

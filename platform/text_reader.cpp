@@ -85,7 +85,6 @@ bool TextReader::Seek(std::int64_t offset) {
   if (failed_ || offset < 0) return false;
   at_end_ = false;
   ctrl_z_ = false;
-  stop_ = -1;
   // The file's own position stays at the end of the block, where Fill() goes on.
   // Only the block's unread part is as read: lines handed over as views
   // may have changed the rest.
@@ -109,12 +108,7 @@ bool TextReader::Fill() {
   if (buffer_.empty()) buffer_.resize(block_bytes_);
   buffer_offset_ += static_cast<std::int64_t>(end_);
   begin_ = end_ = 0;
-  std::size_t wanted = buffer_.size();
-  if (stop_ >= 0) {
-    wanted = static_cast<std::size_t>(std::min<std::int64_t>(
-        static_cast<std::int64_t>(wanted), std::max<std::int64_t>(0, stop_ - buffer_offset_)));
-  }
-  std::int64_t count = wanted == 0 ? 0 : file_->Read(buffer_.data(), wanted);
+  std::int64_t count = file_->Read(buffer_.data(), buffer_.size());
   if (count < 0) {
     failed_ = true;
     return false;
@@ -125,53 +119,6 @@ bool TextReader::Fill() {
   }
   end_ = static_cast<std::size_t>(count);
   return true;
-}
-
-void TextReader::StopAt(std::int64_t stop) {
-  stop_ = stop;
-  // Bytes already in hand past the stop belong to the other reader.
-  if (buffer_offset_ + static_cast<std::int64_t>(end_) > stop) {
-    end_ = static_cast<std::size_t>(std::max(stop - buffer_offset_, std::int64_t{0}));
-    begin_ = std::min(begin_, end_);
-  }
-}
-
-bool TextReader::ReachedStop() {
-  if (!failed_ && Tell() == stop_) return true;
-  stop_ = -1;
-  if (ctrl_z_ || failed_) return false;
-  // The block in hand may have been cut at the stop: read on from where the
-  // lines were left.
-  const std::int64_t at = Tell();
-  begin_ = end_ = 0;
-  buffer_offset_ = at;
-  at_end_ = false;
-  if (!file_->Seek(at)) failed_ = true;
-  return false;
-}
-
-std::vector<std::int64_t> CutIntoStretches(TextReader& reader, std::int64_t stretch_bytes) {
-  const std::int64_t from = reader.Tell();
-  const std::int64_t size = reader.FileSize();
-  std::vector<std::int64_t> cuts = {from};
-  const std::int64_t stretch = std::max<std::int64_t>(stretch_bytes, 1);
-  if (size - from < 2 * stretch) return cuts;
-  std::string rest_of_line;
-  for (std::int64_t target = from + stretch; target < size; target = cuts.back() + stretch) {
-    if (!reader.Seek(target)) break;
-    // No line starts after the target: the rest is one stretch. At a Ctrl-Z
-    // or a read error, the stretches so far are as good as any.
-    const bool line_start = reader.ReadLine(rest_of_line) && rest_of_line.back() == '\n';
-    if (!line_start || reader.Tell() >= size) break;
-    cuts.push_back(reader.Tell());
-  }
-  if (!reader.Seek(from)) cuts.resize(1);
-  return cuts;
-}
-
-void ReadStretch(TextReader& reader, const std::vector<std::int64_t>& cuts, std::size_t k) {
-  reader.Seek(cuts[k]);
-  if (k + 1 < cuts.size()) reader.StopAt(cuts[k + 1]);
 }
 
 std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start,

@@ -30,22 +30,13 @@ class TextReader {
   bool ReadLine(std::string_view& line, std::string& spill);
   // Raw byte offset in the file of the next byte a read would return.
   std::int64_t Tell() const;
-  // Moves to a raw byte offset, as taken by Tell(); clears the end state and
-  // any stop. Within the buffered block's unread part nothing is read again;
-  // elsewhere the next read starts at the offset. False after a read error, and when the
-  // file cannot be moved there, which also ends reading.
+  // Moves to a raw byte offset, as taken by Tell(); clears the end state. Within the buffered
+  // block's unread part nothing is read again; elsewhere the next read starts at the offset. False
+  // after a read error, and when the file cannot be moved there, which also ends reading.
   bool Seek(std::int64_t offset);
   bool Failed() const { return failed_; }
   // The file's size in bytes, or -1 when the system cannot tell.
   std::int64_t FileSize() const { return file_->Size(); }
-
-  // Reads end at raw offset `stop`, at or after Tell(), as if the file ended
-  // there; another reader takes the lines from there on.
-  void StopAt(std::int64_t stop);
-  // Whether reading ended exactly at the stop. When not, as when a Ctrl-Z
-  // ended the file before it, the stop is lifted, and reading goes on as if
-  // it had never been set.
-  bool ReachedStop();
 
  private:
   bool Fill();
@@ -55,7 +46,6 @@ class TextReader {
   std::size_t begin_ = 0;           // next unread byte in buffer_
   std::size_t end_ = 0;             // bytes valid in buffer_
   std::int64_t buffer_offset_ = 0;  // file offset of buffer_[0]
-  std::int64_t stop_ = -1;          // set by StopAt
   bool at_end_ = false;             // no more bytes from the file, or Ctrl-Z met
   bool ctrl_z_ = false;             // Ctrl-Z met
   bool failed_ = false;
@@ -66,19 +56,6 @@ class TextReader {
 // tables, never a limit.
 std::size_t ExpectedLineCount(const TextReader& reader, std::size_t lines, std::int64_t start,
                               std::int64_t end);
-
-// Raw offsets that cut the rest of the reader's file, from Tell() on, into
-// stretches of lines of about `stretch_bytes` each, for reading on two
-// threads: stretch k runs from cuts[k] to cuts[k + 1], the last one to the
-// end. Any byte after an LF starts a line, the same line whether the file is
-// read from its start or from there. A rest smaller than two stretches is
-// one. The reader is left where it was.
-std::vector<std::int64_t> CutIntoStretches(TextReader& reader, std::int64_t stretch_bytes);
-
-// Moves `reader` to the start of stretch k and stops it at its end. Reading
-// it through, ReachedStop() then tells whether the file went on after it,
-// which it does not after a Ctrl-Z.
-void ReadStretch(TextReader& reader, const std::vector<std::int64_t>& cuts, std::size_t k);
 
 // Opens `path` for text reading; null when it cannot be opened.
 std::unique_ptr<TextReader> OpenTextReader(Disk& disk, const std::string& path);

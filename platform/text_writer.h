@@ -19,7 +19,7 @@ class TextWriter {
   // Writes out the buffer, syncs when asked, and closes. True only when every
   // write, the sync and the close succeeded.
   bool Finish(bool sync);
-  // Writes bytes already in the file's form, such as a memory writer's.
+  // Writes bytes already in the file's form, line ends and all.
   void WriteAsIs(std::string_view bytes);
   bool Failed() const { return failed_; }
 
@@ -29,10 +29,6 @@ class TextWriter {
   std::string buffer_;
   bool failed_ = false;
 };
-
-// A writer whose file is `bytes`: text prepared in memory, on another thread
-// say, for WriteAsIs into a real file later. Its writes do not fail.
-std::unique_ptr<TextWriter> MemoryTextWriter(std::string& bytes);
 
 // Opens `path` for text writing; null when it cannot be opened.
 std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, WriteMode mode);

@@ -65,14 +65,10 @@ TEST(TextWriterTest, LargeOutputArrivesWholeAndInOrder) {
   EXPECT_EQ(disk.files["f"], expected);
 }
 
-// Text prepared in memory and written as is lands where it was written among
-// the file's own writes, translated once.
-TEST(TextWriterTest, MemoryTextWrittenAsIsKeepsItsPlace) {
-  std::string prepared;
-  std::unique_ptr<TextWriter> memory = MemoryTextWriter(prepared);
-  memory->Write("b\n");
-  memory->Write(std::string(70000, 'm') + "\n");
-  ASSERT_TRUE(memory->Finish(/*sync=*/false));
+// Text prepared with its line ends and written as is lands where it was
+// written among the file's own writes, not translated again.
+TEST(TextWriterTest, TextWrittenAsIsKeepsItsPlace) {
+  const std::string prepared = "b\r\n" + std::string(70000, 'm') + "\r\n";
 
   for (bool failing : {false, true}) {
     SCOPED_TRACE(failing);

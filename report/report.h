@@ -2,35 +2,42 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/text_writer.h"
 #include "report/run_state.h"
 
+// Where a run's messages go once its report file is known.
+struct Reporter {
+  Disk& disk;
+  Host& host;
+  std::string report_file_path;
+};
+
 // Appends a complete message to the report file and shows it in a message
 // box. When the report file cannot be written, writes the fixed text to
-// standard error, sets run.report_failed and returns false: the caller then
-// returns at once and the run ends with exit code 1.
-bool ReportError(Run& run, std::string_view message);
+// standard error and returns false: the caller then returns at once and the
+// run ends with exit code 1.
+[[nodiscard]] bool ReportError(const Reporter& reporter, std::string_view message);
 
 // A message box of the same form, for messages that precede the report file.
-void ShowMessageBox(Run& run, std::string_view message);
+void ShowMessageBox(Host& host, std::string_view message);
 
 // The findings of the design checks: each appended to the report file as it
 // comes, through one open file, and told where a console shows messages;
 // never in a message box.
 class FindingReport {
  public:
-  explicit FindingReport(Run& run) : run_(run) {}
+  explicit FindingReport(const Reporter& reporter) : reporter_(reporter) {}
   void Add(std::string_view finding);
   // Closes the report file. False when it could not be written: then, as
-  // ReportError does, the fixed text went to standard error and
-  // run.report_failed is set.
-  bool Finish();
+  // ReportError does, the fixed text went to standard error.
+  [[nodiscard]] bool Finish();
   std::size_t count() const { return count_; }
 
  private:
-  Run& run_;
+  const Reporter& reporter_;
   std::unique_ptr<TextWriter> report_;
   bool failed_ = false;
   std::size_t count_ = 0;

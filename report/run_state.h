@@ -1,11 +1,12 @@
-// What every stage of one run may use: the services (disk, host, system
-// rules, the report file) and the command line's values. The stages' own data
-// passes from one to the next as values. A new Run is a fresh process as far
-// as the stages can tell, so tests and fuzzers drive whole runs in one process.
+// What the stages of one run share: the system's services, the command
+// line's values and the files the run writes beside the pin list. Each is
+// plain data handed to the stages that need it; the stages' own data passes
+// from one to the next as values, and their failures as return values. A
+// new run is a fresh process as far as the stages can tell, so tests and
+// fuzzers drive whole runs in one process.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <string>
 
 #include "platform/disk.h"
@@ -16,35 +17,23 @@
 // folder's lock (the messages say so).
 inline constexpr std::chrono::seconds kFolderLockWait{60};
 
-struct Run {
-  Run(Disk& disk_in, Host& host_in, const SystemRules& rules_in = NativeRules())
-      : disk(disk_in), host(host_in), rules(rules_in) {}
-
+struct Services {
   Disk& disk;
   Host& host;
   const SystemRules& rules;
+};
 
-  // Set by ParseCommandLine.
+// What the command line asks for.
+struct CommandLine {
   std::string input_path;
   std::string input_folder;
   std::string profile_name = "DEDODERA";
   std::string follow_up_program_name;
   bool show_result = true;
+};
 
-  // Set by ResolveFileNames.
+// The files beside the pin list that the run writes, as the profile names them.
+struct RunFiles {
   std::string work_file_path;
   std::string report_file_path;
-
-  // Set when ReportError could not write the report file: the run must end at
-  // once with exit code 1.
-  bool report_failed = false;
-
-  // A large pin list is read in two halves on two threads, and the From-To
-  // list written in stretches of about this size; a list smaller than two
-  // stretches is read in one go. Tests lower it to take those ways with small
-  // lists.
-  std::int64_t stretch_bytes = std::int64_t{4} << 20;
-
-  // Tests shorten it.
-  std::chrono::milliseconds lock_wait = kFolderLockWait;
 };

@@ -45,36 +45,38 @@ std::string WithoutEnclosingQuotes(const std::string& text) {
 
 }  // namespace
 
-bool ParseCommandLine(Run& run, std::string_view tail, const std::vector<std::string>& args) {
-  run.profile_name = "DEDODERA";
+std::optional<CommandLine> ParseCommandLine(const Services& services, std::string_view tail,
+                                            const std::vector<std::string>& args) {
+  CommandLine line;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.empty() || arg[0] != run.rules.switch_char) {
-      run.input_path = WithoutEnclosingQuotes(arg);
+    if (arg.empty() || arg[0] != services.rules.switch_char) {
+      line.input_path = WithoutEnclosingQuotes(arg);
       continue;
     }
     // Only the character after the switch character counts, in lower case.
     char option = arg.size() > 1 ? arg[1] : '\0';
     if (option == 'e' || option == 'p') {
       if (i + 1 < args.size()) {
-        std::string& value = option == 'e' ? run.follow_up_program_name : run.profile_name;
+        std::string& value = option == 'e' ? line.follow_up_program_name : line.profile_name;
         value = args[++i];
       }
     } else if (option == 'n') {
-      run.show_result = false;
+      line.show_result = false;
     }
   }
 
   // The whole tail wins when it names something: a path with blanks needs no quotes.
   std::string whole_tail(tail);
-  if (!whole_tail.empty() && run.disk.Exists(whole_tail)) {
-    run.input_path = whole_tail;
-  } else if (run.input_path.empty() || !run.disk.Exists(run.input_path)) {
-    ShowMessageBox(run, FillMessage(kInputPathNotFound, {SystemTextToMessage(run.input_path)}));
-    return false;
+  if (!whole_tail.empty() && services.disk.Exists(whole_tail)) {
+    line.input_path = whole_tail;
+  } else if (line.input_path.empty() || !services.disk.Exists(line.input_path)) {
+    ShowMessageBox(services.host,
+                   FillMessage(kInputPathNotFound, {SystemTextToMessage(line.input_path)}));
+    return std::nullopt;
   }
-  run.input_folder = FolderOfPath(run.input_path, run.rules);
-  return true;
+  line.input_folder = FolderOfPath(line.input_path, services.rules);
+  return line;
 }
 
 std::optional<std::string> InformationAskedFor(const std::vector<std::string>& args) {

@@ -7,10 +7,11 @@
 
 #include "report/run_state.h"
 
-// Reads the command line into the run's values. `tail` is the command line
-// after the program's name; `args` are the arguments after the program's
-// name. On failure it has shown its message.
-bool ParseCommandLine(Run& run, std::string_view tail, const std::vector<std::string>& args);
+// Reads the command line's values. `tail` is the command line after the
+// program's name; `args` are the arguments after the program's name. None
+// when the pin list is not there, with its message shown.
+std::optional<CommandLine> ParseCommandLine(const Services& services, std::string_view tail,
+                                            const std::vector<std::string>& args);
 
 // The command line after the program's name, quoted or not, and the blanks
 // and tabs that follow it: Windows hands a program its whole command line.

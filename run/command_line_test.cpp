@@ -26,14 +26,14 @@ Parsed Parse(const SystemRules& rules, const std::vector<std::string>& existing,
   FakeDisk disk;
   for (const std::string& path : existing) disk.files[path] = "";
   FakeHost host;
-  Run run(disk, host, rules);
-  bool ok = ParseCommandLine(run, tail, args);
-  return {ok,
-          run.input_path,
-          run.input_folder,
-          run.profile_name,
-          run.follow_up_program_name,
-          run.show_result,
+  std::optional<CommandLine> line = ParseCommandLine(Services{disk, host, rules}, tail, args);
+  CommandLine values = line.value_or(CommandLine{});
+  return {line.has_value(),
+          values.input_path,
+          values.input_folder,
+          values.profile_name,
+          values.follow_up_program_name,
+          values.show_result,
           host.messages};
 }
 

@@ -16,26 +16,27 @@ constexpr std::chrono::milliseconds kPollInterval{100};
 
 }  // namespace
 
-std::unique_ptr<HeldLock> TakeFolderLock(Run& run) {
-  const std::string path = JoinPath(run.input_folder, kFolderLockName, run.rules);
-  const std::chrono::milliseconds start = run.host.Now();
+std::unique_ptr<HeldLock> TakeFolderLock(const Services& services, const std::string& folder,
+                                         std::chrono::milliseconds wait) {
+  const std::string path = JoinPath(folder, kFolderLockName, services.rules);
+  const std::chrono::milliseconds start = services.host.Now();
   for (;;) {
-    LockResult result = run.disk.TryLock(path);
+    LockResult result = services.disk.TryLock(path);
     switch (result.attempt) {
       case LockAttempt::kHeld:
         return std::move(result.lock);
       case LockAttempt::kCannotOpen:
-        ShowMessageBox(run, FillMessage(kCannotWrite, {SystemTextToMessage(path)}));
+        ShowMessageBox(services.host, FillMessage(kCannotWrite, {SystemTextToMessage(path)}));
         return nullptr;
       case LockAttempt::kBusy:
         break;
     }
-    const std::chrono::milliseconds waited = run.host.Now() - start;
-    if (waited >= run.lock_wait) {
-      const std::string folder = run.input_folder.empty() ? "." : run.input_folder;
-      ShowMessageBox(run, FillMessage(kFolderBusy, {SystemTextToMessage(folder)}));
+    const std::chrono::milliseconds waited = services.host.Now() - start;
+    if (waited >= wait) {
+      const std::string shown = folder.empty() ? "." : folder;
+      ShowMessageBox(services.host, FillMessage(kFolderBusy, {SystemTextToMessage(shown)}));
       return nullptr;
     }
-    run.host.Sleep(std::min(kPollInterval, run.lock_wait - waited));
+    services.host.Sleep(std::min(kPollInterval, wait - waited));
   }
 }

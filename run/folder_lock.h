@@ -2,6 +2,7 @@
 // second start of a conversion must find the first one's result in place.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,8 @@
 // file is never renamed or deleted: a lock on a file that is goes with it.
 inline constexpr char kFolderLockName[] = "fromto.lock";
 
-// Takes the lock of the pin list's folder, waiting for up to run.lock_wait
+// Takes the lock of the pin list's folder `folder`, waiting for up to `wait`
 // while another run holds it. Null, with its message shown, when it could not
 // be had; nothing else was touched then.
-std::unique_ptr<HeldLock> TakeFolderLock(Run& run);
+std::unique_ptr<HeldLock> TakeFolderLock(const Services& services, const std::string& folder,
+                                         std::chrono::milliseconds wait);

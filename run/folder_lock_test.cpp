@@ -14,9 +14,12 @@ using std::chrono::seconds;
 struct Fixture {
   FakeDisk disk;
   FakeHost host;
-  ::Run run{disk, host, PosixRules()};
+  std::string folder;
 
-  explicit Fixture(std::string folder = "/w") { run.input_folder = std::move(folder); }
+  explicit Fixture(std::string lock_folder = "/w") : folder(std::move(lock_folder)) {}
+  std::unique_ptr<HeldLock> Take() {
+    return TakeFolderLock(Services{disk, host, PosixRules()}, folder, kFolderLockWait);
+  }
 };
 
 TEST(FolderLockTest, FileInThePinListsFolderHeldUntilReleased) {
@@ -33,9 +36,8 @@ TEST(FolderLockTest, FileInThePinListsFolderHeldUntilReleased) {
   for (const Case& c : cases) {
     FakeDisk disk;
     FakeHost host;
-    ::Run run(disk, host, c.rules);
-    run.input_folder = c.folder;
-    std::unique_ptr<HeldLock> lock = TakeFolderLock(run);
+    std::unique_ptr<HeldLock> lock =
+        TakeFolderLock(Services{disk, host, c.rules}, c.folder, kFolderLockWait);
     ASSERT_TRUE(lock) << c.lock_file;
     EXPECT_EQ(disk.files, (std::map<std::string, std::string>{{c.lock_file, ""}}));
     EXPECT_EQ(disk.locked, std::set<std::string>{c.lock_file});
@@ -54,7 +56,7 @@ TEST(FolderLockTest, WaitsForAnotherRunToLetGo) {
     f.host.on_sleep = [&] {
       if (f.host.now >= held_for) f.disk.locked.clear();
     };
-    std::unique_ptr<HeldLock> lock = TakeFolderLock(f.run);
+    std::unique_ptr<HeldLock> lock = f.Take();
     ASSERT_TRUE(lock) << held_for.count();
     EXPECT_GE(f.host.now, held_for);
     EXPECT_LE(f.host.now, held_for + milliseconds(100));
@@ -70,7 +72,7 @@ TEST(FolderLockTest, GivesUpAfterSixtySecondsWithItsMessage) {
   for (const Case& c : {Case{"/w", "/w"}, Case{"", "."}}) {
     Fixture f(c.folder);
     f.disk.locked.insert(c.folder.empty() ? "fromto.lock" : "/w/fromto.lock");
-    EXPECT_FALSE(TakeFolderLock(f.run));
+    EXPECT_FALSE(f.Take());
     EXPECT_EQ(f.host.now, seconds(60));
     EXPECT_EQ(f.host.messages, std::vector<std::string>{FillMessage(kFolderBusy, {c.shown})});
     EXPECT_EQ(f.disk.locked.size(), 1u);  // the other run's, untouched
@@ -80,7 +82,7 @@ TEST(FolderLockTest, GivesUpAfterSixtySecondsWithItsMessage) {
 TEST(FolderLockTest, ALockFileThatCannotBeOpenedStopsAtOnce) {
   Fixture f;
   f.disk.fail = [](DiskOp op, const std::string&) { return op == DiskOp::kLock; };
-  EXPECT_FALSE(TakeFolderLock(f.run));
+  EXPECT_FALSE(f.Take());
   EXPECT_EQ(f.host.now, milliseconds(0));
   EXPECT_EQ(f.host.messages,
             std::vector<std::string>{FillMessage(kCannotWrite, {"/w/fromto.lock"})});

@@ -37,7 +37,5 @@ int RunProcess(const ProgramStart& start, std::chrono::milliseconds lock_wait) {
   }
   std::unique_ptr<Disk> disk = MakeRealDisk();
   std::unique_ptr<Host> host = MakeRealHost();
-  Run run(*disk, *host);
-  run.lock_wait = lock_wait;
-  return RunProgram(run, tail, args);
+  return RunProgram(Services{*disk, *host, NativeRules()}, tail, args, lock_wait);
 }

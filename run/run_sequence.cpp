@@ -7,6 +7,7 @@
 #include "output/design_checks.h"
 #include "output/writer.h"
 #include "pins/column_map.h"
+#include "pins/kept_columns.h"
 #include "pins/loader.h"
 #include "pins/merge.h"
 #include "platform/encoding.h"
@@ -25,16 +26,16 @@ std::string MessagePath(const std::string& path) { return SystemTextToMessage(pa
 // The design checks the profile asks for, after the run's other messages:
 // codes without a partner, then unwired pins, then nets with several wire
 // numbers. False when the report file could not be written.
-bool ReportFindings(Run& run, const ChecksSection& checks,
-                    const std::vector<UnpairedCode>& unpaired_codes, const PinTable& pins,
+bool ReportFindings(const Reporter& reporter, const ChecksSection& checks,
+                    const std::vector<UnpairedCode>& unpaired_codes, const OrderedTable& table,
                     std::size_t& count) {
-  FindingReport report(run);
+  FindingReport report(reporter);
   for (const UnpairedCode& code : unpaired_codes) {
     report.Add(FillMessage(kUnpairedCode, {code.code, code.page}));
   }
   const FindingSink add = [&report](std::string_view finding) { report.Add(finding); };
-  if (checks.unwired_pins) CheckUnwiredPins(pins, add);
-  if (checks.wire_numbers) CheckWireNumbers(pins, add);
+  if (checks.unwired_pins) CheckUnwiredPins(table, add);
+  if (checks.wire_numbers) CheckWireNumbers(table, add);
   count = report.count();
   return report.Finish();
 }
@@ -44,27 +45,29 @@ bool ReportFindings(Run& run, const ChecksSection& checks,
 // that reaches its end never writes it.
 class JoinedCopy {
  public:
-  JoinedCopy(Run& run, const CrossReferenceColumns& columns) : run_(run), columns_(columns) {}
+  JoinedCopy(const Services& services, const std::string& input_path,
+             const CrossReferenceColumns& columns)
+      : services_(services), input_path_(input_path), columns_(columns) {}
 
   // Puts the copy in place unless the From-To list is there already. Its
   // failure is shown, as the pre-pass showed it, but for a file that cannot
   // be opened. Returns the exit code of a stopped run.
   int Stop() {
     if (replaced_) return 1;
-    const std::string copy_path = run_.input_path + ".cnv";
-    switch (WriteJoinedCopy(run_.disk, run_.input_path, copy_path, columns_)) {
+    const std::string copy_path = input_path_ + ".cnv";
+    switch (WriteJoinedCopy(services_.disk, input_path_, copy_path, columns_)) {
       case CopyOutcome::kCannotOpen:
         return 1;
       case CopyOutcome::kFailed:
-        ShowMessageBox(run_, FillMessage(kCannotWrite, {MessagePath(copy_path)}));
+        ShowMessageBox(services_.host, FillMessage(kCannotWrite, {MessagePath(copy_path)}));
         return 1;
       case CopyOutcome::kWritten:
         break;
     }
     // One atomic rename: the pin list is never missing.
-    if (!run_.disk.Replace(copy_path, run_.input_path)) {
-      run_.disk.Remove(copy_path);
-      ShowMessageBox(run_, FillMessage(kCannotReplace, {MessagePath(run_.input_path)}));
+    if (!services_.disk.Replace(copy_path, input_path_)) {
+      services_.disk.Remove(copy_path);
+      ShowMessageBox(services_.host, FillMessage(kCannotReplace, {MessagePath(input_path_)}));
     }
     return 1;
   }
@@ -73,67 +76,83 @@ class JoinedCopy {
   void Replaced() { replaced_ = true; }
 
  private:
-  Run& run_;
+  const Services& services_;
+  const std::string& input_path_;
   const CrossReferenceColumns& columns_;
   bool replaced_ = false;
 };
 
+// One conversion's givens, for the stages of this file.
+struct Conversion {
+  const Services& services;
+  const CommandLine& line;
+  const SettingsProfile& profile;
+};
+
 // The stages from the joined pre-pass on: the pin table, the From-To list
 // in the pin list's place, the findings and what follows.
-int RunFromTheJoin(Run& run, const SettingsProfile& profile, NotedRows rows, JoinedSubnets joined,
-                   const ColumnLayout& layout, const KeptColumns& kept, JoinedCopy& copy,
+int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
+                   const RunColumns& columns, JoinedCopy& copy, std::optional<RunFiles>& files,
                    std::unique_ptr<HeldLock>& folder_lock) {
+  Disk& disk = run.services.disk;
+  const std::string& input_path = run.line.input_path;
   std::vector<UnpairedCode> unpaired_codes;
-  if (ChecksSectionOf(profile).cross_references) unpaired_codes = joined.UnpairedCodes();
+  if (ChecksSectionOf(run.profile).cross_references) unpaired_codes = joined.UnpairedCodes();
 
-  if (std::string message; !ResolveFileNames(run, profile, message)) {
+  std::string message;
+  files = ResolveFileNames(run.services, run.line, run.profile, message);
+  if (!files) {
     copy.Stop();
-    ShowMessageBox(run, message);
+    ShowMessageBox(run.services.host, message);
     return 1;
   }
-  run.disk.Remove(run.work_file_path);
-  if (!ReportMissingColumns(run, layout)) return copy.Stop();
+  const Reporter reporter{disk, run.services.host, files->report_file_path};
+  disk.Remove(files->work_file_path);
+  if (!ReportMissingColumns(reporter, run.line.profile_name, columns.layout)) return copy.Stop();
 
   std::string failure;
-  PinTable pins = LoadPins(std::move(rows), std::move(joined), kept, failure);
+  PinTable pins = LoadPins(std::move(rows), std::move(joined), columns.kept, failure);
   if (!failure.empty()) {
     copy.Stop();
-    ReportError(run, failure);
+    (void)ReportError(reporter, failure);
     return 1;
   }
   // The run goes on without the merge when it fails, but not without a report file.
-  MergeNetsByWireNumber(run, pins);
-  if (run.report_failed) return copy.Stop();
-  OrderPins(pins);
+  MergedSubnets merged = MergeNetsByWireNumber(reporter, pins);
+  if (merged.stop) return copy.Stop();
+  OrderedTable table = OrderPins(std::move(pins), std::move(merged.ids));
 
-  const WrittenList written = WriteFromToList(run, profile, pins, layout, kept);
+  const WrittenList written =
+      WriteFromToList(disk, *files, run.profile, table, columns.layout, columns.kept);
   if (!written.complete) {
     // A partial From-To list must never take the pin list's place.
-    run.disk.Remove(run.work_file_path);
+    disk.Remove(files->work_file_path);
     copy.Stop();
-    ReportError(run, FillMessage(kCannotWrite, {MessagePath(run.work_file_path)}));
+    (void)ReportError(reporter, FillMessage(kCannotWrite, {MessagePath(files->work_file_path)}));
     return 1;
   }
-  run.disk.Remove(run.input_path + ".org");
-  if (!run.disk.Replace(run.work_file_path, run.input_path)) {
-    run.disk.Remove(run.work_file_path);
+  disk.Remove(input_path + ".org");
+  if (!disk.Replace(files->work_file_path, input_path)) {
+    disk.Remove(files->work_file_path);
     copy.Stop();
-    ReportError(run, FillMessage(kCannotReplace, {MessagePath(run.input_path)}));
+    (void)ReportError(reporter, FillMessage(kCannotReplace, {MessagePath(input_path)}));
     return 1;
   }
   copy.Replaced();
 
   // Findings are told only once the run has done its work.
   std::size_t findings = 0;
-  if (!ReportFindings(run, ChecksSectionOf(profile), unpaired_codes, pins, findings)) return 1;
-  FreePins(pins);
+  if (!ReportFindings(reporter, ChecksSectionOf(run.profile), unpaired_codes, table, findings)) {
+    return 1;
+  }
   // The programs started next may take their time, or start another run here.
+  table = OrderedTable{};
   folder_lock.reset();
   if (written.wires_written) {
-    RunFollowUpProgram(run);
-    if (run.show_result) {
-      run.host.StartViewer(run.input_path);
-      if (findings > 0) run.host.StartViewer(run.report_file_path);
+    RunFollowUpProgram(run.services, run.line);
+    if (run.line.show_result) {
+      run.services.host.StartViewer(input_path);
+      if (findings > 0) run.services.host.StartViewer(files->report_file_path);
     }
   }
   return 0;
@@ -143,46 +162,47 @@ int RunFromTheJoin(Run& run, const SettingsProfile& profile, NotedRows rows, Joi
 // the profile; the column layout; the pin list read once into noted rows;
 // the cross-references joined; the pin table; the lone sub-nets merged; the
 // table ordered; the From-To list written and put in the pin list's place.
-int RunStages(Run& run, std::unique_ptr<HeldLock>& folder_lock) {
-  ProfileLoad load =
-      LoadSettingsProfile(run.disk, run.profile_name, run.host.ProgramFolder(), run.rules);
+int RunStages(const Services& services, const CommandLine& line, std::optional<RunFiles>& files,
+              std::unique_ptr<HeldLock>& folder_lock) {
+  ProfileLoad load = LoadSettingsProfile(services.disk, line.profile_name,
+                                         services.host.ProgramFolder(), services.rules);
   if (!load.profile) {
-    ShowMessageBox(run, load.message);
+    ShowMessageBox(services.host, load.message);
     return 1;
   }
-  const SettingsProfile& profile = *load.profile;
+  const Conversion run{services, line, *load.profile};
 
-  const std::optional<RunColumns> columns = PrepareColumns(profile);
+  const std::optional<RunColumns> columns = PrepareColumns(run.profile);
   if (!columns) return 1;
-  const auto& [xref, layout, kept] = *columns;
 
   NotedRows rows;
-  switch (ReadPinList(run.disk, run.input_path, kept, run.stretch_bytes, rows)) {
+  switch (ReadPinList(services.disk, line.input_path, columns->kept, rows)) {
     case ReadOutcome::kCannotOpen:
       return 1;
     case ReadOutcome::kReadError:
       // The joined copy could not be made.
-      ShowMessageBox(run, FillMessage(kCannotWrite, {MessagePath(run.input_path + ".cnv")}));
+      ShowMessageBox(services.host,
+                     FillMessage(kCannotWrite, {MessagePath(line.input_path + ".cnv")}));
       return 1;
     case ReadOutcome::kRead:
       break;
   }
   // A second start of a conversion finds the first one's From-To list, which
   // converted again would become rows of its cells.
-  if (const std::optional<std::string> title = ListTitleRow(profile, layout);
+  if (const std::optional<std::string> title = ListTitleRow(run.profile, columns->layout);
       title && rows.last_header_line == title) {
-    ShowMessageBox(run, FillMessage(kAlreadyConverted, {MessagePath(run.input_path)}));
+    ShowMessageBox(services.host, FillMessage(kAlreadyConverted, {MessagePath(line.input_path)}));
     return 1;
   }
   JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
 
-  JoinedCopy copy(run, xref);
+  JoinedCopy copy(services, line.input_path, columns->xref);
   try {
-    return RunFromTheJoin(run, profile, std::move(rows), std::move(joined), layout, kept, copy,
+    return RunFromTheJoin(run, std::move(rows), std::move(joined), *columns, copy, files,
                           folder_lock);
   } catch (const std::bad_alloc&) {
     // The pin table and the join are gone with the stages' frames; the copy needs little.
-    if (!run.work_file_path.empty()) run.disk.Remove(run.work_file_path);
+    if (files) services.disk.Remove(files->work_file_path);
     copy.Stop();
     throw;
   }
@@ -190,44 +210,49 @@ int RunStages(Run& run, std::unique_ptr<HeldLock>& folder_lock) {
 
 }  // namespace
 
-int RunProgram(Run& run, std::string_view tail, const std::vector<std::string>& args) {
+int RunProgram(const Services& services, std::string_view tail,
+               const std::vector<std::string>& args, std::chrono::milliseconds lock_wait) {
   // Held until the handler below has removed the work file, which is the
   // folder's, not this run's.
   std::unique_ptr<HeldLock> folder_lock;
+  std::optional<RunFiles> files;
   try {
-    if (!ParseCommandLine(run, tail, args)) return 1;
-    folder_lock = TakeFolderLock(run);
+    const std::optional<CommandLine> line = ParseCommandLine(services, tail, args);
+    if (!line) return 1;
+    folder_lock = TakeFolderLock(services, line->input_folder, lock_wait);
     if (!folder_lock) return 1;
-    return RunStages(run, folder_lock);
+    return RunStages(services, *line, files, folder_lock);
   } catch (const std::bad_alloc&) {
     // Every replacement is atomic: the pin list is whole, joined or not.
-    if (!run.work_file_path.empty()) run.disk.Remove(run.work_file_path);
-    ShowMessageBox(run, kOutOfMemory);
+    if (files) services.disk.Remove(files->work_file_path);
+    ShowMessageBox(services.host, kOutOfMemory);
     return 1;
   }
 }
 
-bool ResolveFileNames(Run& run, const SettingsProfile& profile, std::string& message) {
-  run.report_file_path =
-      JoinPath(run.input_folder, ProfileTextToFileName(ReportFileName(profile)), run.rules);
-  run.work_file_path = JoinPath(
-      run.input_folder, ProfileTextToFileName(WorkFileBaseName(profile)) + ".tmp", run.rules);
+std::optional<RunFiles> ResolveFileNames(const Services& services, const CommandLine& line,
+                                         const SettingsProfile& profile, std::string& message) {
+  RunFiles files;
+  files.report_file_path =
+      JoinPath(line.input_folder, ProfileTextToFileName(ReportFileName(profile)), services.rules);
+  files.work_file_path = JoinPath(
+      line.input_folder, ProfileTextToFileName(WorkFileBaseName(profile)) + ".tmp", services.rules);
   // Deleting the old work file, or appending to the report, must never touch the pin list.
-  for (const std::string* path : {&run.work_file_path, &run.report_file_path}) {
-    if (run.disk.Compare(*path, run.input_path) == Sameness::kSame) {
+  for (const std::string* path : {&files.work_file_path, &files.report_file_path}) {
+    if (services.disk.Compare(*path, line.input_path) == Sameness::kSame) {
       message = FillMessage(kSameAsInput, {MessagePath(*path)});
-      return false;
+      return std::nullopt;
     }
   }
-  return true;
+  return files;
 }
 
-bool RunFollowUpProgram(Run& run) {
-  const std::string& name = run.follow_up_program_name;
-  if (name.empty() || !run.disk.Exists(run.input_path)) return false;
+bool RunFollowUpProgram(const Services& services, const CommandLine& line) {
+  const std::string& name = line.follow_up_program_name;
+  if (name.empty() || !services.disk.Exists(line.input_path)) return false;
   // Only a program beside this one may be started.
-  if (HasSeparator(name, run.rules) || name == "." || name == "..") return false;
-  std::string program = JoinPath(run.host.ProgramFolder(), name, run.rules);
-  if (!run.disk.Exists(program)) return false;
-  return run.host.RunAndWait(program, run.input_path);
+  if (HasSeparator(name, services.rules) || name == "." || name == "..") return false;
+  std::string program = JoinPath(services.host.ProgramFolder(), name, services.rules);
+  if (!services.disk.Exists(program)) return false;
+  return services.host.RunAndWait(program, line.input_path);
 }

@@ -63,8 +63,7 @@ struct Fixture {
   int Run(const std::vector<std::string>& args) {
     std::string tail;
     for (const std::string& arg : args) tail += (tail.empty() ? "" : " ") + arg;
-    ::Run run(disk, host, PosixRules());
-    return RunProgram(run, tail, args);
+    return RunProgram(Services{disk, host, PosixRules()}, tail, args);
   }
 };
 
@@ -116,9 +115,11 @@ TEST(RunSequenceTest, FollowUpProgramOnlyBesideThisOneOnWindows) {
     disk.files["C:\\next"] = "";
     disk.files["C:\\w\\pins.txt"] = kPinList;
     disk.folders.insert("C:\\w");
-    ::Run run(disk, host, WindowsRules());
     const std::vector<std::string> args = {"/n", "/e", c.name, "C:\\w\\pins.txt"};
-    EXPECT_EQ(RunProgram(run, "/n /e " + c.name + " C:\\w\\pins.txt", args), 0) << c.name;
+    EXPECT_EQ(RunProgram(Services{disk, host, WindowsRules()},
+                         "/n /e " + c.name + " C:\\w\\pins.txt", args),
+              0)
+        << c.name;
     const std::vector<std::string> started = {"C:\\prog\\" + c.name + " C:\\w\\pins.txt"};
     EXPECT_EQ(host.started, c.started ? started : std::vector<std::string>{}) << c.name;
   }
@@ -362,8 +363,7 @@ struct LargeRun {
     disk.folders.insert("/w");
   }
   void Start() {
-    ::Run run(disk, host, PosixRules());
-    exit_code = RunProgram(run, "-n " + kPins, {"-n", kPins});
+    exit_code = RunProgram(Services{disk, host, PosixRules()}, "-n " + kPins, {"-n", kPins});
   }
   // Every disk operation, in order: the points at which a failing run may be stopped.
   Trace StartTracing() {

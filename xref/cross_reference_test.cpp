@@ -40,14 +40,10 @@ TEST(FindCrossReferenceColumnsTest, FindsBothNamesIgnoringCase) {
   }
 }
 
-// Each list is joined read as a whole and read as stretches of lines on two threads.
-constexpr std::int64_t kWholeOrStretches[] = {std::int64_t{1} << 40, 1};
-
 struct Fixture {
   FakeDisk disk;
   FakeHost host;
   SettingsProfile profile;
-  std::int64_t stretch_bytes = std::int64_t{4} << 20;
 
   explicit Fixture(std::vector<std::string> columns = {"NX_REF_CODE", "SUBNET", "IDENT"}) {
     profile.input_columns.names = columns;
@@ -57,7 +53,7 @@ struct Fixture {
   // The pre-pass on `input`; the copy's bytes, or "<none>" when none is left.
   std::string Join(const std::string& input, const std::string& outcome = "joined") {
     disk.files["/w/pins"] = input;
-    EXPECT_EQ(JoinPinListFile(disk, profile, stretch_bytes, "/w/pins", "/w/pins.cnv"), outcome);
+    EXPECT_EQ(JoinPinListFile(disk, profile, "/w/pins", "/w/pins.cnv"), outcome);
     EXPECT_EQ(disk.files["/w/pins"], input);
     auto it = disk.files.find("/w/pins.cnv");
     return it == disk.files.end() ? "<none>" : it->second;
@@ -96,13 +92,10 @@ TEST(JoinCrossReferencesTest, WorkedExampleInBothOrders) {
        Row("Y", "S1", "NXFR") + Row("", "S1", "P") + Row("Z", "S1", "NXFR") + Row("", "S1", "P") +
            Row("Y", "S1", "NXTO") + Row("Z", "S1", "NXTO") + Row("", "S1", "P")},
   };
-  for (std::int64_t stretch_bytes : kWholeOrStretches) {
-    for (const Case& c : cases) {
-      Fixture f;
-      f.stretch_bytes = stretch_bytes;
-      EXPECT_EQ(f.Join(c.input), c.expected) << c.name << ", " << stretch_bytes;
-      EXPECT_TRUE(f.host.messages.empty()) << c.name;
-    }
+  for (const Case& c : cases) {
+    Fixture f;
+    EXPECT_EQ(f.Join(c.input), c.expected) << c.name;
+    EXPECT_TRUE(f.host.messages.empty()) << c.name;
   }
 }
 
@@ -143,12 +136,9 @@ TEST(JoinCrossReferencesTest, CopiesOtherLinesAndRebuildsRows) {
        "\"X1\"\t\"S1\"\t\"R\"" + blanks + "\"X1\"\t\"S2\"\t\"R\"\r\n",
        "\"X1\"\t\"S1\"\t\"R\"\t\"X1\"\t\"S2\"\t\"R\"\r\n"},
   };
-  for (std::int64_t stretch_bytes : kWholeOrStretches) {
-    for (const Case& c : cases) {
-      Fixture f;
-      f.stretch_bytes = stretch_bytes;
-      EXPECT_EQ(f.Join(c.input), c.expected) << c.name << ", " << stretch_bytes;
-    }
+  for (const Case& c : cases) {
+    Fixture f;
+    EXPECT_EQ(f.Join(c.input), c.expected) << c.name;
   }
 }
 
@@ -160,15 +150,12 @@ TEST(JoinCrossReferencesTest, LongRowsAreRewrittenWhole) {
     auto row = [&note](const std::string& code, const std::string& subnet, const char* gap) {
       return "\"" + note + "\"\t\"" + code + "\"" + gap + "\"" + subnet + "\"\r\n";
     };
-    for (std::int64_t stretch_bytes : kWholeOrStretches) {
-      Fixture f({"NOTE", "NX_REF_CODE", "SUBNET"});
-      f.stretch_bytes = stretch_bytes;
-      EXPECT_EQ(
-          f.Join(row("X1", "S1", "\t") + row("X1", "S2", "\t") + row("", "S2", "\t") +
-                 row("", "S2", " \t")),
-          row("X1", "S1", "\t") + row("X1", "S1", "\t") + row("", "S1", "\t") + row("", "S1", "\t"))
-          << length << ", " << stretch_bytes;
-    }
+    Fixture f({"NOTE", "NX_REF_CODE", "SUBNET"});
+    EXPECT_EQ(
+        f.Join(row("X1", "S1", "\t") + row("X1", "S2", "\t") + row("", "S2", "\t") +
+               row("", "S2", " \t")),
+        row("X1", "S1", "\t") + row("X1", "S1", "\t") + row("", "S1", "\t") + row("", "S1", "\t"))
+        << length;
   }
 }
 
@@ -189,30 +176,22 @@ TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
       {"sync fails", good, DiskOp::kSync, "copy failed"},
       {"close fails", good, DiskOp::kClose, "copy failed"},
       {"read fails", good, DiskOp::kRead, "read error"},
-      // Only the second half of a list read in halves is sought.
-      {"seek fails", good, DiskOp::kSeek, "read error"},
   };
-  for (std::int64_t stretch_bytes : kWholeOrStretches) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(stretch_bytes);
-      Fixture f(c.columns);
-      f.stretch_bytes = stretch_bytes;
-      f.disk.fail = [&c](DiskOp op, const std::string&) { return op == c.failing; };
-      const bool whole = stretch_bytes == kWholeOrStretches[0];
-      if (c.failing == DiskOp::kSeek && whole) continue;
-      EXPECT_EQ(f.Join(Row("X", "S1", "R") + Row("X", "S2", "R"), c.outcome), "<none>") << c.name;
-      EXPECT_TRUE(f.host.messages.empty()) << c.name;
-      if (c.columns != good) {
-        EXPECT_EQ(f.disk.operations, 0) << c.name;  // no file touched
-      }
+  for (const Case& c : cases) {
+    Fixture f(c.columns);
+    f.disk.fail = [&c](DiskOp op, const std::string&) { return op == c.failing; };
+    EXPECT_EQ(f.Join(Row("X", "S1", "R") + Row("X", "S2", "R"), c.outcome), "<none>") << c.name;
+    EXPECT_TRUE(f.host.messages.empty()) << c.name;
+    if (c.columns != good) {
+      EXPECT_EQ(f.disk.operations, 0) << c.name;  // no file touched
     }
   }
 }
 
-// Random lists: codes shared across stretches, rows that must be rebuilt,
-// long lines, now and then a Ctrl-Z that ends the file in any stretch, or
-// reads that fail.
-TEST(JoinCrossReferencesTest, StretchesJoinAsTheWholeFile) {
+// Random lists: codes on any line, rows that must be rebuilt, long lines, now
+// and then a Ctrl-Z that ends the file, or reads that fail. The codes the
+// read noted must join the lines as the copy joins them, or the read fails.
+TEST(JoinCrossReferencesTest, NotedCodesJoinRandomListsAsTheCopyDoes) {
   std::mt19937 random(11);
   const std::vector<std::string> odd_lines = {
       "H\r\n",
@@ -235,24 +214,14 @@ TEST(JoinCrossReferencesTest, StretchesJoinAsTheWholeFile) {
     }
     SCOPED_TRACE(input);
     const bool reads_fail = random() % 8 == 0;
-    std::string joined[2];
-    std::string outcomes[2];
-    const std::int64_t stretch_bytes = random() % 2 ? 1 : 1 + random() % 300;
-    for (int stretches = 0; stretches < 2; ++stretches) {
-      Fixture f;
-      f.stretch_bytes = stretches ? stretch_bytes : kWholeOrStretches[0];
-      if (reads_fail) {
-        f.disk.fail = [](DiskOp op, const std::string&) { return op == DiskOp::kRead; };
-      }
-      f.disk.files["/w/pins"] = input;
-      outcomes[stretches] =
-          JoinPinListFile(f.disk, f.profile, f.stretch_bytes, "/w/pins", "/w/pins.cnv");
-      EXPECT_EQ(f.disk.files["/w/pins"], input);
-      joined[stretches] =
-          f.disk.files.count("/w/pins.cnv") ? f.disk.files["/w/pins.cnv"] : "<none>";
+    Fixture f;
+    if (reads_fail) {
+      f.disk.fail = [](DiskOp op, const std::string&) { return op == DiskOp::kRead; };
     }
-    EXPECT_EQ(joined[1], joined[0]);
-    EXPECT_EQ(outcomes[1], outcomes[0]);
+    f.disk.files["/w/pins"] = input;
+    const std::string outcome = JoinPinListFile(f.disk, f.profile, "/w/pins", "/w/pins.cnv");
+    EXPECT_EQ(outcome, reads_fail ? "read error" : "joined");
+    EXPECT_EQ(f.disk.files["/w/pins"], input);
   }
 }
 
@@ -275,8 +244,7 @@ struct RunFixture {
   }
 
   int Run() {
-    ::Run run(disk, host, PosixRules());
-    return RunProgram(run, "-n /w/pins", {"-n", "/w/pins"});
+    return RunProgram(Services{disk, host, PosixRules()}, "-n /w/pins", {"-n", "/w/pins"});
   }
 };
 

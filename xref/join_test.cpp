@@ -223,9 +223,7 @@ TEST(JoinCrossReferencesTest, RewritesAsThePlainPrePassOnRandomPinLists) {
         PlainPrePass(lines, layout.code_index, layout.subnet_index, true, &whole);
     ++(whole ? whole_lists : cut_lists);
 
-    ASSERT_EQ(JoinPinListFile(disk, profile, std::int64_t{4} << 20, "/w/pins", "/w/pins.cnv"),
-              "joined")
-        << round;
+    ASSERT_EQ(JoinPinListFile(disk, profile, "/w/pins", "/w/pins.cnv"), "joined") << round;
     ASSERT_EQ(disk.files["/w/pins.cnv"], expected) << "round " << round << " input:\n"
                                                    << disk.files["/w/pins"];
     if (whole) {

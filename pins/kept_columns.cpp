@@ -1,0 +1,75 @@
+#include "pins/kept_columns.h"
+
+#include <algorithm>
+#include <utility>
+
+KeptColumns KeptColumnsOf(const ColumnLayout& layout, std::vector<int> shown,
+                          const CrossReferenceColumns& xref) {
+  KeptColumns kept;
+  kept.header_skip_count = layout.header_skip_count;
+  kept.column_map = layout.column_map;
+  kept.xref = xref;
+  std::erase_if(shown, [](int column) { return column < 0 || column >= kMaxPieces / 2; });
+  std::sort(shown.begin(), shown.end());
+  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+  kept.shown = std::move(shown);
+  for (int column : kept.shown) {
+    auto it = std::find(kept.column_map.begin(), kept.column_map.end(), column);
+    int required =
+        it == kept.column_map.end() ? -1 : static_cast<int>(it - kept.column_map.begin());
+    if (required == SUBNET) required = -1;
+    kept.shown_required.push_back(required);
+    if (required < 0) {
+      if (column == static_cast<int>(xref.subnet)) {
+        kept.subnet_cell = static_cast<int>(kept.in_cells.size());
+      }
+      kept.in_cells.push_back(column);
+    }
+    kept.needed = std::max(kept.needed, column + 1);
+  }
+  for (int index : kept.column_map) kept.needed = std::max(kept.needed, index + 1);
+  return kept;
+}
+
+void ShownValuesOf(const PinTable& table, const PinRecord& record, const KeptColumns& kept,
+                   RowValues& values) {
+  const char* at = record.cells.at != 0 ? table.pool.data() + record.cells.at : nullptr;
+  const bool beside = record.shown == ShownCells::kBesideRequired;
+  for (std::size_t j = 0; j < kept.shown.size(); ++j) {
+    std::string_view& value = values[kept.shown[j]];
+    if (beside && kept.shown_required[j] >= 0) {
+      value = Value(table, record, static_cast<RequiredColumn>(kept.shown_required[j]));
+      continue;
+    }
+    value = SizedTextAt(at);
+    at = value.data() + value.size();
+  }
+}
+
+void CellsBesideRequired(const KeptColumns& kept, const RowValues& values,
+                         std::vector<std::string_view>& cells) {
+  cells.clear();
+  for (int column : kept.in_cells) cells.push_back(values[column]);
+}
+
+KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& layout,
+                          const CrossReferenceColumns& xref) {
+  const OutputSection& output = OutputSectionOf(profile);
+  std::vector<int> shown;
+  for (int g = 0; g < kGroupCount; ++g) {
+    const ColumnList& columns = GroupColumns(output, layout.output_group_kinds[g]);
+    for (int i = 0; i < ColumnCount(columns); ++i) {
+      const int index = InputColumnIndex(layout, ColumnName(columns, i));
+      if (index >= 0) shown.push_back(index);
+    }
+  }
+  return KeptColumnsOf(layout, std::move(shown), xref);
+}
+
+std::optional<RunColumns> PrepareColumns(const SettingsProfile& profile) {
+  std::optional<CrossReferenceColumns> xref = CrossReferenceColumnsOf(profile);
+  if (!xref) return std::nullopt;
+  ColumnLayout layout = MapColumns(profile);
+  KeptColumns kept = ColumnsToKeep(profile, layout, *xref);
+  return RunColumns{*xref, std::move(layout), std::move(kept)};
+}
