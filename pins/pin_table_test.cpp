@@ -59,9 +59,8 @@ TEST(TextRanks, OrderAsTheKeysThenTheTexts) {
   }
 }
 
-// Ids number the distinct texts in order of first appearance, also where the
-// table is large enough to be numbered in two halves: texts met first in the
-// upper half, and texts of both halves.
+// Ids number the distinct texts in order of first appearance: texts met first
+// late in a large table, and texts met all through it.
 TEST(TextIds, NumberTheTextsInOrderOfFirstAppearance) {
   std::mt19937 random(3);
   for (const int count : {0, 1, 5, 70000, 70001}) {

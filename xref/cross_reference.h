@@ -59,8 +59,7 @@ class JoinedSubnets {
   ~JoinedSubnets();
 
   // The row's joined SUBNET token, or `subnet` itself (the same view) when
-  // the row keeps its own. The result outlives the row. Asked from two
-  // threads at once.
+  // the row keeps its own. The result outlives the row.
   std::string_view For(std::string_view code, std::string_view subnet) const;
 
   const std::string& separator() const;
