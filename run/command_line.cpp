@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::string_view kUsage = R"(Usage: fromto PINLIST [-p PROFILE] [-e PROGRAM] [-n]
+       fromto -c OLD NEW [-p PROFILE]
        fromto --version | --help
 
 Converts the pin list PINLIST, in place, into a From-To list.
@@ -20,6 +21,11 @@ ordinary character, never a separator.
   -e PROGRAM  a program in the folder of fromto, started with the path of
               the From-To list when at least one wire row was written
   -n          do not show the From-To list in the viewer (xdg-open)
+  -c OLD NEW, --compare OLD NEW
+              compare two From-To lists that PROFILE wrote, and print the
+              wires NEW removed (- row of OLD), added (+ row of NEW) and
+              changed (~ row of OLD, then > row of NEW), then a summary;
+              a wire is known by its two pins, in either order
   --version   show the version
   --help      show this text
 
@@ -33,7 +39,8 @@ list whose title row is the one this profile writes for a From-To list is
 already converted: it is not converted again.
 
 Exit codes: 0 the run reached its end (also when no wire row was written);
-1 it stopped early, leaving the pin list whole. Messages go to standard error.
+1 it stopped early, leaving the pin list whole. A compare (-c), as diff:
+0 the same wires, 1 differences, 2 trouble. Messages go to standard error.
 )";
 
 std::string WithoutEnclosingQuotes(const std::string& text) {
@@ -43,19 +50,19 @@ std::string WithoutEnclosingQuotes(const std::string& text) {
   return text;
 }
 
-}  // namespace
-
-std::optional<CommandLine> ParseCommandLine(const Services& services, std::string_view tail,
-                                            const std::vector<std::string>& args) {
+// The switches and paths, left to right. A switch's values are the
+// arguments after it, whatever they begin with.
+CommandLine ReadArguments(const SystemRules& rules, const std::vector<std::string>& args) {
   CommandLine line;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.empty() || arg[0] != services.rules.switch_char) {
+    if (arg.empty() || arg[0] != rules.switch_char) {
       line.input_path = WithoutEnclosingQuotes(arg);
       continue;
     }
     // Only the character after the switch character counts, in lower case.
     char option = arg.size() > 1 ? arg[1] : '\0';
+    if (rules.switch_char == '-' && arg == "--compare") option = 'c';
     if (option == 'e' || option == 'p') {
       if (i + 1 < args.size()) {
         std::string& value = option == 'e' ? line.follow_up_program_name : line.profile_name;
@@ -63,8 +70,31 @@ std::optional<CommandLine> ParseCommandLine(const Services& services, std::strin
       }
     } else if (option == 'n') {
       line.show_result = false;
+    } else if (option == 'c') {
+      line.mode = RunMode::kCompare;
+      line.list_paths.clear();
+      while (line.list_paths.size() < 2 && i + 1 < args.size()) {
+        line.list_paths.push_back(WithoutEnclosingQuotes(args[++i]));
+      }
     }
   }
+  return line;
+}
+
+}  // namespace
+
+std::optional<CommandLine> CompareAskedFor(const SystemRules& rules,
+                                           const std::vector<std::string>& args) {
+  CommandLine line = ReadArguments(rules, args);
+  if (line.mode != RunMode::kCompare) return std::nullopt;
+  return line;
+}
+
+std::optional<CommandLine> ParseCommandLine(const Services& services, std::string_view tail,
+                                            const std::vector<std::string>& args) {
+  CommandLine line = ReadArguments(services.rules, args);
+  // A compare's lists are never converted, whatever else fails.
+  if (line.mode == RunMode::kCompare) return std::nullopt;
 
   // The whole tail wins when it names something: a path with blanks needs no quotes.
   std::string whole_tail(tail);

@@ -4,9 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "compare/run_compare.h"
 #include "platform/disk.h"
+#include "platform/encoding.h"
 #include "platform/entry.h"
 #include "platform/host.h"
 #include "platform/out_of_memory.h"
@@ -26,6 +29,21 @@ int RunProcess(const ProgramStart& start, std::chrono::milliseconds lock_wait) {
       return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
   }
+  std::unique_ptr<Disk> disk = MakeRealDisk();
+  std::unique_ptr<Host> host = MakeRealHost();
+  const Services services{*disk, *host, NativeRules()};
+  // Before anything else reads the command line: a compare's lists are never converted.
+  if (const std::optional<CommandLine> compare = CompareAskedFor(services.rules, args)) {
+    ConsoleOutput console;
+    if (start.console) {
+      console = [](std::string_view sjis) {
+        const std::string text = ShiftJisToUtf8(sjis);
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout);
+      };
+    }
+    return RunCompare(services, *compare, console);
+  }
   std::string tail;
   if (start.command_line) {
     tail = CommandLineTail(start.command_line);
@@ -35,7 +53,5 @@ int RunProcess(const ProgramStart& start, std::chrono::milliseconds lock_wait) {
       tail += args[i];
     }
   }
-  std::unique_ptr<Disk> disk = MakeRealDisk();
-  std::unique_ptr<Host> host = MakeRealHost();
-  return RunProgram(Services{*disk, *host, NativeRules()}, tail, args, lock_wait);
+  return RunProgram(services, tail, args, lock_wait);
 }
