@@ -1,9 +1,11 @@
 #include "output/design_checks.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "pins/row_values.h"
 #include "report/message.h"
 
 namespace {
@@ -49,17 +51,30 @@ class DistinctInOrder {
 
 }  // namespace
 
-void CheckUnwiredPins(const OrderedTable& table, const FindingSink& found) {
+std::string PinNameInFinding(const OrderedTable& table, const KeptColumns& kept,
+                             const PinRecord& pin) {
   const PinTable& pins = table.pins;
+  const std::string_view handle = Value(pins, pin, SYMHANDLE), number = Value(pins, pin, PINNO),
+                         page = Value(pins, pin, PAGE);
+  if (kept.symbol >= 0) {
+    // Findings are few: the values are read for each alone.
+    RowValues values;
+    ShownValuesOf(pins, pin, kept, values);
+    const std::string_view symbol = values[kept.symbol];
+    if (!symbol.empty()) return FillMessage(kPinNameWithSymbol, {handle, number, symbol, page});
+  }
+  return FillMessage(kPinName, {handle, number, page});
+}
+
+void CheckUnwiredPins(const OrderedTable& table, const KeptColumns& kept,
+                      const FindingSink& found) {
   for (std::size_t k = 0; k < PlaceCount(table);) {
     const std::size_t end = NetEnd(table, k);
     // A pin is not wired to itself.
     std::size_t other = k + 1;
     while (other < end && RepeatsPin(table, other)) ++other;
     if (other == end) {
-      const PinRecord& pin = RecordAt(table, k);
-      found(FillMessage(kUnwiredPin, {Value(pins, pin, SYMHANDLE), Value(pins, pin, PINNO),
-                                      Value(pins, pin, PAGE)}));
+      found(FillMessage(kUnwiredPin, {PinNameInFinding(table, kept, RecordAt(table, k))}), k);
     }
     k = end;
   }
@@ -83,8 +98,28 @@ void CheckWireNumbers(const OrderedTable& table, const FindingSink& found) {
           listed += number;
           listed += '>';
         }
-        found(FillMessage(kSeveralWireNumbers, {SubnetOf(table, k), listed}));
+        found(FillMessage(kSeveralWireNumbers, {SubnetOf(table, k), listed}), k);
       }
+    }
+    k = end;
+  }
+}
+
+void CheckWireNumberJoins(const OrderedTable& table, const KeptColumns& kept,
+                          const std::vector<std::uint32_t>& joined, const FindingSink& found) {
+  if (joined.empty()) return;
+  std::string listed;
+  for (std::size_t k = 0; k < PlaceCount(table);) {
+    const std::size_t end = NetEnd(table, k);
+    // A joined net holds the joined pins only: its first pin tells.
+    if (std::binary_search(joined.begin(), joined.end(), table.order[k])) {
+      listed.clear();
+      for (std::size_t n = k; n < end; ++n) {
+        if (n > k) listed += kListSeparator;
+        listed += PinNameInFinding(table, kept, RecordAt(table, n));
+      }
+      found(FillMessage(kWireNumberJoin, {Value(table.pins, RecordAt(table, k), SENBAN), listed}),
+            k);
     }
     k = end;
   }

@@ -4,18 +4,37 @@
 // a list with many findings costs no memory for them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ordering/ordered_table.h"
+#include "pins/kept_columns.h"
 
-using FindingSink = std::function<void(std::string_view finding)>;
+// The place of the pin a finding stands at, for the picture; none for a
+// finding that names no pin of the table.
+inline constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+
+using FindingSink = std::function<void(std::string_view finding, std::size_t place)>;
+
+// A pin as findings name it: by SYMHANDLE, PINNO and PAGE, and by SYMBOL
+// too where the read kept it and the pin has one.
+std::string PinNameInFinding(const OrderedTable& table, const KeptColumns& kept,
+                             const PinRecord& pin);
 
 // Every net of a single pin (or of connection points of one pin only), and
 // every pin without a sub-net: no wire row comes from them. A net is a run of
 // neighbours with one non-empty SUBNET.
-void CheckUnwiredPins(const OrderedTable& table, const FindingSink& found);
+void CheckUnwiredPins(const OrderedTable& table, const KeptColumns& kept, const FindingSink& found);
 
 // Every net whose pins carry more than one distinct non-empty SENBAN, the
 // wire numbers in the order their first pins stand in the net.
 void CheckWireNumbers(const OrderedTable& table, const FindingSink& found);
+
+// Every net that the wire-number merge made of single pins (`joined`, the
+// merge's records, ascending): its pins share nothing drawn but that text.
+void CheckWireNumberJoins(const OrderedTable& table, const KeptColumns& kept,
+                          const std::vector<std::uint32_t>& joined, const FindingSink& found);

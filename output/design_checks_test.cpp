@@ -5,17 +5,35 @@
 #include <string>
 #include <vector>
 
+#include "ordering/order_pins.h"
 #include "ordering/ordered_table_test_support.h"
+#include "pins/merge.h"
+#include "platform/disk_fake.h"
 #include "platform/encoding.h"
+#include "platform/host_fake.h"
 
 namespace {
 
-// A pin of the finished table: SUBNET, SENBAN, SYMHANDLE, PINNO, PAGE.
+// A pin of the finished table: SUBNET, SENBAN, SYMHANDLE, PINNO, PAGE, and
+// SYMBOL, which the read keeps in the record's cells.
 struct Pin {
-  std::string subnet, senban, handle, pinno, page;
+  std::string subnet, senban, handle, pinno, page, symbol = {};
 };
 
-OrderedTable TableOf(const std::vector<Pin>& pins) {
+constexpr int kSymbolColumn = 11;
+
+// What the read keeps of SYMBOL, when it keeps it.
+KeptColumns SymbolKept(bool kept) {
+  KeptColumns columns;
+  if (!kept) return columns;
+  columns.shown = {kSymbolColumn};
+  columns.shown_required = {-1};
+  columns.in_cells = {kSymbolColumn};
+  columns.symbol = kSymbolColumn;
+  return columns;
+}
+
+PinTable PinsOf(const std::vector<Pin>& pins) {
   PinTable table;
   for (const Pin& pin : pins) {
     PinRecord record;
@@ -24,17 +42,35 @@ OrderedTable TableOf(const std::vector<Pin>& pins) {
     record.values[SYMHANDLE] = AddText(table, pin.handle);
     record.values[PINNO] = AddText(table, pin.pinno);
     record.values[PAGE] = AddText(table, pin.page);
+    const std::string_view symbol = pin.symbol;
+    record.cells = AddTexts(table, &symbol, 1);
     table.records.push_back(record);
   }
-  return InLineOrder(std::move(table));
+  return table;
 }
 
-// The findings in UTF-8, for reading.
+OrderedTable TableOf(const std::vector<Pin>& pins) { return InLineOrder(PinsOf(pins)); }
+
+// A finding in UTF-8, for reading, with the place it stands at.
+struct Found {
+  std::string text;
+  std::size_t place;
+  bool operator==(const Found&) const = default;
+};
+
+FindingSink Into(std::vector<std::string>& found) {
+  return [&found](std::string_view f, std::size_t) { found.push_back(ShiftJisToUtf8(f)); };
+}
+
 std::vector<std::string> Findings(void (*check)(const OrderedTable&, const FindingSink&),
                                   const std::vector<Pin>& pins) {
   std::vector<std::string> found;
-  check(TableOf(pins), [&found](std::string_view f) { found.push_back(ShiftJisToUtf8(f)); });
+  check(TableOf(pins), Into(found));
   return found;
+}
+
+void UnwiredPins(const OrderedTable& table, const FindingSink& found) {
+  CheckUnwiredPins(table, SymbolKept(false), found);
 }
 
 TEST(CheckUnwiredPinsTest, NetsOfOnePinAndPinsWithoutSubnet) {
@@ -74,7 +110,7 @@ TEST(CheckUnwiredPinsTest, NetsOfOnePinAndPinsWithoutSubnet) {
        {"確認：ピン<H1>-<1>（シート<1>）に配線がありません。\n",
         "確認：ピン<H4>-<1>（シート<2>）に配線がありません。\n"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Findings(CheckUnwiredPins, c.pins), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Findings(UnwiredPins, c.pins), c.expected) << c.name;
 }
 
 TEST(CheckWireNumbersTest, NetsWithSeveralDistinctNumbers) {
@@ -116,6 +152,77 @@ TEST(CheckWireNumbersTest, LargeNetListsEveryNumberOnce) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].find("<W39>"), found[0].rfind("<W39>"));
   EXPECT_NE(found[0].find("<W0>,<W1>,<W2>"), std::string::npos);
+}
+
+// A pin is named by its label where the profile has a SYMBOL column and the
+// pin a SYMBOL; findings stand at their nets' first pins.
+TEST(PinNameInFindingTest, SymbolWhereKeptAndNotEmpty) {
+  struct Case {
+    const char* name;
+    bool kept;
+    std::string symbol;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"symbol kept", true, "K1", "確認：ピン<#ZZ1>-<7>（K1、シート<1>）に配線がありません。\n"},
+      {"empty symbol", true, "", "確認：ピン<#ZZ1>-<7>（シート<1>）に配線がありません。\n"},
+      {"no SYMBOL column", false, "K1", "確認：ピン<#ZZ1>-<7>（シート<1>）に配線がありません。\n"},
+      {"symbol with markup, as it is", true, "<b>&",
+       "確認：ピン<#ZZ1>-<7>（<b>&、シート<1>）に配線がありません。\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Found> found;
+    CheckUnwiredPins(TableOf({{"N1", "W1", "H1", "1", "1"},
+                              {"N1", "W1", "H2", "2", "1"},
+                              {"N2", "", "#ZZ1", "7", "1", c.symbol}}),
+                     SymbolKept(c.kept), [&found](std::string_view f, std::size_t place) {
+                       found.push_back({ShiftJisToUtf8(f), place});
+                     });
+    EXPECT_EQ(found, (std::vector<Found>{{c.expected, 2}})) << c.name;
+  }
+}
+
+TEST(CheckWireNumberJoinsTest, OneFindingPerGroupTheMergeJoined) {
+  struct Case {
+    const char* name;
+    std::vector<Pin> pins;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"cable size in the wire-number field joins unrelated outputs",
+       {{"S1", "2.5sq", "#1", "2", "1", "1Q1"},
+        {"N1", "W1", "#5", "1", "1", "K1"},
+        {"N1", "W1", "#6", "1", "1", "K2"},
+        {"S2", "2.5sq", "#2", "2", "3", ""},
+        {"S3", "_", "#3", "4", "2", "4Q2"},
+        {"S4", "_", "#4", "4", "2", "4Q3"}},
+       {"確認：線番<2.5sq>だけでピンをつなぎました：<#1>-<2>（1Q1、シート<1>）、<#2>-<2>（シート<3>"
+        "）。\n",
+        "確認：線番<_>だけでピンをつなぎました：<#3>-<4>（4Q2、シート<2>）、<#4>-<4>（4Q3、シート<"
+        "2>）。\n"}},
+      {"a net drawn with one wire number is no join",
+       {{"N1", "W1", "#5", "1", "1"}, {"N1", "W1", "#6", "1", "1"}},
+       {}},
+      {"a single pin alone with its wire number is no join",
+       {{"S1", "W7", "#1", "1", "1"}, {"S2", "W8", "#2", "1", "1"}},
+       {}},
+      {"single pins without a wire number are never joined",
+       {{"S1", "", "#1", "1", "1"}, {"S2", "", "#2", "1", "1"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    // The real merge and ordering.
+    PinTable table = PinsOf(c.pins);
+    FakeDisk disk;
+    FakeHost host;
+    const Reporter reporter{disk, host, "/in/FROMTO.LOG"};
+    MergedSubnets merged = MergeNetsByWireNumber(reporter, table);
+    const std::vector<std::uint32_t> joined = merged.joined;
+    const OrderedTable ordered = OrderPins(std::move(table), std::move(merged.ids));
+    std::vector<std::string> found;
+    CheckWireNumberJoins(ordered, SymbolKept(true), joined, Into(found));
+    EXPECT_EQ(found, c.expected) << c.name;
+  }
 }
 
 }  // namespace

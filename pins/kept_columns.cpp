@@ -63,7 +63,16 @@ KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& la
       if (index >= 0) shown.push_back(index);
     }
   }
-  return KeptColumnsOf(layout, std::move(shown), xref);
+  const ChecksSection& checks = ChecksSectionOf(profile);
+  const int symbol = InputColumnIndex(layout, "SYMBOL");
+  const bool names_pins =
+      checks.unwired_pins || checks.wire_number_joins || PictureSectionOf(profile).write;
+  if (names_pins && symbol >= 0) shown.push_back(symbol);
+  KeptColumns kept = KeptColumnsOf(layout, std::move(shown), xref);
+  if (names_pins && std::binary_search(kept.shown.begin(), kept.shown.end(), symbol)) {
+    kept.symbol = symbol;
+  }
+  return kept;
 }
 
 std::optional<RunColumns> PrepareColumns(const SettingsProfile& profile) {

@@ -25,6 +25,9 @@ struct KeptColumns {
   int subnet_cell = -1;
   CrossReferenceColumns xref;
   int needed = 0;  // values a row is cut into
+  // The input column SYMBOL among the shown ones, kept for the findings and
+  // the picture that name pins by it; -1 when not kept.
+  int symbol = -1;
 };
 
 // `shown`: the input columns the wire rows show, in any order, repeats allowed.
@@ -41,7 +44,8 @@ void CellsBesideRequired(const KeptColumns& kept, const RowValues& values,
                          std::vector<std::string_view>& cells);
 
 // What reading the pin list must keep of each row for this profile's wire
-// rows: every input column that a group of the From-To list shows.
+// rows: every input column that a group of the From-To list shows, and
+// SYMBOL where a finding or the picture names pins by it.
 KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& layout,
                           const CrossReferenceColumns& xref);
 

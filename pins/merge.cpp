@@ -92,9 +92,18 @@ MergedSubnets MergeNetsByWireNumber(const Reporter& reporter, PinTable& pins, Ta
   TextRef run_senban;
   TextRef run_subnet;
   std::uint32_t run_subnet_id = 0;
+  std::size_t run_start = 0;
+  auto note_run = [&](std::size_t run_end) {
+    if (run_end - run_start < 2) return;
+    for (std::size_t j = run_start; j < run_end; ++j) {
+      merged.joined.push_back(static_cast<std::uint32_t>(lone.entries[j].pin_index));
+    }
+  };
   for (std::size_t k = 0; k < lone.entries.size(); ++k) {
     const LoneSubnet& entry = lone.entries[k];
     if (k == 0 || text(entry.SENBAN) != text(run_senban)) {
+      note_run(k);
+      run_start = k;
       run_senban = entry.SENBAN;
       run_subnet = entry.SUBNET;
       run_subnet_id = subnets.ids[entry.pin_index];
@@ -103,5 +112,7 @@ MergedSubnets MergeNetsByWireNumber(const Reporter& reporter, PinTable& pins, Ta
       subnets.ids[entry.pin_index] = run_subnet_id;
     }
   }
+  note_run(lone.entries.size());
+  std::sort(merged.joined.begin(), merged.joined.end());
   return merged;
 }

@@ -22,6 +22,9 @@ struct LoneSubnet {
 // distinct texts after the merge, and whether the run must stop.
 struct MergedSubnets {
   ColumnTextIds ids;
+  // The records the merge joined to others, in table order: every pin of
+  // each group of two or more lone sub-nets with one wire number.
+  std::vector<std::uint32_t> joined;
   // A lone sub-net table that could not be had is reported and the run goes
   // on unmerged; when that report cannot be written, the run stops.
   bool stop = false;

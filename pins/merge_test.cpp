@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <new>
 #include <ostream>
 #include <string>
@@ -56,6 +57,7 @@ struct MergeCase {
   const char* name;
   std::vector<Pin> pins;
   std::vector<std::string> expected;  // SUBNET of each pin afterwards
+  std::vector<std::uint32_t> joined;  // the pins joined to others
 };
 
 void PrintTo(const MergeCase& c, std::ostream* out) { *out << c.name; }
@@ -67,6 +69,7 @@ TEST_P(MergeCases, JoinsLoneSubnetsOfOneWireNumber) {
   const MergedSubnets merged = MergeNetsByWireNumber(reporter, pins);
   EXPECT_FALSE(merged.stop);
   EXPECT_EQ(SubnetsInTableOrder(), GetParam().expected);
+  EXPECT_EQ(merged.joined, GetParam().joined);
   EXPECT_TRUE(host.messages.empty());
   // The SUBNET ids for the sort name each pin's SUBNET as it now is, and
   // equal ids stand for equal texts only.
@@ -83,40 +86,53 @@ TEST_P(MergeCases, JoinsLoneSubnetsOfOneWireNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, MergeCases,
     testing::Values(
-        MergeCase{"FirstInByteOrderGivesTheName", {{"N2", "101"}, {"N1", "101"}}, {"N1", "N1"}},
+        MergeCase{
+            "FirstInByteOrderGivesTheName", {{"N2", "101"}, {"N1", "101"}}, {"N1", "N1"}, {0, 1}},
         MergeCase{"NetOfTwoPinsTakesNoLoneSubnet",
                   {{"S9", "101"}, {"S3", "101"}, {"S3", "101"}},
-                  {"S9", "S3", "S3"}},
-        MergeCase{
-            "OnlyEqualWireNumbersJoin", {{"A", "5"}, {"C", "7"}, {"B", "5"}}, {"A", "C", "A"}},
-        MergeCase{"ByteOrderNotNaturalOrder", {{"N9", "7"}, {"N10", "7"}}, {"N10", "N10"}},
+                  {"S9", "S3", "S3"},
+                  {}},
+        MergeCase{"OnlyEqualWireNumbersJoin",
+                  {{"A", "5"}, {"C", "7"}, {"B", "5"}},
+                  {"A", "C", "A"},
+                  {0, 2}},
+        MergeCase{"ByteOrderNotNaturalOrder", {{"N9", "7"}, {"N10", "7"}}, {"N10", "N10"}, {0, 1}},
         MergeCase{"NoWireNumberJoinsNothing",
                   {{"L2", ""}, {"L3", "7"}, {"L1", ""}, {"L4", "7"}, {"L0", ""}},
-                  {"L2", "L3", "L1", "L3", "L0"}},
+                  {"L2", "L3", "L1", "L3", "L0"},
+                  {1, 3}},
         // The first in byte order would otherwise name the run of "7".
-        MergeCase{"NoWireNumberNamesNoRun", {{"B", "7"}, {"A", ""}, {"C", "7"}}, {"B", "A", "B"}},
+        MergeCase{
+            "NoWireNumberNamesNoRun", {{"B", "7"}, {"A", ""}, {"C", "7"}}, {"B", "A", "B"}, {0, 2}},
         // K1, K2 and F7 without a wire number, net D of M1 and M2 with one.
         MergeCase{"LonePinsWithoutWireNumberBesideANet",
                   {{"A", ""}, {"B", ""}, {"C", ""}, {"D", "W9"}, {"D", "W9"}},
-                  {"A", "B", "C", "D", "D"}},
-        MergeCase{
-            "CaseAndTrailingSpaceCount", {{"A", "W1"}, {"B", "w1"}, {"C", "W1 "}}, {"A", "B", "C"}},
-        MergeCase{"SinglePinChangesNothing", {{"S1", "1"}}, {"S1"}},
-        MergeCase{"OneSharedSubnetHasNoLoneOne", {{"S1", "1"}, {"S1", "2"}}, {"S1", "S1"}},
+                  {"A", "B", "C", "D", "D"},
+                  {}},
+        MergeCase{"CaseAndTrailingSpaceCount",
+                  {{"A", "W1"}, {"B", "w1"}, {"C", "W1 "}},
+                  {"A", "B", "C"},
+                  {}},
+        MergeCase{"SinglePinChangesNothing", {{"S1", "1"}}, {"S1"}, {}},
+        MergeCase{"OneSharedSubnetHasNoLoneOne", {{"S1", "1"}, {"S1", "2"}}, {"S1", "S1"}, {}},
         // A pin without a sub-net is in no net: it neither names a run nor joins one.
-        MergeCase{
-            "AbsentSubnetIsNoLoneSubnet", {{"S5", "3"}, {"", "3"}, {"S6", "3"}}, {"S5", "", "S5"}},
-        MergeCase{"UpperCaseBeforeLowerCase", {{"n1", "4"}, {"N2", "4"}}, {"N2", "N2"}},
+        MergeCase{"AbsentSubnetIsNoLoneSubnet",
+                  {{"S5", "3"}, {"", "3"}, {"S6", "3"}},
+                  {"S5", "", "S5"},
+                  {0, 2}},
+        MergeCase{"UpperCaseBeforeLowerCase", {{"n1", "4"}, {"N2", "4"}}, {"N2", "N2"}, {0, 1}},
         // Names and wire numbers alike in their first eight bytes.
         MergeCase{"LongTextsAlikeAtTheStart",
                   {{"SUBNET-0002", "WIRE-0001-B"},
                    {"SUBNET-0003", "WIRE-0001-A"},
                    {"SUBNET-0001", "WIRE-0001-B"},
                    {"SUBNET-0000", "WIRE-0001-A"}},
-                  {"SUBNET-0001", "SUBNET-0000", "SUBNET-0001", "SUBNET-0000"}},
+                  {"SUBNET-0001", "SUBNET-0000", "SUBNET-0001", "SUBNET-0000"},
+                  {0, 1, 2, 3}},
         MergeCase{"ThreeJoinUnderOne",
                   {{"S7", "8"}, {"S5", "8"}, {"S6", "8"}, {"S4", "9"}},
-                  {"S5", "S5", "S5", "S4"}}),
+                  {"S5", "S5", "S5", "S4"},
+                  {0, 1, 2}}),
     [](const testing::TestParamInfo<MergeCase>& param) { return std::string(param.param.name); });
 
 TEST_F(MergeTest, LeavesThePinsInTheirPlaces) {

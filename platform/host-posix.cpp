@@ -1,6 +1,7 @@
 #include <errno.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -89,6 +90,17 @@ class PosixHost : public Host {
     }
     if (go_between > 0) WaitFor(go_between);
     posix_spawnattr_destroy(&attributes);
+  }
+
+  // The page is a file like any other to the desktop's opener.
+  void StartBrowser(const std::string& path) override { StartViewer(path); }
+
+  std::string LocalTime() override {
+    const time_t now = time(nullptr);
+    struct tm local {};
+    if (localtime_r(&now, &local) == nullptr) return {};
+    return FormatLocalTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                           local.tm_min, local.tm_sec);
   }
 
   std::chrono::milliseconds Now() override {

@@ -1,4 +1,6 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -68,6 +70,18 @@ class WinHost : public Host {
     if (!Start("notepad.exe \"" + path + "\"", startup, process)) return;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+  }
+
+  // Whatever the user's system opens .html files with.
+  void StartBrowser(const std::string& path) override {
+    ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+
+  std::string LocalTime() override {
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    return FormatLocalTime(local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute,
+                           local.wSecond);
   }
 
   std::chrono::milliseconds Now() override {

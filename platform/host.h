@@ -24,9 +24,34 @@ class Host {
   virtual bool RunAndWait(const std::string& program, const std::string& argument) = 0;
   // Shows `path` in the system's text viewer; not waited for, failure ignored.
   virtual void StartViewer(const std::string& path) = 0;
+  // Shows a page (an HTML file) in the system's browser; not waited for,
+  // failure ignored.
+  virtual void StartBrowser(const std::string& path) = 0;
+  // The local date and time, "YYYY-MM-DD hh:mm:ss", for what a run writes.
+  virtual std::string LocalTime() = 0;
   // A clock that never goes back, for waits.
   virtual std::chrono::milliseconds Now() = 0;
   virtual void Sleep(std::chrono::milliseconds time) = 0;
 };
 
 std::unique_ptr<Host> MakeRealHost();
+
+// "YYYY-MM-DD hh:mm:ss", each field filled with zeros in front.
+inline std::string FormatLocalTime(int year, int month, int day, int hour, int minute, int second) {
+  std::string text;
+  auto put = [&text](int value, int digits, char after) {
+    std::string number = std::to_string(value);
+    if (static_cast<int>(number.size()) < digits) {
+      text.append(static_cast<std::size_t>(digits) - number.size(), '0');
+    }
+    text += number;
+    if (after != 0) text += after;
+  };
+  put(year, 4, '-');
+  put(month, 2, '-');
+  put(day, 2, ' ');
+  put(hour, 2, ':');
+  put(minute, 2, ':');
+  put(second, 2, 0);
+  return text;
+}

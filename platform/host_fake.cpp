@@ -14,6 +14,11 @@ void FakeHost::StartViewer(const std::string& path) {
   if (on_start) on_start();
   viewed.push_back(path);
 }
+void FakeHost::StartBrowser(const std::string& path) {
+  if (on_start) on_start();
+  browsed.push_back(path);
+}
+std::string FakeHost::LocalTime() { return local_time; }
 std::chrono::milliseconds FakeHost::Now() { return now; }
 void FakeHost::Sleep(std::chrono::milliseconds time) {
   now += time;

@@ -15,6 +15,8 @@ class FakeHost : public Host {
   std::string program_folder = "/prog";
   std::vector<std::string> started;  // "program argument" for each RunAndWait
   std::vector<std::string> viewed;
+  std::vector<std::string> browsed;
+  std::string local_time = "2027-01-02 03:04:05";
   bool can_start = true;
   std::function<void()> on_start;  // called as each program starts, for checks then
   // A clock that moves only when the run sleeps; `on_sleep` is called after
@@ -28,6 +30,8 @@ class FakeHost : public Host {
   std::string ProgramFolder() override;
   bool RunAndWait(const std::string& program, const std::string& argument) override;
   void StartViewer(const std::string& path) override;
+  void StartBrowser(const std::string& path) override;
+  std::string LocalTime() override;
   std::chrono::milliseconds Now() override;
   void Sleep(std::chrono::milliseconds time) override;
 };

@@ -104,6 +104,15 @@ TEST_F(ViewerTest, PathBeginningWithADashIsNoOption) {
   EXPECT_EQ(Get("viewed"), "./-x pins.txt\n");
 }
 
+TEST_F(ViewerTest, BrowserIsXdgOpenToo) {
+  MakeRecorder("xdg-open", "browsed");
+  host_->StartBrowser("-pins.txt.html");
+  for (int i = 0; i < 1000 && !fs::exists(folder_ + "/browsed"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(Get("browsed"), "./-pins.txt.html\n");
+}
+
 TEST_F(ViewerTest, MissingViewerIsIgnored) {
   setenv("PATH", folder_.c_str(), 1);
   host_->StartViewer("/x");
@@ -117,6 +126,15 @@ TEST_F(HostTest, StandardErrorTextsAreUtf8) {
       "C\x83\x8b<\x80>\n");
   host_->WriteStandardError("\n <a>\x83t\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "fromto: ファイル<?>\n\n <a>フ\n");
+}
+
+TEST(LocalTimeTest, FieldsAreFilledWithZeros) {
+  EXPECT_EQ(FormatLocalTime(2027, 1, 2, 3, 4, 5), "2027-01-02 03:04:05");
+  EXPECT_EQ(FormatLocalTime(999, 12, 31, 23, 59, 60), "0999-12-31 23:59:60");
+  const std::string now = MakeRealHost()->LocalTime();
+  ASSERT_EQ(now.size(), 19u) << now;
+  for (std::size_t i : {4u, 7u, 10u, 13u, 16u})
+    EXPECT_EQ(now[i], i == 10 ? ' ' : i < 10 ? '-' : ':');
 }
 
 }  // namespace

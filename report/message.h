@@ -96,14 +96,23 @@ inline constexpr std::string_view kUnpairedCode =
     "\x82\xcc\x91\x8a\x8e\xe8\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9"
     "\x82\xf1\x81i\x83V\x81[\x83g<%s>\x81j\x81"
     "B\n";
-// 確認：ピン<%s>-<%s>（シート<%s>）に配線がありません。\n
+// 確認：ピン%sに配線がありません。\n (the pin as kPinName or kPinNameWithSymbol)
 inline constexpr std::string_view kUnwiredPin =
     "\x8am\x94"
     "F\x81"
-    "F\x83s\x83\x93<%s>-<%s>\x81i\x83V\x81[\x83g<%s>"
-    "\x81j\x82\xc9\x94z\x90\xfc\x82\xaa\x82\xa0\x82\xe8"
-    "\x82\xdc\x82\xb9\x82\xf1\x81"
+    "F\x83s\x83\x93%s\x82\xc9\x94z\x90\xfc\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\x81"
     "B\n";
+// A pin as a finding names it.
+// <%s>-<%s>（シート<%s>）
+inline constexpr std::string_view kPinName = "<%s>-<%s>\x81i\x83V\x81[\x83g<%s>\x81j";
+// <%s>-<%s>（%s、シート<%s>）
+inline constexpr std::string_view kPinNameWithSymbol =
+    "<%s>-<%s>\x81i%s\x81"
+    "A\x83V\x81[\x83g<%s>\x81j";
+// 、
+inline constexpr std::string_view kListSeparator =
+    "\x81"
+    "A";
 // 確認：ネット<%s>に複数の線番%sがあります。\n (the wire numbers as "<A>,<B>")
 inline constexpr std::string_view kSeveralWireNumbers =
     "\x8am\x94"
@@ -113,6 +122,19 @@ inline constexpr std::string_view kSeveralWireNumbers =
     "s\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82"
     "\xb7\x81"
     "B\n";
+// 確認：線番<%s>だけでピンをつなぎました：%s。\n (the pins separated by kListSeparator)
+inline constexpr std::string_view kWireNumberJoin =
+    "\x8am\x94"
+    "F\x81"
+    "F\x90\xfc\x94\xd4<%s>\x82\xbe\x82\xaf\x82\xc5\x83s\x83\x93\x82\xf0\x82\xc2\x82\xc8"
+    "\x82\xac\x82\xdc\x82\xb5\x82\xbd\x81"
+    "F%s\x81"
+    "B\n";
+// 確認 %s <%s>\n (the run's local time, the pin list's path): the report
+// file's line before a run's findings.
+inline constexpr std::string_view kFindingsOfRun =
+    "\x8am\x94"
+    "F %s <%s>\n";
 inline constexpr std::string_view kCallocFailed = "calloc failed <%d x %d>\n";
 inline constexpr std::string_view kReallocFailed = "realloc failed <%d x %d>\n";
 

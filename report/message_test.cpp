@@ -28,7 +28,12 @@ TEST(MessageTest, ConstantsAreTheShiftJisOfTheirTexts) {
       {kFolderBusy, "フォルダ<%s>で実行中の別の変換が60秒以内に終わりませんでした。\n"},
       {kAlreadyConverted, "ファイル<%s>は既にFrom-Toリストです。\n"},
       {kUnpairedCode, "確認：相互参照<%s>の相手がありません（シート<%s>）。\n"},
-      {kUnwiredPin, "確認：ピン<%s>-<%s>（シート<%s>）に配線がありません。\n"},
+      {kUnwiredPin, "確認：ピン%sに配線がありません。\n"},
+      {kPinName, "<%s>-<%s>（シート<%s>）"},
+      {kPinNameWithSymbol, "<%s>-<%s>（%s、シート<%s>）"},
+      {kListSeparator, "、"},
+      {kWireNumberJoin, "確認：線番<%s>だけでピンをつなぎました：%s。\n"},
+      {kFindingsOfRun, "確認 %s <%s>\n"},
       {kSeveralWireNumbers, "確認：ネット<%s>に複数の線番%sがあります。\n"},
   };
   for (const Case& c : cases) {

@@ -31,6 +31,7 @@ void FindingReport::Add(std::string_view finding) {
       failed_ = true;
       return;
     }
+    report_->Write(heading_);
   }
   report_->Write(finding);
   reporter_.host.ShowFinding(finding);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/text_writer.h"
 #include "report/run_state.h"
@@ -26,10 +27,12 @@ void ShowMessageBox(Host& host, std::string_view message);
 
 // The findings of the design checks: each appended to the report file as it
 // comes, through one open file, and told where a console shows messages;
-// never in a message box.
+// never in a message box. The report file gets `heading` before the first
+// one, so that a reader tells the runs apart; a console does not.
 class FindingReport {
  public:
-  explicit FindingReport(const Reporter& reporter) : reporter_(reporter) {}
+  FindingReport(const Reporter& reporter, std::string heading)
+      : reporter_(reporter), heading_(std::move(heading)) {}
   void Add(std::string_view finding);
   // Closes the report file. False when it could not be written: then, as
   // ReportError does, the fixed text went to standard error.
@@ -38,6 +41,7 @@ class FindingReport {
 
  private:
   const Reporter& reporter_;
+  std::string heading_;
   std::unique_ptr<TextWriter> report_;
   bool failed_ = false;
   std::size_t count_ = 0;

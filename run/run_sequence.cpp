@@ -25,17 +25,20 @@ std::string MessagePath(const std::string& path) { return SystemTextToMessage(pa
 
 // The design checks the profile asks for, after the run's other messages:
 // codes without a partner, then unwired pins, then nets with several wire
-// numbers. False when the report file could not be written.
-bool ReportFindings(const Reporter& reporter, const ChecksSection& checks,
+// numbers, then nets of single pins joined by their wire number. `heading`
+// comes before the first. False when the report file could not be written.
+bool ReportFindings(const Reporter& reporter, std::string heading, const ChecksSection& checks,
                     const std::vector<UnpairedCode>& unpaired_codes, const OrderedTable& table,
+                    const KeptColumns& kept, const std::vector<std::uint32_t>& joined,
                     std::size_t& count) {
-  FindingReport report(reporter);
+  FindingReport report(reporter, std::move(heading));
   for (const UnpairedCode& code : unpaired_codes) {
     report.Add(FillMessage(kUnpairedCode, {code.code, code.page}));
   }
-  const FindingSink add = [&report](std::string_view finding) { report.Add(finding); };
-  if (checks.unwired_pins) CheckUnwiredPins(table, add);
+  const FindingSink add = [&report](std::string_view finding, std::size_t) { report.Add(finding); };
+  if (checks.unwired_pins) CheckUnwiredPins(table, kept, add);
   if (checks.wire_numbers) CheckWireNumbers(table, add);
+  if (checks.wire_number_joins) CheckWireNumberJoins(table, kept, joined, add);
   count = report.count();
   return report.Finish();
 }
@@ -142,7 +145,10 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
 
   // Findings are told only once the run has done its work.
   std::size_t findings = 0;
-  if (!ReportFindings(reporter, ChecksSectionOf(run.profile), unpaired_codes, table, findings)) {
+  std::string heading = FillMessage(
+      kFindingsOfRun, {run.services.host.LocalTime(), MessagePath(run.line.input_path)});
+  if (!ReportFindings(reporter, std::move(heading), ChecksSectionOf(run.profile), unpaired_codes,
+                      table, columns.kept, merged.joined, findings)) {
     return 1;
   }
   // The programs started next may take their time, or start another run here.

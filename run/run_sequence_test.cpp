@@ -610,7 +610,13 @@ std::string CheckRow(const std::string& senban, const std::string& page, const s
 
 std::string CheckedProfile(const std::string& checks) { return kProfile + checks; }
 
-const std::string kAllChecks = "[Checks]\nCrossReferences=1\nUnwiredPins=1\nWireNumbers=1\n";
+const std::string kAllChecks =
+    "[Checks]\nCrossReferences=1\nUnwiredPins=1\nWireNumbers=1\nWireNumberJoins=1\n";
+
+// The report file's line before a run's findings, with the fake host's time.
+std::string RunHeading(const std::string& path) {
+  return "確認 2027-01-02 03:04:05 <" + path + ">";
+}
 
 // The report file's lines, in UTF-8.
 std::vector<std::string> ReportLines(const std::string& report) {
@@ -666,13 +672,21 @@ TEST(DesignChecksRunTest, FindingsInTheReportFileAndOnStandardError) {
            CheckRow("1", "1", "S2", "U3", "1") + CheckRow("1", "1", "S2", "U4", "3"),
        {"確認：相互参照<C7,2>の相手がありません（シート<2>）。",
         "確認：相互参照<C6,1>の相手がありません（シート<1>）。"}},
+      {"single pins joined by a wire number alone, after the nets of several",
+       CheckRow("_", "2", "S7", "U7", "2") + CheckRow("W1", "1", "S1", "U1", "1") +
+           CheckRow("W2", "1", "S1", "U2", "3") + CheckRow("_", "1", "S6", "U6", "1"),
+       {"確認：ネット<S1>に複数の線番<W1>,<W2>があります。",
+        "確認：線番<_>だけでピンをつなぎました：<U6>-<1>（シート<1>）、<U7>-<2>（シート<2>）。"}},
   };
   for (const Case& c : cases) {
     Fixture f;
     f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kAllChecks);
     f.disk.files["/w/pins.txt"] = header + c.rows;
     EXPECT_EQ(f.Run({"/w/pins.txt"}), 0) << c.name;
-    EXPECT_EQ(ReportLines(f.disk.files["/w/FROMTO.LOG"]), c.expected) << c.name;
+    std::vector<std::string> report = c.expected;
+    if (!report.empty()) report.insert(report.begin(), RunHeading("/w/pins.txt"));
+    EXPECT_EQ(ReportLines(f.disk.files["/w/FROMTO.LOG"]), report) << c.name;
+    // The heading is the report file's alone.
     std::vector<std::string> told;
     for (const std::string& finding : f.host.findings) told.push_back(ShiftJisToUtf8(finding));
     for (std::string& line : told) line.pop_back();  // the LF
@@ -687,6 +701,21 @@ TEST(DesignChecksRunTest, FindingsInTheReportFileAndOnStandardError) {
     EXPECT_EQ(plain.disk.files["/w/FROMTO.LOG"], "") << c.name;
     EXPECT_TRUE(plain.host.findings.empty()) << c.name;
   }
+}
+
+TEST(DesignChecksRunTest, EachRunsFindingsUnderAHeadingOfItsOwn) {
+  Fixture f;
+  f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kAllChecks);
+  f.disk.files["/w/pins.txt"] += CheckRow("1", "2", "S9", "U9", "1");
+  const std::string pin_list = f.disk.files["/w/pins.txt"];
+  EXPECT_EQ(f.Run({"/w/pins.txt"}), 0);
+  f.disk.files["/w/pins.txt"] = pin_list;
+  f.host.local_time = "2027-12-31 23:59:59";
+  EXPECT_EQ(f.Run({"-n", "/w/pins.txt"}), 0);
+  const std::string finding = "確認：ピン<U9>-<1>（シート<2>）に配線がありません。";
+  EXPECT_EQ(ReportLines(f.disk.files["/w/FROMTO.LOG"]),
+            (std::vector<std::string>{RunHeading("/w/pins.txt"), finding,
+                                      "確認 2027-12-31 23:59:59 </w/pins.txt>", finding}));
 }
 
 TEST(DesignChecksRunTest, ViewerAlsoShowsTheReportWhenThereAreFindings) {

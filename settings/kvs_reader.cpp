@@ -56,7 +56,7 @@ bool IsPlainFileName(std::string_view name) {
   return true;
 }
 
-enum class Section { kNone, kFiles, kHeader, kInput, kOutput, kColumns, kChecks };
+enum class Section { kNone, kFiles, kHeader, kInput, kOutput, kColumns, kChecks, kPicture };
 
 struct Reading {
   Section section = Section::kNone;
@@ -70,6 +70,9 @@ struct Reading {
   bool has_cross_references = false;
   bool has_unwired_pins = false;
   bool has_wire_numbers = false;
+  bool has_wire_number_joins = false;
+  bool has_picture_write = false;
+  bool has_picture_open = false;
 };
 
 bool EnterSection(std::string_view name, Reading& reading) {
@@ -84,6 +87,8 @@ bool EnterSection(std::string_view name, Reading& reading) {
     reading.section = Section::kOutput;
   } else if (EqualsIgnoringAsciiCase(name, "Checks")) {
     reading.section = Section::kChecks;
+  } else if (EqualsIgnoringAsciiCase(name, "Picture")) {
+    reading.section = Section::kPicture;
   } else if (name.size() > kColumnsPrefix.size() &&
              EqualsIgnoringAsciiCase(name.substr(0, kColumnsPrefix.size()), kColumnsPrefix) &&
              ParseKind(name.substr(kColumnsPrefix.size()), reading.columns_kind)) {
@@ -165,6 +170,18 @@ bool ApplyKey(std::string_view key, std::string_view value, Reading& reading,
       }
       if (is("WireNumbers")) {
         return SetOnce(reading.has_wire_numbers) && ParseFlag(value, profile.checks.wire_numbers);
+      }
+      if (is("WireNumberJoins")) {
+        return SetOnce(reading.has_wire_number_joins) &&
+               ParseFlag(value, profile.checks.wire_number_joins);
+      }
+      return false;
+    case Section::kPicture:
+      if (is("Write")) {
+        return SetOnce(reading.has_picture_write) && ParseFlag(value, profile.picture.write);
+      }
+      if (is("Open")) {
+        return SetOnce(reading.has_picture_open) && ParseFlag(value, profile.picture.open);
       }
       return false;
     case Section::kColumns:

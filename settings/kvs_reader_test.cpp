@@ -279,6 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FilesThen("[Checks]\nWireNumbers=0\n[checks]\nwirenumbers=1\n"), 7,
                     "wirenumbers=1"},
         BadLineCase{"ChecksUnknownKey", FilesThen("[Checks]\nEverything=1\n"), 5, "Everything=1"},
+        BadLineCase{"PictureBadValue", FilesThen("[Picture]\nWrite=2\n"), 5, "Write=2"},
+        BadLineCase{"PictureKeyTwice", FilesThen("[Picture]\nOpen=0\n[picture]\nopen=1\n"), 7,
+                    "open=1"},
+        BadLineCase{"PictureCheckKey", FilesThen("[Picture]\nWireNumbers=1\n"), 5, "WireNumbers=1"},
         BadLineCase{"ShiftJisLineText", "[Header]\n\x83\x89\x83\x43\x83\x93\n", 2,
                     "\x83\x89\x83\x43\x83\x93"}),
     [](const testing::TestParamInfo<BadLineCase>& param) { return param.param.name; });
@@ -286,20 +290,39 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KvsReaderTest, ChecksAreOffUnlessTurnedOn) {
   struct Case {
     std::string body;
-    bool cross_references, unwired_pins, wire_numbers;
+    bool cross_references, unwired_pins, wire_numbers, wire_number_joins;
   };
   const Case cases[] = {
-      {"", false, false, false},
-      {"[Checks]\n", false, false, false},
-      {"[Checks]\nCrossReferences=1\nUnwiredPins=0\n", true, false, false},
-      {"[CHECKS]\nunwiredpins=1\nWireNumbers=1\n", false, true, true},
-      {"[Checks]\nCrossReferences=1\nUnwiredPins=1\nWireNumbers=1\n", true, true, true},
+      {"", false, false, false, false},
+      {"[Checks]\n", false, false, false, false},
+      {"[Checks]\nCrossReferences=1\nUnwiredPins=0\n", true, false, false, false},
+      {"[CHECKS]\nunwiredpins=1\nWireNumbers=1\n", false, true, true, false},
+      {"[Checks]\nCrossReferences=1\nUnwiredPins=1\nWireNumbers=1\n", true, true, true, false},
+      {"[Checks]\nwirenumberjoins=1\n", false, false, false, true},
   };
   for (const Case& c : cases) {
     const ChecksSection checks = ChecksSectionOf(ParseValid(c.body));
     EXPECT_EQ(checks.cross_references, c.cross_references) << c.body;
     EXPECT_EQ(checks.unwired_pins, c.unwired_pins) << c.body;
     EXPECT_EQ(checks.wire_numbers, c.wire_numbers) << c.body;
+    EXPECT_EQ(checks.wire_number_joins, c.wire_number_joins) << c.body;
+  }
+}
+
+TEST(KvsReaderTest, PictureIsOffUnlessTurnedOn) {
+  struct Case {
+    std::string body;
+    bool write, open;
+  };
+  const Case cases[] = {
+      {"", false, false},
+      {"[Picture]\nWrite=1\n", true, false},
+      {"[PICTURE]\nwrite=0\nOPEN=1\n", false, true},
+  };
+  for (const Case& c : cases) {
+    const PictureSection picture = PictureSectionOf(ParseValid(c.body));
+    EXPECT_EQ(picture.write, c.write) << c.body;
+    EXPECT_EQ(picture.open, c.open) << c.body;
   }
 }
 

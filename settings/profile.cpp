@@ -12,6 +12,7 @@ const HeaderSection& HeaderSectionOf(const SettingsProfile& profile) { return pr
 const ColumnList& InputColumnList(const SettingsProfile& profile) { return profile.input_columns; }
 const OutputSection& OutputSectionOf(const SettingsProfile& profile) { return profile.output; }
 const ChecksSection& ChecksSectionOf(const SettingsProfile& profile) { return profile.checks; }
+const PictureSection& PictureSectionOf(const SettingsProfile& profile) { return profile.picture; }
 
 int HeaderLineCount(const HeaderSection& header) { return static_cast<int>(header.lines.size()); }
 const std::string& HeaderLine(const HeaderSection& header, int index) {

@@ -30,9 +30,16 @@ struct OutputSection {
 
 // The design checks a run reports; all off unless the profile turns them on.
 struct ChecksSection {
-  bool cross_references = false;  // codes collected on one sub-net only
-  bool unwired_pins = false;      // nets of one pin, pins without a sub-net
-  bool wire_numbers = false;      // nets with more than one wire number
+  bool cross_references = false;   // codes collected on one sub-net only
+  bool unwired_pins = false;       // nets of one pin, pins without a sub-net
+  bool wire_numbers = false;       // nets with more than one wire number
+  bool wire_number_joins = false;  // single pins joined by their wire number alone
+};
+
+// The picture of the From-To list beside it; none unless the profile asks.
+struct PictureSection {
+  bool write = false;
+  bool open = false;  // in the browser, when the result is shown
 };
 
 struct SettingsProfile {
@@ -42,6 +49,7 @@ struct SettingsProfile {
   ColumnList input_columns;
   OutputSection output;
   ChecksSection checks;
+  PictureSection picture;
 };
 
 // The work file's base name (".tmp" is appended) and the report file's name.
@@ -52,6 +60,7 @@ const HeaderSection& HeaderSectionOf(const SettingsProfile& profile);
 const ColumnList& InputColumnList(const SettingsProfile& profile);
 const OutputSection& OutputSectionOf(const SettingsProfile& profile);
 const ChecksSection& ChecksSectionOf(const SettingsProfile& profile);
+const PictureSection& PictureSectionOf(const SettingsProfile& profile);
 
 int HeaderLineCount(const HeaderSection& header);
 const std::string& HeaderLine(const HeaderSection& header, int index);

@@ -22,6 +22,13 @@ compare_file() { # expected actual label
   diff <(od -An -tx1 -v "$1") <(od -An -tx1 -v "$2") | head -40 || true
 }
 
+# untimed FILE: FILE with the time of each run's heading in the report file
+# (確認 YYYY-MM-DD hh:mm:ss <PATH>, Shift-JIS) as @TIME@, which expected files
+# hold in its place: a case cannot know when it runs.
+untimed() {
+  LC_ALL=C sed -E 's/^(\x8am\x94F )[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}( <)/\1@TIME@\2/' "$1"
+}
+
 # compare_expected CASE_DIR WORK DIR SCRATCH [SKIP]: each file of
 # CASE_DIR/expected but SKIP, with @DIR@ as DIR, must be in WORK with exactly
 # its bytes. SCRATCH is a folder for the runner's own files.
@@ -36,7 +43,8 @@ compare_expected() {
       continue
     fi
     subst "$dir" "$case_dir/expected/$rel" >"$scratch/expected.bytes"
-    compare_file "$scratch/expected.bytes" "$work/$rel" "$rel"
+    untimed "$work/$rel" >"$scratch/actual.bytes"
+    compare_file "$scratch/expected.bytes" "$scratch/actual.bytes" "$rel"
   done < <(cd "$case_dir/expected" && find . -type f -print0 | sort -z)
 }
 

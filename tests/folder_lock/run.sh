@@ -141,7 +141,7 @@ for list in a b; do
   (cd "$root/ref_$list" && start "ref_$list" "$fromto" "$list.txt" && wait "$started")
   [ "$(finish "ref_$list")" = 0 ] || fail "$list.txt alone: exit code $(cat "$root/ref_$list.status")"
   cp "$root/ref_$list/$list.txt" "$root/$list.converted"
-  cp "$root/ref_$list/FROMTO.LOG" "$root/$list.log"
+  untimed "$root/ref_$list/FROMTO.LOG" >"$root/$list.log"
 done
 [ -s "$root/a.log" ] && [ -s "$root/b.log" ] || fail "the lists give no findings to tell runs apart"
 run_ms=$(cat "$root/ref_a.ms")
@@ -176,7 +176,7 @@ case $scenario in
       done
       cat "$root/a.log" "$root/b.log" >"$root/ab.log"
       cat "$root/b.log" "$root/a.log" >"$root/ba.log"
-      cmp -s FROMTO.LOG "$root/ab.log" || cmp -s FROMTO.LOG "$root/ba.log" ||
+      cmp -s <(untimed FROMTO.LOG) "$root/ab.log" || cmp -s <(untimed FROMTO.LOG) "$root/ba.log" ||
         fail "round $round: the report is not both runs' findings, one after the other"
       for left in FROMTO.tmp a.txt.cnv b.txt.cnv; do [ ! -e "$left" ] || fail "round $round: $left left"; done
     done
@@ -197,7 +197,7 @@ case $scenario in
       expect_messages "s$round$converted"
       expect_messages "s$round$refused" "$(already_converted a.txt)"$'\n'
       cmp -s a.txt "$root/a.converted" || fail "round $round: a.txt is not its From-To list"
-      cmp -s FROMTO.LOG "$root/a.log" || fail "round $round: the report holds more than one run's findings"
+      cmp -s <(untimed FROMTO.LOG) "$root/a.log" || fail "round $round: the report holds more than one run's findings"
     done
     ;;
   waits)
@@ -209,7 +209,7 @@ case $scenario in
     (($(cat "$root/waiting.ms") >= 1500)) || fail "done after $(cat "$root/waiting.ms") ms: it did not wait"
     expect_messages waiting
     cmp -s b.txt "$root/b.converted" || fail "b.txt is not its From-To list"
-    cmp -s FROMTO.LOG "$root/b.log" || fail "the report is not the run's findings"
+    cmp -s <(untimed FROMTO.LOG) "$root/b.log" || fail "the report is not the run's findings"
     wait "$holding" || true
     ;;
   killed)
