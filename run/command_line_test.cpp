@@ -177,9 +177,10 @@ TEST(CommandLineTest, VersionAndHelpOnlyAsTheWholeCommandLine) {
 
 TEST(CommandLineTest, HelpTellsSwitchesProfileLookupAndExitCodes) {
   const std::string help = InformationAskedFor({"--help"}).value();
-  for (const char* part :
-       {"Usage: fromto PINLIST", "-p PROFILE", "-e PROGRAM", "-n ", "--version", "DEDODERA",
-        "beside the fromto program", "../share/fromto", "Exit codes: 0", "1 it stopped early"}) {
+  for (const char* part : {"Usage: fromto PINLIST", "-p PROFILE", "-e PROGRAM", "-n ", "--version",
+                           "DEDODERA", "beside the fromto program", "../share/fromto",
+                           "Exit codes: 0", "1 it stopped early", "fromto -c OLD NEW [-p PROFILE]",
+                           "--compare OLD NEW", "0 the same wires, 1 differences, 2 trouble"}) {
     EXPECT_NE(help.find(part), std::string::npos) << part;
   }
   // It fits a terminal.
@@ -206,4 +207,68 @@ TEST(CommandLineTest, TailAfterTheProgramName) {
       {"C:\\\x83\x5c\\fromto.exe \x83\x5c.txt", "\x83\x5c.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(CommandLineTail(c.line), c.tail) << c.line;
+}
+
+TEST(CommandLineTest, CompareAskedFor) {
+  struct Case {
+    const SystemRules* rules;
+    std::vector<std::string> args;
+    bool compare;
+    std::vector<std::string> list_paths;
+    std::string stray_path = "";
+    std::string profile_name = "DEDODERA";
+    bool show_result = true;
+  };
+  const Case cases[] = {
+      {&PosixRules(), {"-c", "old.txt", "new.txt"}, true, {"old.txt", "new.txt"}},
+      {&PosixRules(), {"--compare", "old.txt", "new.txt"}, true, {"old.txt", "new.txt"}},
+      {&PosixRules(), {"-compare", "old.txt", "new.txt"}, true, {"old.txt", "new.txt"}},
+      {&PosixRules(), {"-c", "old.txt"}, true, {"old.txt"}},
+      {&PosixRules(), {"-c"}, true, {}},
+      {&PosixRules(), {"new.txt", "-c"}, true, {}, "new.txt"},
+      {&PosixRules(), {"-c", "a", "b", "c"}, true, {"a", "b"}, "c"},
+      {&PosixRules(), {"-p", "MINE", "-c", "a", "b"}, true, {"a", "b"}, "", "MINE"},
+      {&PosixRules(), {"-c", "a", "b", "-p", "MINE", "-n"}, true, {"a", "b"}, "", "MINE", false},
+      // The two after the switch are the lists, whatever they begin with.
+      {&PosixRules(), {"-c", "-n", "-p"}, true, {"-n", "-p"}},
+      // Each of these is a conversion, as it always was.
+      {&PosixRules(), {"-p", "-c", "pins.txt"}, false, {}},
+      {&PosixRules(), {"-C", "old.txt", "new.txt"}, false, {}},
+      {&PosixRules(), {"/c", "old.txt", "new.txt"}, false, {}},
+      {&PosixRules(), {"pins.txt"}, false, {}},
+      {&PosixRules(), {}, false, {}},
+      // Windows: quoted paths with blanks arrive whole, as the system splits them.
+      {&WindowsRules(),
+       {"/c", "C:\\a b\\old.txt", "\"C:\\a b\\new.txt\"", "/n"},
+       true,
+       {"C:\\a b\\old.txt", "C:\\a b\\new.txt"},
+       "",
+       "DEDODERA",
+       false},
+      {&WindowsRules(), {"/compare", "old.txt", "new.txt"}, true, {"old.txt", "new.txt"}},
+      {&WindowsRules(), {"-c", "old.txt", "new.txt"}, false, {}},
+      {&WindowsRules(), {"--compare", "old.txt", "new.txt"}, false, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string what = ::testing::PrintToString(c.args);
+    const std::optional<CommandLine> line = CompareAskedFor(*c.rules, c.args);
+    ASSERT_EQ(line.has_value(), c.compare) << what;
+    if (!line) continue;
+    EXPECT_EQ(line->mode, RunMode::kCompare) << what;
+    EXPECT_EQ(line->list_paths, c.list_paths) << what;
+    EXPECT_EQ(line->input_path, c.stray_path) << what;
+    EXPECT_EQ(line->profile_name, c.profile_name) << what;
+    EXPECT_EQ(line->show_result, c.show_result) << what;
+  }
+}
+
+// Whatever else the command line holds, a compare's lists are never converted.
+TEST(CommandLineTest, CompareIsNeverAConversion) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-c", "old.txt", "new.txt"},
+        std::vector<std::string>{"new.txt", "-c"}, std::vector<std::string>{"--compare"}}) {
+    Parsed parsed = Parse(PosixRules(), {"old.txt", "new.txt"}, "new.txt", args);
+    EXPECT_FALSE(parsed.ok) << ::testing::PrintToString(args);
+    EXPECT_TRUE(parsed.messages.empty()) << ::testing::PrintToString(args);
+  }
 }

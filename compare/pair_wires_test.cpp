@@ -1,0 +1,126 @@
+#include "compare/pair_wires.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compare/compare_test_support.h"
+#include "platform/disk_fake.h"
+
+namespace {
+
+WireList ListOf(const ListShape& shape, const std::string& text) {
+  FakeDisk disk;
+  disk.files["/w/list.txt"] = text;
+  ListRead read = ReadWireList(disk, "/w/list.txt", shape);
+  EXPECT_TRUE(read.list.has_value()) << read.message;
+  return read.list.value_or(WireList{});
+}
+
+// Each change as "-O" (removed), "+N" (added) or "~O>N" (changed), O and N
+// the wires' places in their lists from 1.
+std::vector<std::string> Changes(const Comparison& comparison) {
+  std::vector<std::string> changes;
+  for (const WireChange& c : comparison.changes) {
+    const std::string old_place = std::to_string(c.old_wire + 1);
+    const std::string new_place = std::to_string(c.new_wire + 1);
+    switch (c.change) {
+      case Change::kRemoved:
+        changes.push_back("-" + old_place);
+        break;
+      case Change::kAdded:
+        changes.push_back("+" + new_place);
+        break;
+      case Change::kChanged:
+        changes.push_back("~" + old_place + ">" + new_place);
+        break;
+    }
+  }
+  return changes;
+}
+
+TEST(CompareWiresTest, PairsWiresByTheirEnds) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> old_wires;
+    std::vector<std::string> new_wires;
+    std::vector<std::string> changes;
+    int new_first_number = 1;
+  };
+  const std::vector<std::string> three = {"W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1", "W2 TB1 3 LP1 4"};
+  const Case cases[] = {
+      {"identical", three, three, {}},
+      {"shuffled", three, {"W2 TB1 3 LP1 4", "W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1"}, {}},
+      {"ends swapped", three, {"W1 MC1 2 CB1 1", "W1 RY1 A1 MC1 2", "W2 LP1 4 TB1 3"}, {}},
+      {"renumbered", three, three, {}, 101},
+      {"added",
+       three,
+       {"W1 CB1 1 MC1 2", "W3 LP1 4 LP2 1", "W1 MC1 2 RY1 A1", "W2 TB1 3 LP1 4"},
+       {"+2"}},
+      {"removed", three, {"W1 CB1 1 MC1 2", "W2 TB1 3 LP1 4"}, {"-2"}},
+      {"wire number changed",
+       three,
+       {"W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1", "W9 TB1 3 LP1 4"},
+       {"~3>3"}},
+      {"pin renamed", three, {"W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A2", "W2 TB1 3 LP1 4"}, {"-2", "+2"}},
+      {"repeated wires", {"W1 A 1 B 1", "W1 A 1 B 1"}, {"W1 A 1 B 1", "W2 A 1 B 1"}, {"~2>2"}},
+      {"repeated wires in another order",
+       {"W1 A 1 B 1", "W2 A 1 B 1"},
+       {"W2 B 1 A 1", "W1 A 1 B 1"},
+       {}},
+      // The same wires pair first; of the rest, first with first.
+      {"same ends, some the same",
+       {"W1 A 1 B 1", "W2 A 1 B 1", "W3 A 1 B 1"},
+       {"W3 A 1 B 1", "W1 A 1 B 1", "W4 A 1 B 1", "W5 A 1 B 1"},
+       {"~2>3", "+4"}},
+      // Removed ones first, in the old order; then the new list's order.
+      {"order of the report",
+       {"W1 A 1 B 1", "W2 C 1 D 1", "W3 E 1 F 1", "W4 G 1 H 1"},
+       {"W5 X 1 Y 1", "W9 E 1 F 1", "W1 A 1 B 1", "W8 C 1 D 1"},
+       {"-4", "+1", "~3>2", "~2>4"}},
+      // Values are told apart where they end, not only by their bytes.
+      {"values that run together", {"W1 AB 1 C 1"}, {"W1 A B1 C 1"}, {"-1", "+1"}},
+      {"Shift-JIS texts", {"線番1 端子台 ソ 表示灯 1"}, {"線番2 表示灯 1 端子台 ソ"}, {"~1>1"}},
+      {"empty old list", {}, {"W1 A 1 B 1"}, {"+1"}},
+      {"empty new list", {"W1 A 1 B 1"}, {}, {"-1"}},
+      {"both empty", {}, {}, {}},
+  };
+  const ListShape shape = ListShapeOf(ProfileOf(kDefaultKvs));
+  for (const Case& c : cases) {
+    const WireList old_list = ListOf(shape, DefaultList(c.old_wires));
+    const WireList new_list = ListOf(shape, DefaultList(c.new_wires, c.new_first_number));
+    const Comparison comparison = CompareWires(old_list, new_list);
+    EXPECT_EQ(Changes(comparison), c.changes) << c.what;
+    std::size_t removed = 0, added = 0, changed = 0;
+    for (const std::string& change : c.changes) {
+      (change[0] == '-' ? removed : change[0] == '+' ? added : changed) += 1;
+    }
+    EXPECT_EQ(comparison.removed, removed) << c.what;
+    EXPECT_EQ(comparison.added, added) << c.what;
+    EXPECT_EQ(comparison.changed, changed) << c.what;
+  }
+}
+
+// Many wires between the same ends, and many with the same hash slot's
+// neighbours: the pairing stays first with first.
+TEST(CompareWiresTest, ManyWiresBetweenTheSameEnds) {
+  std::vector<std::string> old_wires, new_wires;
+  for (int i = 0; i < 3000; ++i) old_wires.push_back("W" + std::to_string(i % 7) + " A 1 B 1");
+  for (int i = 0; i < 3000; ++i) {
+    new_wires.push_back("W" + std::to_string(i % 7 == 6 ? 8 : i % 7) + " B 1 A 1");
+  }
+  const ListShape shape = ListShapeOf(ProfileOf(kDefaultKvs));
+  const Comparison comparison =
+      CompareWires(ListOf(shape, DefaultList(old_wires)), ListOf(shape, DefaultList(new_wires)));
+  EXPECT_EQ(comparison.removed, 0u);
+  EXPECT_EQ(comparison.added, 0u);
+  ASSERT_EQ(comparison.changed, 3000u / 7);
+  // The old W6 wires, in order, became the new W8 wires, in order.
+  for (std::size_t k = 0; k < comparison.changes.size(); ++k) {
+    EXPECT_EQ(comparison.changes[k].old_wire, 7 * k + 6);
+    EXPECT_EQ(comparison.changes[k].new_wire, 7 * k + 6);
+  }
+}
+
+}  // namespace

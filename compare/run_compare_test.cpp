@@ -1,0 +1,301 @@
+#include "compare/run_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compare/compare_messages.h"
+#include "compare/compare_test_support.h"
+#include "platform/disk_fake.h"
+#include "platform/encoding.h"
+#include "platform/host_fake.h"
+#include "report/message.h"
+
+namespace {
+
+const std::string kOld = "/w/old.txt";
+const std::string kNew = "/w/new.txt";
+const std::string kReportFile = "/w/new.txt.diff.txt";
+
+const std::vector<std::string> kOldWires = {"W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1", "W2 TB1 3 LP1 4"};
+// The second wire removed, the third changed, one added.
+const std::vector<std::string> kNewWires = {"W1 MC1 2 CB1 1", "W3 LP1 4 LP2 1", "W9 TB1 3 LP1 4"};
+
+struct Compared {
+  int exit_code;
+  std::string console;  // what a console was given
+  std::vector<std::string> messages;
+  std::vector<std::string> viewed;
+};
+
+class RunCompareTest : public ::testing::Test {
+ protected:
+  RunCompareTest() {
+    disk.folders.insert("/w");
+    disk.files["/prog/DEDODERA.kvs"] = std::string(kDefaultKvs);
+    disk.files[kOld] = DefaultList(kOldWires);
+    disk.files[kNew] = DefaultList(kNewWires);
+    line.mode = RunMode::kCompare;
+    line.list_paths = {kOld, kNew};
+  }
+
+  // Without a console the report goes into a file, as on Windows.
+  Compared Run(bool with_console) {
+    FakeHost host;
+    Compared compared;
+    ConsoleOutput console;
+    if (with_console) {
+      console = [&](std::string_view text) {
+        compared.console += text;
+        return console_works;
+      };
+    }
+    compared.exit_code = RunCompare(Services{disk, host, PosixRules()}, line, console);
+    compared.messages = host.messages;
+    compared.viewed = host.viewed;
+    return compared;
+  }
+
+  FakeDisk disk;
+  CommandLine line;
+  bool console_works = true;
+};
+
+// The report's rows: each cell quoted and followed by a tab.
+std::string Cells(const std::vector<std::string>& cells) { return Utf8ToShiftJis(Row(cells)); }
+
+const std::string kReport = "- " + Cells({"0002", "W1", "MC1", "2", "RY1", "A1"}) + "\n" + "+ " +
+                            Cells({"0002", "W3", "LP1", "4", "LP2", "1"}) + "\n" + "~ " +
+                            Cells({"0003", "W2", "TB1", "3", "LP1", "4"}) + "\n" + "> " +
+                            Cells({"0003", "W9", "TB1", "3", "LP1", "4"}) + "\n" +
+                            Utf8ToShiftJis("比較：削除<1>、追加<1>、変更<1>\n");
+
+std::string WithCrLf(const std::string& text) {
+  std::string crlf;
+  for (char byte : text) {
+    if (byte == '\n') crlf += '\r';
+    crlf += byte;
+  }
+  return crlf;
+}
+
+TEST_F(RunCompareTest, OnAConsole) {
+  const std::map<std::string, std::string> before = disk.files;
+  Compared compared = Run(/*with_console=*/true);
+  EXPECT_EQ(compared.exit_code, kCompareDiffers);
+  EXPECT_EQ(compared.console, kReport);
+  EXPECT_TRUE(compared.messages.empty());
+  EXPECT_TRUE(compared.viewed.empty());
+  EXPECT_EQ(disk.files, before);
+
+  disk.files[kNew] = DefaultList(kOldWires, 7);
+  compared = Run(/*with_console=*/true);
+  EXPECT_EQ(compared.exit_code, kCompareSame);
+  EXPECT_EQ(compared.console, Utf8ToShiftJis("比較：削除<0>、追加<0>、変更<0>\n"));
+}
+
+TEST_F(RunCompareTest, InAFileBesideTheNewList) {
+  disk.files[kReportFile] = "an earlier report";
+  Compared compared = Run(/*with_console=*/false);
+  EXPECT_EQ(compared.exit_code, kCompareDiffers);
+  EXPECT_EQ(compared.console, "");
+  EXPECT_TRUE(compared.messages.empty());
+  EXPECT_EQ(disk.files[kReportFile], WithCrLf(kReport));
+  EXPECT_EQ(compared.viewed, std::vector<std::string>{kReportFile});
+  EXPECT_FALSE(disk.Exists(kReportFile + ".tmp"));
+
+  // /n: no viewer; the same lists give a report of the summary alone.
+  line.show_result = false;
+  disk.files[kNew] = disk.files[kOld];
+  compared = Run(/*with_console=*/false);
+  EXPECT_EQ(compared.exit_code, kCompareSame);
+  EXPECT_TRUE(compared.viewed.empty());
+  EXPECT_EQ(disk.files[kReportFile], Utf8ToShiftJis("比較：削除<0>、追加<0>、変更<0>\r\n"));
+}
+
+// Any trouble: its message, exit code 2, nothing written, nothing shown.
+TEST_F(RunCompareTest, TroubleWritesNothing) {
+  const std::string no_ends_kvs =
+      "[Files]\nWorkFile=W\nReportFile=R\n[Input]\nColumn=PINNO\nColumn=SYMBOL\n"
+      "[Output]\nGroup=2\nGroup=3\n[Columns.2]\nColumn=PINNO\n[Columns.3]\nColumn=SYMBOL\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> list_paths;
+    std::string stray_path;
+    std::string profile_name;
+    std::map<std::string, std::string> files;  // replacing the disk's
+    DiskOp failing;
+    std::string failing_path;
+    std::string message;
+  };
+  const std::string pin_list =
+      "FROM-TO LIST\r\n\"SENBAN\"\t\"PAGE\"\t\"SUBNET\"\t\"LOC_X\"\t\"LOC_Y\"\t\"SYMHANDLE\"\t"
+      "\"PINNO\"\t\"IDENT\"\t\"BRANCHNO\"\t\"BRANCHINDEX\"\t\"NX_REF_CODE\"\t\"SYMBOL\"\r\n";
+  const Case cases[] = {
+      {"one path",
+       {kOld},
+       "",
+       "DEDODERA",
+       {},
+       DiskOp::kLock,
+       "",
+       std::string(kCompareNeedsTwoLists)},
+      {"no path", {}, "", "DEDODERA", {}, DiskOp::kLock, "", std::string(kCompareNeedsTwoLists)},
+      {"a third path",
+       {kOld, kNew},
+       "/w/other.txt",
+       "DEDODERA",
+       {},
+       DiskOp::kLock,
+       "",
+       std::string(kCompareNeedsTwoLists)},
+      {"old list missing",
+       {"/w/none.txt", kNew},
+       "",
+       "DEDODERA",
+       {},
+       DiskOp::kLock,
+       "",
+       FillMessage(kInputPathNotFound, {"/w/none.txt"})},
+      {"new list a pin list",
+       {kOld, kNew},
+       "",
+       "DEDODERA",
+       {{kNew, pin_list}},
+       DiskOp::kLock,
+       "",
+       FillMessage(kListIsPinList, {kNew, "2"})},
+      {"old list of another profile",
+       {kOld, kNew},
+       "",
+       "DEDODERA",
+       {{kOld, "FROM-TO LIST\r\n\"Wire\"\t\"From\"\t\"To\"\t\r\n"}},
+       DiskOp::kLock,
+       "",
+       FillMessage(kListTitleRowDiffers, {kOld, "2"})},
+      {"profile missing",
+       {kOld, kNew},
+       "",
+       "NONE",
+       {},
+       DiskOp::kLock,
+       "",
+       FillMessage(kProfileNotFound, {"/prog/NONE.kvs"})},
+      {"profile unreadable",
+       {kOld, kNew},
+       "",
+       "DEDODERA",
+       {},
+       DiskOp::kOpenRead,
+       "/prog/DEDODERA.kvs",
+       FillMessage(kProfileUnreadable, {"/prog/DEDODERA.kvs"})},
+      {"no column on both sides",
+       {kOld, kNew},
+       "",
+       "NOENDS",
+       {{"/prog/NOENDS.kvs", no_ends_kvs}},
+       DiskOp::kLock,
+       "",
+       FillMessage(kCompareNoEnds, {"NOENDS"})},
+      {"the report would be the old list",
+       {kReportFile, kNew},
+       "",
+       "DEDODERA",
+       {{kReportFile, DefaultList(kOldWires)}},
+       DiskOp::kLock,
+       "",
+       FillMessage(kSameAsInput, {kReportFile})},
+  };
+  for (const Case& c : cases) {
+    for (bool with_console : {true, false}) {
+      for (const auto& [path, text] : c.files) disk.files[path] = text;
+      line.list_paths = c.list_paths;
+      line.input_path = c.stray_path;
+      line.profile_name = c.profile_name;
+      disk.fail = [&c](DiskOp op, const std::string& path) {
+        return op == c.failing && path == c.failing_path;
+      };
+      const std::map<std::string, std::string> before = disk.files;
+      const Compared compared = Run(with_console);
+      if (with_console && c.message == FillMessage(kSameAsInput, {kReportFile})) {
+        // On a console no report file is written: the lists are compared.
+        EXPECT_EQ(compared.exit_code, kCompareDiffers) << c.what;
+      } else {
+        EXPECT_EQ(compared.exit_code, kCompareTrouble) << c.what;
+        EXPECT_EQ(compared.messages, std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(compared.console, "") << c.what;
+      }
+      EXPECT_EQ(disk.files, before) << c.what;
+      EXPECT_TRUE(compared.viewed.empty()) << c.what;
+      disk.fail = nullptr;
+      for (const auto& [path, text] : c.files) disk.files.erase(path);
+      disk.files[kOld] = DefaultList(kOldWires);
+      disk.files[kNew] = DefaultList(kNewWires);
+    }
+  }
+}
+
+// A report file that cannot be written whole leaves the earlier one as it was.
+TEST_F(RunCompareTest, ReportFileWrittenWholeOrNotAtAll) {
+  const std::string temporary = kReportFile + ".tmp";
+  struct Case {
+    DiskOp op;
+    std::string message;
+  };
+  const Case cases[] = {
+      {DiskOp::kOpenWrite, FillMessage(kCannotWrite, {kReportFile})},
+      {DiskOp::kWrite, FillMessage(kCannotWrite, {kReportFile})},
+      {DiskOp::kSync, FillMessage(kCannotWrite, {kReportFile})},
+      {DiskOp::kClose, FillMessage(kCannotWrite, {kReportFile})},
+      {DiskOp::kReplace, FillMessage(kCannotReplace, {kReportFile})},
+  };
+  for (const Case& c : cases) {
+    disk.files[kReportFile] = "an earlier report";
+    disk.fail = [&c, &temporary](DiskOp op, const std::string& path) {
+      return op == c.op && path == temporary;
+    };
+    const Compared compared = Run(/*with_console=*/false);
+    EXPECT_EQ(compared.exit_code, kCompareTrouble) << static_cast<int>(c.op);
+    EXPECT_EQ(compared.messages, std::vector<std::string>{c.message}) << static_cast<int>(c.op);
+    EXPECT_EQ(disk.files[kReportFile], "an earlier report") << static_cast<int>(c.op);
+    EXPECT_FALSE(disk.Exists(temporary)) << static_cast<int>(c.op);
+    EXPECT_TRUE(compared.viewed.empty()) << static_cast<int>(c.op);
+  }
+}
+
+TEST_F(RunCompareTest, ConsoleThatCannotBeWritten) {
+  console_works = false;
+  const Compared compared = Run(/*with_console=*/true);
+  EXPECT_EQ(compared.exit_code, kCompareTrouble);
+  EXPECT_EQ(compared.messages, std::vector<std::string>{std::string(kCannotWriteStandardOutput)});
+}
+
+// A long report comes in batches of whole lines.
+TEST_F(RunCompareTest, LongReportInWholeLines) {
+  std::vector<std::string> old_wires, new_wires;
+  for (int i = 0; i < 5000; ++i) {
+    old_wires.push_back("W" + std::to_string(i) + " 端子台 " + std::to_string(i) + " B 1");
+  }
+  disk.files[kOld] = DefaultList(old_wires);
+  disk.files[kNew] = DefaultList({});
+  FakeHost host;
+  std::vector<std::string> batches;
+  const ConsoleOutput console = [&batches](std::string_view text) {
+    batches.emplace_back(text);
+    return true;
+  };
+  EXPECT_EQ(RunCompare(Services{disk, host, PosixRules()}, line, console), kCompareDiffers);
+  ASSERT_GT(batches.size(), 1u);
+  std::size_t lines = 0;
+  for (const std::string& batch : batches) {
+    EXPECT_EQ(batch.back(), '\n');
+    lines += static_cast<std::size_t>(std::count(batch.begin(), batch.end(), '\n'));
+  }
+  EXPECT_EQ(lines, 5001u);
+  EXPECT_EQ(batches.back().substr(batches.back().rfind('\n', batches.back().size() - 2) + 1),
+            Utf8ToShiftJis("比較：削除<5000>、追加<0>、変更<0>\n"));
+}
+
+}  // namespace
