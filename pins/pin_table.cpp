@@ -101,27 +101,9 @@ class DistinctTexts {
     }
   }
   std::vector<std::string_view> TakeTexts() { return std::move(texts_); }
-  std::size_t size() const { return texts_.size(); }
-
-  // Room for `count` texts in all, made at once rather than doubling to it.
-  void Reserve(std::size_t count) {
-    std::size_t slots = std::max<std::size_t>(1024, slots_.size());
-    while (slots < 2 * count) slots *= 2;
-    if (slots > slots_.size()) GrowTo(slots);
-    texts_.reserve(count);
-  }
-
-  // Whether the slots outgrow the caches, so that fetching them early pays.
-  bool large() const { return slots_.size() >= kLargeSlots; }
-  // Asks for the slot where a lookup of `text` begins, ahead of the lookup.
-  void Prefetch(std::string_view text) const {
-    if (!slots_.empty())
-      __builtin_prefetch(&slots_[HashOf(text, ShortTextKey(text)) & (slots_.size() - 1)]);
-  }
 
  private:
   static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
-  static constexpr std::size_t kLargeSlots = std::size_t{1} << 16;
   struct Slot {
     std::uint32_t id = kFree;
     std::uint32_t hash = 0;
@@ -137,9 +119,8 @@ class DistinctTexts {
     return static_cast<std::uint32_t>((mixed * 0xC2B2AE3D27D4EB4Fu) >> 32);
   }
 
-  void Grow() { GrowTo(std::max<std::size_t>(1024, 2 * slots_.size())); }
-  void GrowTo(std::size_t size) {
-    std::vector<Slot> old(size);
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
@@ -157,26 +138,11 @@ class DistinctTexts {
 // Numbers the texts of the records into `ids`.
 void NumberTexts(const PinTable& table, RequiredColumn column, std::vector<std::uint32_t>& ids,
                  DistinctTexts& distinct) {
-  const std::size_t begin = 0;
-  const std::size_t end = table.records.size();
   const std::vector<PinRecord>& records = table.records;
-  // The slots of texts some records ahead are fetched early, so that the
-  // misses of a large table overlap.
-  constexpr std::size_t kAhead = 8;
-  // Once a stretch of records has shown how many distinct texts the column
-  // holds, the slots grow at once to half the range's share (repeats come
-  // more often as the range goes on); no more doublings up to there.
-  constexpr std::size_t kSample = std::size_t{1} << 16;
-  for (std::size_t i = begin; i < end; ++i) {
-    if (i == begin + kSample) {
-      distinct.Reserve(distinct.size() * ((end - begin) / kSample + 1) / 2);
-    }
-    if (distinct.large() && i + kAhead < end) {
-      distinct.Prefetch(Value(table, records[i + kAhead], column));
-    }
+  for (std::size_t i = 0; i < records.size(); ++i) {
     std::string_view text = Value(table, records[i], column);
     // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
-    if (i > begin && text == Value(table, records[i - 1], column)) {
+    if (i > 0 && text == Value(table, records[i - 1], column)) {
       ids[i] = ids[i - 1];
       continue;
     }

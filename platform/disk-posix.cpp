@@ -4,16 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <future>
-#include <new>
-#include <system_error>
 #include <utility>
-#include <vector>
 
-#include "platform/background.h"
-#include "platform/disk-posix.h"
 #include "platform/disk.h"
 #include "platform/path.h"
 
@@ -79,72 +71,36 @@ class PosixReadableFile : public ReadableFile {
 
 class PosixWritableFile : public WritableFile {
  public:
-  PosixWritableFile(int fd, const PosixSyncs& syncs) : fd_(fd), syncs_(syncs) {}
+  explicit PosixWritableFile(int fd) : fd_(fd) {}
   ~PosixWritableFile() override {
-    if (fd_ < 0) return;
-    EndSyncInBackground();
-    close(fd_);
+    if (fd_ >= 0) close(fd_);
   }
 
   bool Write(std::string_view bytes) override {
     if (fd_ < 0) return false;
     while (!bytes.empty()) {
-      // A large block goes out a stretch at a time, each one synced on its own.
-      ssize_t count = write(fd_, bytes.data(), std::min(bytes.size(), syncs_.stretch));
+      ssize_t count = write(fd_, bytes.data(), bytes.size());
       if (count < 0) {
         if (errno == EINTR) continue;
         return false;
       }
       bytes.remove_prefix(static_cast<std::size_t>(count));
-      written_ += count;
-      SyncInBackground();
     }
     return true;
   }
 
-  bool Sync() override { return fd_ >= 0 && EndSyncInBackground() && syncs_.sync(fd_); }
+  bool Sync() override { return fd_ >= 0 && SyncRetrying(fd_); }
 
   bool Close() override {
     if (fd_ < 0) return false;
-    const bool synced = EndSyncInBackground();
     // Not retried on EINTR: Linux has released the descriptor already.
     int result = close(fd_);
     fd_ = -1;
-    return result == 0 && synced;
+    return result == 0;
   }
 
  private:
-  // A sync waits for every byte written since the last one to reach the disk,
-  // which takes about as long as writing them did. Syncing on another thread
-  // whenever a stretch more has been written leaves the final sync little to
-  // wait for. A failure there is the file's failure: the system reports it
-  // once, to whichever sync came first.
-  void SyncInBackground() {
-    if (written_ - synced_ < static_cast<off_t>(syncs_.stretch)) return;
-    if (syncing_.valid()) {
-      if (syncing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-      if (!syncing_.get()) sync_failed_ = true;
-    }
-    synced_ = written_;
-    try {
-      syncing_ = std::async(std::launch::async, [this] { return syncs_.sync(fd_); });
-    } catch (const std::system_error&) {
-      // Without a thread, the final sync does it all.
-    }
-  }
-
-  // False when a sync on the other thread failed.
-  bool EndSyncInBackground() {
-    if (syncing_.valid() && !syncing_.get()) sync_failed_ = true;
-    return !sync_failed_;
-  }
-
   int fd_;
-  const PosixSyncs& syncs_;
-  off_t written_ = 0;  // bytes written through this handle
-  off_t synced_ = 0;   // bytes written when the last sync on another thread began
-  std::future<bool> syncing_;
-  bool sync_failed_ = false;
 };
 
 // flock, unlike a POSIX record lock, belongs to this open file alone: a
@@ -161,10 +117,6 @@ class PosixHeldLock : public HeldLock {
 
 class PosixDisk : public Disk {
  public:
-  explicit PosixDisk(PosixSyncs syncs) : syncs_(std::move(syncs)) {
-    if (!syncs_.sync) syncs_.sync = SyncRetrying;
-  }
-
   std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override {
     int fd = OpenRegularFile(path.c_str(), O_RDONLY);
     if (fd < 0) return nullptr;
@@ -175,7 +127,7 @@ class PosixDisk : public Disk {
     int flags = O_WRONLY | O_CREAT | (mode == WriteMode::kAppend ? O_APPEND : O_TRUNC);
     int fd = OpenRegularFile(path.c_str(), flags, 0666);
     if (fd < 0) return nullptr;
-    return std::make_unique<PosixWritableFile>(fd, syncs_);
+    return std::make_unique<PosixWritableFile>(fd);
   }
 
   bool Exists(const std::string& path) override {
@@ -185,20 +137,8 @@ class PosixDisk : public Disk {
 
   bool Remove(const std::string& path) override { return unlink(path.c_str()) == 0; }
 
-  ~PosixDisk() override {
-    for (Background<int>& closing : closing_) closing.Wait();
-  }
-
   bool Replace(const std::string& from, const std::string& to) override {
-    // Releasing a large file's blocks takes a while. Held open across the
-    // rename, the file replaced is released by its close instead, which
-    // another thread does while the run goes on.
-    int replaced = OpenRegularFile(to.c_str(), O_RDONLY);
-    if (rename(from.c_str(), to.c_str()) != 0) {
-      if (replaced >= 0) close(replaced);
-      return false;
-    }
-    if (replaced >= 0) CloseLater(replaced);
+    if (rename(from.c_str(), to.c_str()) != 0) return false;
     // The rename itself is durable only once its folder is synced. It has
     // happened either way, so a folder that cannot be synced does not undo it.
     std::string folder = FolderOfPath(to, PosixRules());
@@ -237,25 +177,8 @@ class PosixDisk : public Disk {
     if (!a_exists && !b_exists && a == b) return Sameness::kSame;
     return Sameness::kDifferent;
   }
-
- private:
-  void CloseLater(int fd) {
-    try {
-      closing_.reserve(closing_.size() + 1);
-      closing_.emplace_back([fd] { return close(fd); });
-    } catch (const std::bad_alloc&) {
-      close(fd);
-    }
-  }
-
-  PosixSyncs syncs_;
-  std::vector<Background<int>> closing_;  // waited for when the disk goes
 };
 
 }  // namespace
 
-std::unique_ptr<Disk> MakePosixDisk(PosixSyncs syncs) {
-  return std::make_unique<PosixDisk>(std::move(syncs));
-}
-
-std::unique_ptr<Disk> MakeRealDisk() { return MakePosixDisk({}); }
+std::unique_ptr<Disk> MakeRealDisk() { return std::make_unique<PosixDisk>(); }
