@@ -106,9 +106,10 @@ TEST(CompareWiresTest, PairsWiresByTheirEnds) {
 // neighbours: the pairing stays first with first.
 TEST(CompareWiresTest, ManyWiresBetweenTheSameEnds) {
   std::vector<std::string> old_wires, new_wires;
-  for (int i = 0; i < 3000; ++i) old_wires.push_back("W" + std::to_string(i % 7) + " A 1 B 1");
   for (int i = 0; i < 3000; ++i) {
-    new_wires.push_back("W" + std::to_string(i % 7 == 6 ? 8 : i % 7) + " B 1 A 1");
+    old_wires.push_back(std::string("W").append(std::to_string(i % 7)).append(" A 1 B 1"));
+    new_wires.push_back(
+        std::string("W").append(std::to_string(i % 7 == 6 ? 8 : i % 7)).append(" B 1 A 1"));
   }
   const ListShape shape = ListShapeOf(ProfileOf(kDefaultKvs));
   const Comparison comparison =

@@ -276,7 +276,9 @@ TEST_F(RunCompareTest, ConsoleThatCannotBeWritten) {
 TEST_F(RunCompareTest, LongReportInWholeLines) {
   std::vector<std::string> old_wires, new_wires;
   for (int i = 0; i < 5000; ++i) {
-    old_wires.push_back("W" + std::to_string(i) + " 端子台 " + std::to_string(i) + " B 1");
+    const std::string number = std::to_string(i);
+    old_wires.push_back(
+        std::string("W").append(number).append(" 端子台 ").append(number).append(" B 1"));
   }
   disk.files[kOld] = DefaultList(old_wires);
   disk.files[kNew] = DefaultList({});
