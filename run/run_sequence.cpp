@@ -1,17 +1,21 @@
 #include "run/run_sequence.h"
 
+#include <memory>
 #include <new>
 #include <optional>
 
+#include "generated/version.h"
 #include "ordering/order_pins.h"
 #include "output/design_checks.h"
 #include "output/writer.h"
+#include "picture/picture.h"
 #include "pins/column_map.h"
 #include "pins/kept_columns.h"
 #include "pins/loader.h"
 #include "pins/merge.h"
 #include "platform/encoding.h"
 #include "platform/path.h"
+#include "platform/text_writer.h"
 #include "report/message.h"
 #include "report/report.h"
 #include "run/command_line.h"
@@ -26,21 +30,54 @@ std::string MessagePath(const std::string& path) { return SystemTextToMessage(pa
 // The design checks the profile asks for, after the run's other messages:
 // codes without a partner, then unwired pins, then nets with several wire
 // numbers, then nets of single pins joined by their wire number. `heading`
-// comes before the first. False when the report file could not be written.
+// comes before the first. Each is also kept for the picture, when there is
+// one. False when the report file could not be written.
 bool ReportFindings(const Reporter& reporter, std::string heading, const ChecksSection& checks,
                     const std::vector<UnpairedCode>& unpaired_codes, const OrderedTable& table,
                     const KeptColumns& kept, const std::vector<std::uint32_t>& joined,
-                    std::size_t& count) {
+                    std::vector<PictureFinding>* pictured, std::size_t& count) {
   FindingReport report(reporter, std::move(heading));
   for (const UnpairedCode& code : unpaired_codes) {
-    report.Add(FillMessage(kUnpairedCode, {code.code, code.page}));
+    const std::string finding = FillMessage(kUnpairedCode, {code.code, code.page});
+    report.Add(finding);
+    if (pictured) pictured->push_back({finding, kNoPlace, code.page});
   }
-  const FindingSink add = [&report](std::string_view finding, std::size_t) { report.Add(finding); };
+  const FindingSink add = [&report, pictured](std::string_view finding, std::size_t place) {
+    report.Add(finding);
+    if (pictured) pictured->push_back({std::string(finding), place, {}});
+  };
   if (checks.unwired_pins) CheckUnwiredPins(table, kept, add);
   if (checks.wire_numbers) CheckWireNumbers(table, add);
   if (checks.wire_number_joins) CheckWireNumberJoins(table, kept, joined, add);
   count = report.count();
   return report.Finish();
+}
+
+// Writes the picture beside the From-To list, put in place as the list is:
+// written whole under another name, synced, renamed over the last one.
+// False, with its message told, when it could not be.
+bool WritePicture(const Services& services, const Reporter& reporter, const OrderedTable& table,
+                  const KeptColumns& kept, const PictureSource& source,
+                  const std::string& picture_path) {
+  const std::string part_path = picture_path + ".tmp";
+  std::unique_ptr<TextWriter> out = OpenTextWriter(services.disk, part_path, WriteMode::kTruncate);
+  bool written = false;
+  if (out) {
+    const PageData data = MakePageData(table, kept, source);
+    RenderPicture(
+        data,
+        [](void* into, std::string_view piece) {
+          static_cast<TextWriter*>(into)->WriteAsIs(piece);
+        },
+        out.get());
+    written = out->Finish(/*sync=*/true);
+    out.reset();
+    written = written && services.disk.Replace(part_path, picture_path);
+  }
+  if (written) return true;
+  services.disk.Remove(part_path);
+  (void)ReportError(reporter, FillMessage(kCannotWrite, {MessagePath(picture_path)}));
+  return false;
 }
 
 // The pre-pass's result for a run that stops before its end: the joined copy
@@ -144,12 +181,30 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
   copy.Replaced();
 
   // Findings are told only once the run has done its work.
+  const std::string time = run.services.host.LocalTime();
+  const PictureSection& picture = PictureSectionOf(run.profile);
+  std::vector<PictureFinding> pictured;
   std::size_t findings = 0;
-  std::string heading = FillMessage(
-      kFindingsOfRun, {run.services.host.LocalTime(), MessagePath(run.line.input_path)});
+  std::string heading = FillMessage(kFindingsOfRun, {time, MessagePath(input_path)});
   if (!ReportFindings(reporter, std::move(heading), ChecksSectionOf(run.profile), unpaired_codes,
-                      table, columns.kept, merged.joined, findings)) {
+                      table, columns.kept, merged.joined, picture.write ? &pictured : nullptr,
+                      findings)) {
     return 1;
+  }
+  const std::string picture_path = input_path + ".html";
+  if (picture.write) {
+    PictureSource source;
+    source.list_name = MessagePath(input_path);
+    source.time = time;
+    source.version = FROMTO_VERSION;
+    LabelColumnsOf(run.profile, columns.layout, source.label_columns, source.label_titles);
+    source.numbered = columns.layout.row_numbering;
+    source.first_row_number = columns.layout.first_row_number;
+    source.row_number_width = columns.layout.row_number_width;
+    source.findings = std::move(pictured);
+    if (!WritePicture(run.services, reporter, table, columns.kept, source, picture_path)) {
+      return 1;
+    }
   }
   // The programs started next may take their time, or start another run here.
   table = OrderedTable{};
@@ -159,6 +214,7 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
     if (run.line.show_result) {
       run.services.host.StartViewer(input_path);
       if (findings > 0) run.services.host.StartViewer(files->report_file_path);
+      if (picture.write && picture.open) run.services.host.StartBrowser(picture_path);
     }
   }
   return 0;

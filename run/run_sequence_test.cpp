@@ -769,4 +769,99 @@ TEST(DesignChecksRunTest, ReportFileThatCannotTakeTheFindings) {
   EXPECT_TRUE(f.host.viewed.empty());
 }
 
+// ---------------------------------------------------------------- the picture
+
+const std::string kPicture = "[Picture]\nWrite=1\n";
+
+TEST(PictureRunTest, WrittenBesideTheListInsideTheLock) {
+  Fixture f;
+  f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kAllChecks + kPicture);
+  f.disk.files["/w/pins.txt"] += CheckRow("1", "2", "S9", "U9", "1");
+  bool locked_at_rename = false;
+  f.disk.fail = [&f, &locked_at_rename](DiskOp op, const std::string& path) {
+    if (op == DiskOp::kReplace && path == "/w/pins.txt.html.tmp") {
+      locked_at_rename = f.disk.locked.count("/w/fromto.lock") > 0;
+    }
+    return false;
+  };
+  EXPECT_EQ(f.Run({"/w/pins.txt"}), 0);
+  EXPECT_TRUE(locked_at_rename);
+  EXPECT_EQ(f.disk.files["/w/pins.txt"].substr(0, 3), "FT\r");
+  const std::string& page = f.disk.files["/w/pins.txt.html"];
+  EXPECT_EQ(page.substr(0, 15), "<!DOCTYPE html>");
+  EXPECT_NE(page.find("2027-01-02 03:04:05"), std::string::npos);
+  // The finding of the lone pin is in the page as in the report file.
+  EXPECT_NE(page.find("確認：ピン&lt;U9&gt;-&lt;1&gt;（シート&lt;2&gt;）に配線がありません。"),
+            std::string::npos);
+  EXPECT_EQ(f.disk.files.count("/w/pins.txt.html.tmp"), 0u);
+  // Shown where the result is shown, only when asked.
+  EXPECT_TRUE(f.host.browsed.empty());
+}
+
+TEST(PictureRunTest, OpenedInTheBrowserAfterTheViewerWhenAsked) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::vector<std::string> args;
+    std::vector<std::string> browsed;
+  };
+  const Case cases[] = {
+      {"open", kPicture + "Open=1\n", {"/w/pins.txt"}, {"/w/pins.txt.html"}},
+      {"open, no viewer", kPicture + "Open=1\n", {"-n", "/w/pins.txt"}, {}},
+      {"not asked to open", kPicture, {"/w/pins.txt"}, {}},
+      {"no picture to open", "[Picture]\nOpen=1\n", {"/w/pins.txt"}, {}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(c.keys);
+    std::vector<std::string> order;
+    f.host.on_start = [&f, &order] {
+      order.push_back(std::to_string(f.host.viewed.size()) + "/" +
+                      std::to_string(f.host.browsed.size()));
+    };
+    EXPECT_EQ(f.Run(c.args), 0) << c.name;
+    EXPECT_EQ(f.host.browsed, c.browsed) << c.name;
+    EXPECT_EQ(f.disk.files.count("/w/pins.txt.html"),
+              c.keys.find("Write=1") != std::string::npos ? 1u : 0u)
+        << c.name;
+    if (!c.browsed.empty()) {
+      // The viewer first, then the browser.
+      EXPECT_EQ(order, (std::vector<std::string>{"0/0", "1/0"})) << c.name;
+    }
+  }
+}
+
+TEST(PictureRunTest, ARunThatStopsLeavesTheLastPicture) {
+  Fixture f;
+  f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kPicture);
+  f.disk.files["/w/pins.txt.html"] = "last";
+  f.disk.fail = [](DiskOp op, const std::string& path) {
+    return op == DiskOp::kReplace && path == "/w/FROMTO.tmp";
+  };
+  EXPECT_EQ(f.Run({"/w/pins.txt"}), 1);
+  EXPECT_EQ(f.disk.files["/w/pins.txt.html"], "last");
+  EXPECT_EQ(f.disk.files.count("/w/pins.txt.html.tmp"), 0u);
+}
+
+TEST(PictureRunTest, APictureThatCannotBeWritten) {
+  for (const DiskOp failing :
+       {DiskOp::kOpenWrite, DiskOp::kWrite, DiskOp::kSync, DiskOp::kReplace}) {
+    Fixture f;
+    f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kPicture);
+    f.disk.files["/w/pins.txt.html"] = "last";
+    f.disk.fail = [failing](DiskOp op, const std::string& path) {
+      return op == failing && path == "/w/pins.txt.html.tmp";
+    };
+    EXPECT_EQ(f.Run({"/w/pins.txt"}), 1);
+    // The From-To list stays in place; the last picture is left as it was.
+    EXPECT_EQ(f.disk.files["/w/pins.txt"], kFromToList);
+    EXPECT_EQ(f.disk.files["/w/pins.txt.html"], "last");
+    EXPECT_EQ(f.disk.files.count("/w/pins.txt.html.tmp"), 0u);
+    const std::string message = FillMessage(kCannotWrite, {"/w/pins.txt.html"});
+    EXPECT_EQ(f.host.messages, std::vector<std::string>{message});
+    EXPECT_EQ(f.disk.files["/w/FROMTO.LOG"], message.substr(0, message.size() - 1) + "\r\n");
+    EXPECT_TRUE(f.host.viewed.empty());
+  }
+}
+
 }  // namespace

@@ -1,0 +1,112 @@
+// The picture of a From-To list: one self-contained HTML page that draws
+// every sheet's pins where the ordering placed them and the list's wires
+// between them, with the run's findings at their pins.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ordering/ordered_table.h"
+#include "output/design_checks.h"
+#include "pins/kept_columns.h"
+#include "settings/profile.h"
+
+// A finding of the run (Shift-JIS, its line end included or not) at the place
+// of its pin, or at none (kNoPlace) on the sheet `page`.
+struct PictureFinding {
+  std::string text;
+  std::size_t place;
+  std::string page;
+};
+
+// What a picture shows beside the ordered table. Texts are Shift-JIS.
+struct PictureSource {
+  std::string list_name;
+  std::string time;
+  std::string version;
+  // The input columns a pin's label shows, and their titles.
+  std::vector<int> label_columns;
+  std::vector<std::string> label_titles;
+  bool numbered = false;
+  std::int64_t first_row_number = 0;
+  std::int64_t row_number_width = 0;
+  std::vector<PictureFinding> findings;
+};
+
+// The from-pin columns that label the pins: those of the groups of kind 2,
+// or else of the first group that takes its values from the from-pin.
+void LabelColumnsOf(const SettingsProfile& profile, const ColumnLayout& layout,
+                    std::vector<int>& columns, std::vector<std::string>& titles);
+
+// What the page is made from, all texts in UTF-8 but views of coordinates.
+struct PageSheet {
+  std::string name;
+  std::uint32_t pins = 0;
+  std::uint32_t wires = 0;  // both ends on the sheet
+  std::uint32_t stubs = 0;  // one end on the sheet, the other on another
+  std::uint32_t findings = 0;
+};
+
+struct PageWire {
+  std::uint32_t from = 0, to = 0;  // places
+  std::string_view wire_number;    // the from-pin's SENBAN, Shift-JIS
+};
+
+struct PageFinding {
+  std::string text;  // without its line end
+  std::uint32_t sheet = 0;
+  std::int64_t place = -1;  // -1: no pin
+};
+
+// A pin whose coordinate texts hold no number: drawn at 0 as the ordering
+// reads it, and listed with its texts.
+struct PageUnplaced {
+  std::uint32_t place = 0;
+  std::string pin, x, y;  // "<SYMHANDLE>-<PINNO>", the coordinate texts
+};
+
+struct PageData {
+  std::string name, time, version;
+  std::vector<std::string> label_titles;
+  std::vector<PageSheet> sheets;    // in the natural order of their names
+  std::vector<std::string> labels;  // distinct label texts, columns separated by a tab
+  // Per place, in the From-To list's order.
+  std::vector<std::uint32_t> pin_sheet;
+  // The coordinates as JSON numbers that read as the ordering reads the
+  // texts: views of the pin table's texts where they are such numbers already.
+  std::vector<std::string_view> pin_x, pin_y;
+  std::vector<std::uint32_t> pin_label;  // into `labels`
+  std::vector<bool> starts_net;          // the place begins a net of its own
+  std::vector<PageWire> wires;           // in row order
+  bool numbered = false;
+  std::int64_t first_row_number = 0;
+  std::int64_t row_number_width = 0;
+  std::vector<PageFinding> findings;
+  std::vector<PageUnplaced> unplaced;
+  // The formatted numbers that pin_x and pin_y view.
+  std::vector<std::unique_ptr<std::string>> numbers;
+};
+
+// `kept` says where the label columns' values are kept.
+PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
+                      const PictureSource& source);
+
+// The page, a UTF-8 HTML document, handed on in pieces of some kilobytes.
+void RenderPicture(const PageData& data, void (*put)(void* into, std::string_view piece),
+                   void* into);
+std::string RenderPicture(const PageData& data);
+
+// The coordinate text as the page reads it: a JSON number equal to what the
+// ordering reads, which is 0 for a text without a number and for one beyond
+// the double range. `held` says whether the text held a number within range.
+// `storage` keeps a number that had to be written anew.
+std::string_view CoordinateForPage(std::string_view text, std::string& storage, bool& held);
+
+// Text for HTML, in an element or a quoted attribute alike.
+void AppendHtml(std::string& out, std::string_view utf8);
+// A JSON string that may stand inside a script element.
+void AppendJsonString(std::string& out, std::string_view utf8);
