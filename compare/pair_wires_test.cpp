@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,66 @@ TEST(CompareWiresTest, ManyWiresBetweenTheSameEnds) {
   for (std::size_t k = 0; k < comparison.changes.size(); ++k) {
     EXPECT_EQ(comparison.changes[k].old_wire, 7 * k + 6);
     EXPECT_EQ(comparison.changes[k].new_wire, 7 * k + 6);
+  }
+}
+
+// The pairing as plainly as it can be said, for lists of a few wires.
+std::vector<std::string> PlainChanges(const WireList& old_list, const WireList& new_list) {
+  std::vector<std::size_t> partner_of_old(old_list.wires.size(), kNoWire);
+  std::vector<std::size_t> partner_of_new(new_list.wires.size(), kNoWire);
+  std::vector<bool> changed(new_list.wires.size(), false);
+  for (bool same_key : {true, false}) {
+    for (std::size_t j = 0; j < new_list.wires.size(); ++j) {
+      if (partner_of_new[j] != kNoWire) continue;
+      const ListedWire& n = new_list.wires[j];
+      for (std::size_t i = 0; i < old_list.wires.size(); ++i) {
+        const ListedWire& o = old_list.wires[i];
+        if (partner_of_old[i] != kNoWire || EndsOf(old_list, o) != EndsOf(new_list, n)) continue;
+        if (same_key && KeyOf(old_list, o) != KeyOf(new_list, n)) continue;
+        partner_of_old[i] = j;
+        partner_of_new[j] = i;
+        changed[j] = !same_key;
+        break;
+      }
+    }
+  }
+  std::vector<std::string> changes;
+  for (std::size_t i = 0; i < old_list.wires.size(); ++i) {
+    if (partner_of_old[i] == kNoWire) changes.push_back("-" + std::to_string(i + 1));
+  }
+  for (std::size_t j = 0; j < new_list.wires.size(); ++j) {
+    if (partner_of_new[j] == kNoWire) {
+      changes.push_back("+" + std::to_string(j + 1));
+    } else if (changed[j]) {
+      changes.push_back("~" + std::to_string(partner_of_new[j] + 1) + ">" + std::to_string(j + 1));
+    }
+  }
+  return changes;
+}
+
+// Random lists of few pins and wire numbers, so that ends and keys repeat.
+TEST(CompareWiresTest, AsThePlainPairingOnRandomLists) {
+  std::mt19937 random(27);
+  const ListShape shape = ListShapeOf(ProfileOf(kDefaultKvs));
+  const auto wires = [&random](std::size_t count) {
+    std::vector<std::string> list;
+    const auto pick = [&random](const char* const* texts, std::size_t size) {
+      return std::string(texts[random() % size]);
+    };
+    const char* const symbols[] = {"A", "B", "C", "AB"};
+    const char* const pins[] = {"1", "2", "B1"};
+    const char* const numbers[] = {"W1", "W2", ""};
+    for (std::size_t k = 0; k < count; ++k) {
+      list.push_back(pick(numbers, 3) + " " + pick(symbols, 4) + " " + pick(pins, 3) + " " +
+                     pick(symbols, 4) + " " + pick(pins, 3));
+    }
+    return list;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const WireList old_list = ListOf(shape, DefaultList(wires(random() % 12)));
+    const WireList new_list = ListOf(shape, DefaultList(wires(random() % 12)));
+    ASSERT_EQ(Changes(CompareWires(old_list, new_list)), PlainChanges(old_list, new_list))
+        << "round " << round;
   }
 }
 
