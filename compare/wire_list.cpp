@@ -79,6 +79,8 @@ namespace {
 // writer wrote it; false when the row is not so, or has another count.
 bool CutRow(std::string_view row, std::size_t cell_count, std::vector<std::string_view>& cells) {
   cells.clear();
+  // A wire keeps its row's and its key's lengths in 32 bits.
+  if (row.size() > std::numeric_limits<std::uint32_t>::max()) return false;
   std::size_t at = 0;
   while (at < row.size()) {
     if (row[at] != '"' || cells.size() == cell_count) return false;
