@@ -232,8 +232,9 @@ const std::string_view kPageScript = R"js(
       var there = here === wFrom[wire] ? wTo[wire] : wFrom[wire];
       var x = d.px[here], y = -d.py[here], len = unit * 6;
       var stub = el('g', { class: 'stub', 'data-wire': wire, 'data-to-sheet': sheetOf[there], 'data-to-pin': there }, g);
-      el('line', { x1: x, y1: y, x2: x + len, y2: y - len * 0.5, 'stroke-width': unit * 0.3 }, stub);
-      var text = el('text', { x: x + len * 1.05, y: y - len * 0.5, 'font-size': unit * 2.2 }, stub);
+      // Below the pin's label, which stands above it.
+      el('line', { x1: x, y1: y, x2: x + len, y2: y + len * 0.5, 'stroke-width': unit * 0.3 }, stub);
+      var text = el('text', { x: x + len * 1.05, y: y + len * 0.5 + unit * 0.5, 'font-size': unit * 1.5 }, stub);
       text.textContent = '→ シート ' + d.sheets[sheetOf[there]] + '（' + rowLabel(wire) + ' ' + wNum[wire] + '）';
       stub.addEventListener('click', function (event) {
         event.stopPropagation();
@@ -266,7 +267,8 @@ const std::string_view kPageScript = R"js(
       var wire = wiresBy.list[j], f = wFrom[wire], to = wTo[wire];
       var mx = (d.px[f] + d.px[to]) / 2, my = -(d.py[f] + d.py[to]) / 2;
       if (mx < view.x || mx > view.x + view.w || my < view.y || my > view.y + view.h) continue;
-      var lt = el('text', { x: mx, y: my - unit * 0.3, class: 'wire-label', 'font-size': size * 0.8, 'text-anchor': 'middle', 'data-wire': wire }, g);
+      // Below the wire: the pins' labels stand above them.
+      var lt = el('text', { x: mx, y: my + unit * 1.5, class: 'wire-label', 'font-size': size * 0.8, 'text-anchor': 'middle', 'data-wire': wire }, g);
       lt.textContent = rowLabel(wire) + ' ' + wNum[wire];
     }
   }
@@ -305,7 +307,11 @@ const std::string_view kPageScript = R"js(
     if (sheet !== current) {
       current = sheet;
       box = boundsOf(sheet);
-      unit = box.size / 300 || 1;
+      // Pins, labels and strokes in proportion to how close the pins stand.
+      var count = pinsBy.start[sheet + 1] - pinsBy.start[sheet];
+      unit = box.size / Math.max(60, Math.sqrt(count) * 8) || 1;
+      // Room for the stubs' texts at the right.
+      if (stubs[sheet].length) box.w += unit * 40;
       while (world.firstChild) world.removeChild(world.firstChild);
       ['wires', 'stubs', 'pins', 'findings', 'labels', 'highlight'].forEach(function (name) {
         layers[name] = el('g', { id: 'layer-' + name }, world);
@@ -459,6 +465,13 @@ const std::string_view kPageScript = R"js(
   });
   search.addEventListener('keydown', function (event) {
     if (event.key === 'Enter') { clearTimeout(searchTimer); searchNow(event.shiftKey ? -1 : 1); event.preventDefault(); }
+  });
+
+  // What the page drew from, for tools that read it: each row's from-pin
+  // and to-pin places, and a place's sheet.
+  window.fromtoPicture = Object.freeze({
+    wires: function () { var all = []; for (var x = 0; x < W; x++) all.push([wFrom[x], wTo[x]]); return all; },
+    sheetOf: function (place) { return sheetOf[place]; }
   });
 
   var start = fromHash();
