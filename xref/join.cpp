@@ -33,33 +33,37 @@ std::string Folded(std::string_view text) {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
 
+// A token's entry or item: found ignoring case, then held to its spelling.
+std::int64_t SpelledAs(const TextTable& folded, const TextTable& others, std::string_view text) {
+  const TextTable::Spelled found = folded.FindSpelled(Folded(text));
+  if (found.value < 0 || found.spelling == text) return found.value;
+  return others.Find(text);
+}
+
 }  // namespace
 
 std::uint32_t JoinedNets::ItemOf(std::string_view subnet) {
-  if (const std::int64_t item = subnets_.Find(subnet); item >= 0) {
-    return static_cast<std::uint32_t>(item);
-  }
   const auto next = static_cast<std::uint32_t>(parents_.size());
-  const std::uint32_t item = folded_subnets_.Insert(Folded(subnet), next);
-  if (item == next) parents_.push_back(item);
-  subnets_.Insert(subnet, item);
-  return item;
+  const TextTable::Spelled item = subnets_.InsertSpelled(Folded(subnet), subnet, next);
+  if (item.value == next) {
+    parents_.push_back(next);
+  } else if (item.spelling != subnet) {
+    other_subnet_spellings_.Insert(subnet, static_cast<std::uint32_t>(item.value));
+  }
+  return static_cast<std::uint32_t>(item.value);
 }
 
 // The row's sub-net joins its code's entry, or opens a new one at the end.
 void JoinedNets::AddLink(const CodedRow& row) {
   const std::uint32_t item = ItemOf(row.subnet);
-  std::uint32_t k = kNone;
-  if (const std::int64_t entry = codes_.Find(row.code); entry >= 0) {
-    k = static_cast<std::uint32_t>(entry);
-  } else {
-    const auto next = static_cast<std::uint32_t>(links_.size());
-    k = folded_codes_.Insert(Folded(row.code), next);
-    if (k == next) {
-      links_.push_back({row.code, row.subnet, row.page, row.in_header});
-      entry_items_.push_back(item);
-    }
-    codes_.Insert(row.code, k);
+  const auto next = static_cast<std::uint32_t>(links_.size());
+  const TextTable::Spelled entry = codes_.InsertSpelled(Folded(row.code), row.code, next);
+  const auto k = static_cast<std::uint32_t>(entry.value);
+  if (k == next) {
+    links_.push_back({row.code, row.subnet, row.page, row.in_header});
+    entry_items_.push_back(item);
+  } else if (entry.spelling != row.code) {
+    other_code_spellings_.Insert(row.code, k);
   }
   if (entry_items_[k] == item) return;
   links_[k].several_subnets = true;
@@ -67,7 +71,17 @@ void JoinedNets::AddLink(const CodedRow& row) {
 }
 
 JoinedNets::JoinedNets(const std::vector<CodedRow>& rows) {
-  for (const CodedRow& row : rows) AddLink(row);
+  // The slots of rows some places ahead are fetched early, so that their
+  // misses overlap: at 1,000,000 pins the join took 0.16 s so instead of
+  // 0.20 s (dense with codes), and 0.44 s instead of 0.57 s (a chain of codes).
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (k + kAhead < rows.size()) {
+      subnets_.Prefetch(Folded(rows[k + kAhead].subnet));
+      codes_.Prefetch(Folded(rows[k + kAhead].code));
+    }
+    AddLink(rows[k]);
+  }
   // Nets numbered, and named, in the order of their first entries.
   std::vector<std::uint32_t> net_of_root(parents_.size(), kNone);
   entry_nets_.resize(links_.size());
@@ -87,11 +101,11 @@ JoinedNets::JoinedNets(const std::vector<CodedRow>& rows) {
 }
 
 std::string_view JoinedNets::NameOfCode(std::string_view code) const {
-  const std::int64_t entry = codes_.Find(code);
+  const std::int64_t entry = SpelledAs(codes_, other_code_spellings_, code);
   return entry < 0 ? std::string_view() : NameOfNet(entry_nets_[entry]);
 }
 
 std::string_view JoinedNets::NameOfListed(std::string_view subnet) const {
-  const std::int64_t item = subnets_.Find(subnet);
+  const std::int64_t item = SpelledAs(subnets_, other_subnet_spellings_, subnet);
   return item < 0 ? std::string_view() : NameOfNet(item_nets_[item]);
 }

@@ -4,6 +4,9 @@
 // a comma in either is an ordinary character.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,12 +35,17 @@ class JoinedNets {
   std::string_view NameOfNet(std::uint32_t net) const { return links_[net_entries_[net]].primary; }
 
   LinkTable links_;
-  // Each code and sub-net as written -> its entry and its item; the same
-  // case-folded, for a spelling not met before.
+  // Each code and sub-net case-folded -> its entry and its item: one table
+  // each, so that a text met first costs one lookup. An entry and an item
+  // keep their first spelling, and the other spellings rows carried go to
+  // tables of their own, which real lists hardly fill: a token is named only
+  // where a coded row carried it byte for byte.
   TextTable codes_;
-  TextTable folded_codes_;
+  TextTable other_code_spellings_;
   TextTable subnets_;
-  TextTable folded_subnets_;
+  TextTable other_subnet_spellings_;
+  std::string spellings_;                   // each item's first spelling, in item order
+  std::vector<std::size_t> spelling_ends_;  // by item: where its spelling ends
   std::vector<std::uint32_t> parents_;      // by item: union-find over the items
   std::vector<std::uint32_t> entry_items_;  // by entry: its first row's item
   std::vector<std::uint32_t> item_nets_;    // by item, once joined

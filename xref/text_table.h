@@ -19,11 +19,25 @@ class TextTable {
   // Enters `text` with `value` unless it is there; returns its number either way.
   std::uint32_t Insert(std::string_view text, std::uint32_t value);
   std::size_t size() const { return count_; }
+  // Starts fetching the slot where a lookup of `text` begins.
+  void Prefetch(std::string_view text) const;
+
+  // A text kept with a second one, its spelling (a case-folded text with
+  // its first spelling, say), which lies beside it and so costs no lookup
+  // of its own. A table holds spelled texts only, or plain texts only; the
+  // spelling's view lasts until the next insert.
+  struct Spelled {
+    std::int64_t value = -1;  // -1 where the text is not there
+    std::string_view spelling;
+  };
+  Spelled FindSpelled(std::string_view text) const;
+  // Enters `text` with `spelling` and `value` unless the text is there.
+  Spelled InsertSpelled(std::string_view text, std::string_view spelling, std::uint32_t value);
 
  private:
   // A text's hash and number, and where it lies in bytes_: its length as a
-  // varint, then its bytes. Sixteen bytes a slot: the tables of a list dense
-  // with codes hold millions of texts.
+  // varint, then its bytes, then its spelling the same way where it has one. Sixteen bytes a slot:
+  // the tables of a list dense with codes hold millions of texts.
   struct Slot {
     std::uint64_t start = kFree;
     std::uint32_t hash = 0;
@@ -32,6 +46,8 @@ class TextTable {
   static constexpr std::uint64_t kFree = UINT64_MAX;
   std::size_t SlotOf(std::string_view text, std::uint32_t hash) const;
   std::string_view TextAt(std::uint64_t start) const;
+  std::size_t Enter(std::string_view text, std::uint32_t hash, std::uint32_t value);
+  void Append(std::string_view text);
   void Grow();
   // The filter's bit of a hash: whether some text may have it, and marking it.
   bool MayHold(std::uint32_t hash) const {
