@@ -56,7 +56,7 @@ const std::string_view kPageScript = R"js(
   var HUES = 24;
 
   // ---- the data's columns, decoded
-  var n = d.px.length, S = d.sheets.length, W = d.wf.length;
+  var n = d.px.length, S = d.sheets.length, W = d.wt.length;
   var sheetOf = new Int32Array(n), net = new Int32Array(n);
   var i, k, w, s = 0, nn = -1;
   for (k = 0; k < n; k++) {
@@ -67,10 +67,23 @@ const std::string_view kPageScript = R"js(
   var wFrom = new Int32Array(W), wTo = new Int32Array(W), wNum = new Array(W);
   var prev = 0, num = '';
   for (w = 0; w < W; w++) {
-    wFrom[w] = prev + d.wf[w]; wTo[w] = wFrom[w] + d.wt[w]; prev = wTo[w];
+    wTo[w] = prev + d.wt[w]; wFrom[w] = wTo[w] - 1; prev = wTo[w];
     if (d.ww[w] !== 0) num = d.ww[w];
     wNum[w] = num;
   }
+  // Each label column's text id per place, from its digits of fixed width.
+  var DIGITS = '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_';
+  var digitValue = new Int32Array(128);
+  for (i = 0; i < DIGITS.length; i++) digitValue[DIGITS.charCodeAt(i)] = i;
+  var labelIds = d.labels.map(function (column) {
+    var ids = new Int32Array(n), width = column.width, text = column.ids;
+    for (var p = 0, at = 0; p < n; p++) {
+      var v = 0;
+      for (var q = 0; q < width; q++) v = v * 64 + digitValue[text.charCodeAt(at++)];
+      ids[p] = v;
+    }
+    return ids;
+  });
   var unplaced = new Uint8Array(n);
   for (i = 0; i < d.unplaced.length; i++) unplaced[d.unplaced[i]] = 1;
 
@@ -109,7 +122,15 @@ const std::string_view kPageScript = R"js(
     if (d.width > 0 && t.length <= d.width) t = '0'.repeat(d.width - t.length) + t;
     return t;
   }
-  function labelOf(place) { return d.labels[d.pl[place]].split('\t').filter(Boolean).join(' '); }
+  function labelParts(place) {
+    var parts = [];
+    for (var c = 0; c < labelIds.length; c++) {
+      var t = d.labels[c].texts[labelIds[c][place]];
+      if (t) parts.push(t);
+    }
+    return parts;
+  }
+  function labelOf(place) { return labelParts(place).join(' '); }
   function hue(netIndex) { return Math.floor((netIndex * 0.618034 % 1) * HUES); }
   function colour(h) { return 'hsl(' + Math.round(h * 360 / HUES) + ',75%,36%)'; }
 
@@ -437,12 +458,17 @@ const std::string_view kPageScript = R"js(
       if (row >= 0 && row < W && rowLabel(row) === q) addWire(row);
     }
     for (w = 0; w < W; w++) if (wNum[w] === q) addWire(w);
-    var matches = new Uint8Array(d.labels.length);
-    for (j = 1; j < d.labels.length; j++) {
-      var parts = d.labels[j].split('\t');
-      matches[j] = parts.indexOf(q) >= 0 || parts.filter(Boolean).join(' ') === q ? 1 : 0;
+    // A label matches by one of its columns, or whole.
+    var matches = d.labels.map(function (column) {
+      return column.texts.map(function (t) { return t === q ? 1 : 0; });
+    });
+    var whole = q.indexOf(' ') >= 0;
+    for (k = 0; k < n; k++) {
+      var hit = false;
+      for (var c = 0; c < labelIds.length && !hit; c++) hit = matches[c][labelIds[c][k]] === 1;
+      if (!hit && whole) hit = labelOf(k) === q;
+      if (hit) add(sheetOf[k], 'pins', k);
     }
-    for (k = 0; k < n; k++) if (matches[d.pl[k]]) add(sheetOf[k], 'pins', k);
     var sheets = Array.from(bySheet.keys()).sort(function (x, y) { return x - y; });
     var total = 0;
     bySheet.forEach(function (v) { total += v.pins.length; });

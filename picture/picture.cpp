@@ -33,6 +33,14 @@ std::string WithoutLineEnd(std::string_view text) {
   return ToUtf8(text);
 }
 
+void AppendSjisJson(std::string& out, std::string_view sjis) {
+  if (IsAscii(sjis)) {
+    AppendJsonString(out, sjis);
+  } else {
+    AppendJsonString(out, ShiftJisToUtf8(sjis, kReplacement));
+  }
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A JSON number without an exponent, short enough that no double range is
@@ -100,19 +108,27 @@ class Sheets {
   std::uint32_t last_ = 0;
 };
 
-// The distinct labels, each converted once.
-class Labels {
+// The distinct texts of a label column, each converted once.
+class LabelTexts {
  public:
-  explicit Labels(std::vector<std::string>& labels) : labels_(labels) { labels_.emplace_back(); }
-  std::uint32_t Id(const std::string& sjis) {
-    auto [at, added] = ids_.try_emplace(sjis, static_cast<std::uint32_t>(labels_.size()));
-    if (added) labels_.push_back(ToUtf8(sjis));
-    return at->second;
+  explicit LabelTexts(PageLabelColumn& column) : column_(column) {
+    column_.texts.emplace_back();
+    ids_.emplace(std::string_view(), 0);
+  }
+  std::uint32_t Id(std::string_view sjis) {
+    if (sjis == last_text_) return last_id_;
+    auto [at, added] = ids_.try_emplace(sjis, static_cast<std::uint32_t>(column_.texts.size()));
+    if (added) column_.texts.push_back(ToUtf8(sjis));
+    last_text_ = sjis;
+    last_id_ = at->second;
+    return last_id_;
   }
 
  private:
-  std::vector<std::string>& labels_;
-  std::unordered_map<std::string, std::uint32_t> ids_;
+  PageLabelColumn& column_;
+  std::unordered_map<std::string_view, std::uint32_t> ids_;
+  std::string_view last_text_;
+  std::uint32_t last_id_ = 0;
 };
 
 }  // namespace
@@ -166,18 +182,18 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
   out += '"';
 }
 
-std::string_view CoordinateForPage(std::string_view text, std::string& storage, bool& held) {
+bool AppendCoordinate(std::string& out, std::string_view text) {
   if (IsPlainJsonNumber(text)) {
-    held = true;
-    return text;
+    out += text;
+    return true;
   }
   double value = ParseCoordinate(text);
-  held = std::isfinite(value) && HoldsNumber(text);
+  const bool held = std::isfinite(value) && HoldsNumber(text);
   if (!std::isfinite(value)) value = 0;
   char digits[32];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  storage.assign(digits, end);
-  return storage;
+  out.append(digits, end);
+  return held;
 }
 
 void LabelColumnsOf(const SettingsProfile& profile, const ColumnLayout& layout,
@@ -219,57 +235,67 @@ PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
   data.row_number_width = source.row_number_width;
 
   const std::size_t count = PlaceCount(table);
+  const std::size_t label_count = source.label_columns.size();
   Sheets sheets;
-  Labels labels(data.labels);
+  data.labels.resize(label_count);
+  std::vector<LabelTexts> labels;
+  labels.reserve(label_count);
+  for (PageLabelColumn& column : data.labels) {
+    labels.emplace_back(column);
+    column.ids.resize(count);
+  }
   data.pin_sheet.resize(count);
-  data.pin_x.resize(count);
-  data.pin_y.resize(count);
-  data.pin_label.resize(count);
   data.starts_net.resize(count);
+  data.pin_x.reserve(count * 5);
+  data.pin_y.reserve(count * 5);
+  data.wire_numbers.reserve(count * 3);
   RowValues values;
-  std::string label;
-  std::string storage;
-  std::size_t from = 0;
+  std::string_view previous_number;
   for (std::size_t k = 0; k < count; ++k) {
     const PinRecord& pin = RecordAt(table, k);
     data.pin_sheet[k] = sheets.Id(Value(pins, pin, PAGE));
-    bool x_held = true, y_held = true;
-    const std::string_view x_text = Value(pins, pin, LOC_X), y_text = Value(pins, pin, LOC_Y);
-    data.pin_x[k] = CoordinateForPage(x_text, storage, x_held);
-    if (data.pin_x[k].data() == storage.data()) {
-      data.numbers.push_back(std::make_unique<std::string>(storage));
-      data.pin_x[k] = *data.numbers.back();
+    if (k > 0) {
+      data.pin_x += ',';
+      data.pin_y += ',';
     }
-    data.pin_y[k] = CoordinateForPage(y_text, storage, y_held);
-    if (data.pin_y[k].data() == storage.data()) {
-      data.numbers.push_back(std::make_unique<std::string>(storage));
-      data.pin_y[k] = *data.numbers.back();
-    }
-    if (!x_held || !y_held) {
+    const std::string_view x = Value(pins, pin, LOC_X), y = Value(pins, pin, LOC_Y);
+    const bool x_held = AppendCoordinate(data.pin_x, x);
+    if (!(AppendCoordinate(data.pin_y, y) && x_held)) {
       PageUnplaced unplaced;
       unplaced.place = static_cast<std::uint32_t>(k);
       unplaced.pin = ToUtf8(Value(pins, pin, SYMHANDLE)) + "-" + ToUtf8(Value(pins, pin, PINNO));
-      unplaced.x = ToUtf8(x_text);
-      unplaced.y = ToUtf8(y_text);
+      unplaced.x = ToUtf8(x);
+      unplaced.y = ToUtf8(y);
       data.unplaced.push_back(std::move(unplaced));
     }
-    if (!source.label_columns.empty()) {
+    if (label_count > 0) {
       ShownValuesOf(pins, pin, kept, values);
-      label.clear();
-      for (std::size_t c = 0; c < source.label_columns.size(); ++c) {
-        if (c > 0) label += '\t';
-        label += values[source.label_columns[c]];
+      for (std::size_t c = 0; c < label_count; ++c) {
+        data.labels[c].ids[k] = labels[c].Id(values[source.label_columns[c]]);
       }
-      data.pin_label[k] = labels.Id(label);
     }
-    // The wires as the From-To list walks the table.
+    // The wires as the From-To list walks the table: each from the place before.
     const bool wire = ContinuesNet(table, k);
-    data.starts_net[k] = !wire;
+    data.starts_net[k] = wire ? '0' : '1';
     if (wire && !RepeatsPin(table, k)) {
-      data.wires.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(k),
-                            Value(pins, RecordAt(table, from), SENBAN)});
+      const std::string_view number = Value(pins, RecordAt(table, k - 1), SENBAN);
+      if (!data.wire_to.empty()) data.wire_numbers += ',';
+      if (!data.wire_to.empty() && number == previous_number) {
+        data.wire_numbers += '0';
+      } else {
+        AppendSjisJson(data.wire_numbers, number);
+      }
+      previous_number = number;
+      data.wire_to.push_back(static_cast<std::uint32_t>(k));
     }
-    from = k;
+  }
+  for (PageUnplaced& unplaced : data.unplaced) {
+    for (std::size_t c = 0; c < label_count; ++c) {
+      const std::string& text = data.labels[c].texts[data.labels[c].ids[unplaced.place]];
+      if (text.empty()) continue;
+      if (!unplaced.label.empty()) unplaced.label += ' ';
+      unplaced.label += text;
+    }
   }
   std::vector<std::uint32_t> finding_sheets;
   for (const PictureFinding& finding : source.findings) {
@@ -280,8 +306,8 @@ PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
     sheet = place[sheet];
     ++data.sheets[sheet].pins;
   }
-  for (const PageWire& wire : data.wires) {
-    const std::uint32_t a = data.pin_sheet[wire.from], b = data.pin_sheet[wire.to];
+  for (const std::uint32_t to : data.wire_to) {
+    const std::uint32_t a = data.pin_sheet[to - 1], b = data.pin_sheet[to];
     if (a == b) {
       ++data.sheets[a].wires;
     } else {
@@ -321,6 +347,8 @@ class Page {
     put_(into_, out_);
     out_.clear();
   }
+  // A long piece made already, after what is built.
+  void Put(std::string_view made) { put_(into_, made); }
 
  private:
   static constexpr std::size_t kPiece = 64 * 1024;
@@ -329,17 +357,28 @@ class Page {
   std::string out_;
 };
 
-void AppendSjisJson(std::string& out, std::string_view sjis) {
-  if (IsAscii(sjis)) {
-    AppendJsonString(out, sjis);
-  } else {
-    AppendJsonString(out, ShiftJisToUtf8(sjis, kReplacement));
+// A number of `width` characters of kDigits, the most significant first.
+constexpr std::string_view kDigits =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
+
+int DigitsFor(std::size_t count) {
+  int width = 1;
+  for (std::size_t room = kDigits.size(); room < count; room *= kDigits.size()) ++width;
+  return width;
+}
+
+void AppendDigits(std::string& out, std::uint32_t value, int width) {
+  for (int shift = width - 1; shift >= 0; --shift) {
+    std::uint32_t digit = value;
+    for (int i = 0; i < shift; ++i) digit /= static_cast<std::uint32_t>(kDigits.size());
+    out += kDigits[digit % kDigits.size()];
   }
 }
 
-// The page's data in one JSON object. Columns of numbers rather than
-// objects, and the columns that mostly repeat their neighbour as differences
-// from it, so that a million pins stay a fraction of their list.
+// The page's data in one JSON object. Columns rather than objects; the
+// columns that mostly repeat their neighbour as differences from it, and
+// the label ids as digits of fixed width in one text, so that a million pins
+// stay a fraction of their list.
 void AppendData(Page& page, const PageData& data) {
   std::string& out = page.out();
   const std::size_t count = data.pin_sheet.size();
@@ -356,10 +395,24 @@ void AppendData(Page& page, const PageData& data) {
     AppendJsonString(out, data.sheets[i].name);
   }
   out += "],\"labels\":[";
-  for (std::size_t i = 0; i < data.labels.size(); ++i) {
-    if (i > 0) out += ',';
-    AppendJsonString(out, data.labels[i]);
-    page.Piece();
+  for (std::size_t c = 0; c < data.labels.size(); ++c) {
+    const PageLabelColumn& column = data.labels[c];
+    if (c > 0) out += ',';
+    out += "{\"texts\":[";
+    for (std::size_t i = 0; i < column.texts.size(); ++i) {
+      if (i > 0) out += ',';
+      AppendJsonString(out, column.texts[i]);
+      page.Piece();
+    }
+    const int width = DigitsFor(column.texts.size());
+    out += "],\"width\":";
+    AppendNumber(out, width);
+    out += ",\"ids\":\"";
+    for (std::size_t k = 0; k < count; ++k) {
+      AppendDigits(out, column.ids[k], width);
+      page.Piece();
+    }
+    out += "\"}";
   }
   out += "],\"ps\":[";
   std::int64_t previous = 0;
@@ -370,55 +423,26 @@ void AppendData(Page& page, const PageData& data) {
     page.Piece();
   }
   out += "],\"px\":[";
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k > 0) out += ',';
-    out += data.pin_x[k];
-    page.Piece();
-  }
+  page.Flush();
+  page.Put(data.pin_x);
   out += "],\"py\":[";
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k > 0) out += ',';
-    out += data.pin_y[k];
-    page.Piece();
-  }
-  out += "],\"pl\":[";
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k > 0) out += ',';
-    AppendNumber(out, data.pin_label[k]);
-    page.Piece();
-  }
-  // One character per place: "1" where a net begins.
+  page.Flush();
+  page.Put(data.pin_y);
   out += "],\"pn\":\"";
-  for (std::size_t k = 0; k < count; ++k) {
-    out += data.starts_net[k] ? '1' : '0';
-    page.Piece();
-  }
-  // A wire mostly starts where the one before it ended and ends at the next
-  // place; its wire number mostly is the one before it (0).
-  out += "\",\"wf\":[";
+  page.Flush();
+  page.Put(data.starts_net);
+  // A wire mostly ends at the place after the one before it ends at.
+  out += "\",\"wt\":[";
   previous = 0;
-  for (std::size_t w = 0; w < data.wires.size(); ++w) {
+  for (std::size_t w = 0; w < data.wire_to.size(); ++w) {
     if (w > 0) out += ',';
-    AppendNumber(out, static_cast<std::int64_t>(data.wires[w].from) - previous);
-    previous = data.wires[w].to;
-    page.Piece();
-  }
-  out += "],\"wt\":[";
-  for (std::size_t w = 0; w < data.wires.size(); ++w) {
-    if (w > 0) out += ',';
-    AppendNumber(out, static_cast<std::int64_t>(data.wires[w].to) - data.wires[w].from);
+    AppendNumber(out, static_cast<std::int64_t>(data.wire_to[w]) - previous);
+    previous = data.wire_to[w];
     page.Piece();
   }
   out += "],\"ww\":[";
-  for (std::size_t w = 0; w < data.wires.size(); ++w) {
-    if (w > 0) out += ',';
-    if (w > 0 && data.wires[w].wire_number == data.wires[w - 1].wire_number) {
-      out += '0';
-    } else {
-      AppendSjisJson(out, data.wires[w].wire_number);
-    }
-    page.Piece();
-  }
+  page.Flush();
+  page.Put(data.wire_numbers);
   out += "],\"numbered\":";
   out += data.numbered ? "true" : "false";
   // As a text: the page's numbers hold 53 bits only.
@@ -522,13 +546,7 @@ void AppendUnplaced(Page& page, const PageData& data) {
     out += "</td><td>";
     AppendHtml(out, pin.pin);
     out += "</td><td>";
-    for (char c : data.labels[data.pin_label[pin.place]]) {
-      if (c == '\t') {
-        out += ' ';
-      } else {
-        AppendHtml(out, std::string_view(&c, 1));
-      }
-    }
+    AppendHtml(out, pin.label);
     out += "</td><td>";
     AppendHtml(out, pin.x);
     out += "</td><td>";

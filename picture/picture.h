@@ -51,11 +51,6 @@ struct PageSheet {
   std::uint32_t findings = 0;
 };
 
-struct PageWire {
-  std::uint32_t from = 0, to = 0;  // places
-  std::string_view wire_number;    // the from-pin's SENBAN, Shift-JIS
-};
-
 struct PageFinding {
   std::string text;  // without its line end
   std::uint32_t sheet = 0;
@@ -66,29 +61,38 @@ struct PageFinding {
 // reads it, and listed with its texts.
 struct PageUnplaced {
   std::uint32_t place = 0;
-  std::string pin, x, y;  // "<SYMHANDLE>-<PINNO>", the coordinate texts
+  std::string pin, x, y, label;  // "<SYMHANDLE>-<PINNO>", the coordinate texts, the label
 };
 
+// A label column: its distinct texts, and each place's text among them.
+struct PageLabelColumn {
+  std::vector<std::string> texts;  // UTF-8; texts[0] is the empty text
+  std::vector<std::uint32_t> ids;  // per place
+};
+
+// The page's data. The columns a million pins make are kept as the JSON
+// the page reads, written as they are made.
 struct PageData {
   std::string name, time, version;
   std::vector<std::string> label_titles;
-  std::vector<PageSheet> sheets;    // in the natural order of their names
-  std::vector<std::string> labels;  // distinct label texts, columns separated by a tab
-  // Per place, in the From-To list's order.
+  std::vector<PageSheet> sheets;  // in the natural order of their names
+  std::vector<PageLabelColumn> labels;
+  // Per place, in the From-To list's order: the sheet, and the coordinates
+  // as JSON numbers that read as the ordering reads the texts, separated by
+  // commas.
   std::vector<std::uint32_t> pin_sheet;
-  // The coordinates as JSON numbers that read as the ordering reads the
-  // texts: views of the pin table's texts where they are such numbers already.
-  std::vector<std::string_view> pin_x, pin_y;
-  std::vector<std::uint32_t> pin_label;  // into `labels`
-  std::vector<bool> starts_net;          // the place begins a net of its own
-  std::vector<PageWire> wires;           // in row order
+  std::string pin_x, pin_y;
+  std::string starts_net;  // per place "1" where a net begins, else "0"
+  // The wires in row order, each from the place before its to-pin's, as the
+  // From-To list walks the table; and their wire numbers as a JSON array,
+  // 0 for the one before it.
+  std::vector<std::uint32_t> wire_to;
+  std::string wire_numbers;
   bool numbered = false;
   std::int64_t first_row_number = 0;
   std::int64_t row_number_width = 0;
   std::vector<PageFinding> findings;
   std::vector<PageUnplaced> unplaced;
-  // The formatted numbers that pin_x and pin_y view.
-  std::vector<std::unique_ptr<std::string>> numbers;
 };
 
 // `kept` says where the label columns' values are kept.
@@ -100,11 +104,10 @@ void RenderPicture(const PageData& data, void (*put)(void* into, std::string_vie
                    void* into);
 std::string RenderPicture(const PageData& data);
 
-// The coordinate text as the page reads it: a JSON number equal to what the
-// ordering reads, which is 0 for a text without a number and for one beyond
-// the double range. `held` says whether the text held a number within range.
-// `storage` keeps a number that had to be written anew.
-std::string_view CoordinateForPage(std::string_view text, std::string& storage, bool& held);
+// Appends the coordinate text as the page reads it: a JSON number equal to
+// what the ordering reads, which is 0 for a text without a number and for one
+// beyond the double range. False for those.
+bool AppendCoordinate(std::string& out, std::string_view text);
 
 // Text for HTML, in an element or a quoted attribute alike.
 void AppendHtml(std::string& out, std::string_view utf8);

@@ -54,6 +54,18 @@ PictureSource Named(const std::string& list_name, const std::string& time,
   return source;
 }
 
+std::vector<std::string> Split(const std::string& numbers) {
+  std::vector<std::string> split;
+  std::size_t begin = 0;
+  while (begin < numbers.size()) {
+    std::size_t end = numbers.find(',', begin);
+    if (end == std::string::npos) end = numbers.size();
+    split.push_back(numbers.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return split;
+}
+
 struct Sheet {
   std::string name;
   std::uint32_t pins, wires, stubs, findings;
@@ -149,10 +161,10 @@ TEST(MakePageDataTest, WhatThePageIsMadeFrom) {
       sheets.push_back({s.name, s.pins, s.wires, s.stubs, s.findings});
     }
     EXPECT_EQ(sheets, c.sheets) << c.name;
-    EXPECT_EQ(std::vector<std::string>(data.pin_x.begin(), data.pin_x.end()), c.xs) << c.name;
-    EXPECT_EQ(std::vector<std::string>(data.pin_y.begin(), data.pin_y.end()), c.ys) << c.name;
+    EXPECT_EQ(Split(data.pin_x), c.xs) << c.name;
+    EXPECT_EQ(Split(data.pin_y), c.ys) << c.name;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> wires;
-    for (const PageWire& wire : data.wires) wires.emplace_back(wire.from, wire.to);
+    for (const std::uint32_t to : data.wire_to) wires.emplace_back(to - 1, to);
     EXPECT_EQ(wires, c.wires) << c.name;
     std::vector<std::uint32_t> unplaced;
     for (const PageUnplaced& pin : data.unplaced) unplaced.push_back(pin.place);
@@ -178,8 +190,10 @@ TEST(MakePageDataTest, TextsInUtf8) {
   EXPECT_EQ(data.name, "パ.txt");
   ASSERT_EQ(data.sheets.size(), 1u);
   EXPECT_EQ(data.sheets[0].name, "シ");
-  EXPECT_EQ(data.labels[data.pin_label[0]], "K\xEF\xBF\xBD");
-  EXPECT_EQ(data.labels[data.pin_label[1]], "表");
+  ASSERT_EQ(data.labels.size(), 1u);
+  const PageLabelColumn& symbols = data.labels[0];
+  EXPECT_EQ(symbols.texts[symbols.ids[0]], "K\xEF\xBF\xBD");
+  EXPECT_EQ(symbols.texts[symbols.ids[1]], "表");
   const std::string page = RenderPicture(data);
   EXPECT_NE(page.find("\"Wあ\""), std::string::npos);
 }
