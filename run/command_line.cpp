@@ -29,6 +29,14 @@ ordinary character, never a separator.
   --version   show the version
   --help      show this text
 
+For example, fromto -c old.txt new.txt prints a wire removed, one added and
+one changed (its wire number), then the counts:
+  - "0002"	"W1"	"MC1"	"2"	"RY1"	"A1"	
+  + "0003"	"W5"	"MC1"	"2"	"RY2"	"A1"	
+  ~ "0004"	"W3"	"TB2"	"1"	"LP2"	"1"	
+  > "0004"	"W4"	"TB2"	"1"	"LP2"	"1"	
+  比較：削除<1>、追加<1>、変更<1>
+
 A PROFILE with a '/' names PROFILE.kvs from the current folder (or absolute);
 otherwise PROFILE.kvs is looked for beside the fromto program, then in
 ../share/fromto next to the program's folder.
