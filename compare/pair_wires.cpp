@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/large_pages.h"
-
 namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
@@ -17,7 +15,7 @@ class KeyNumbers {
  public:
   KeyNumbers(const WireList& list, bool whole_key) : list_(list), whole_key_(whole_key) {
     const std::size_t slots = std::bit_ceil(std::max<std::size_t>(16, 2 * list.wires.size()));
-    ResizeLarge(slots_, slots);
+    slots_.resize(slots);
     mask_ = slots - 1;
   }
 

@@ -9,7 +9,7 @@
 #include "output/writer.h"
 #include "pins/column_map.h"
 #include "platform/encoding.h"
-#include "platform/large_pages.h"
+#include "platform/memory.h"
 #include "platform/text_reader.h"
 #include "report/message.h"
 
@@ -184,8 +184,8 @@ ListRead ReadWireList(Disk& disk, const std::string& path, const ListShape& shap
   const std::int64_t size = reader->FileSize();
   // The rows and the keys are no longer than the file; untouched room costs nothing.
   if (size > start) {
-    TryReserveLarge(list.rows, static_cast<std::size_t>(size - start));
-    TryReserveLarge(list.keys, static_cast<std::size_t>(size - start));
+    TryReserve(list.rows, static_cast<std::size_t>(size - start));
+    TryReserve(list.keys, static_cast<std::size_t>(size - start));
   }
   constexpr std::size_t kRowsToJudgeBy = 4096;
   std::vector<std::string_view> cells;
@@ -205,8 +205,8 @@ ListRead ReadWireList(Disk& disk, const std::string& path, const ListShape& shap
     first_row = false;
     AddWire(shape, line, cells, list);
     if (list.wires.size() == kRowsToJudgeBy && size > 0) {
-      TryReserveLarge(list.wires,
-                      ExpectedLineCount(*reader, kRowsToJudgeBy, start, size) + kRowsToJudgeBy);
+      TryReserve(list.wires,
+                 ExpectedLineCount(*reader, kRowsToJudgeBy, start, size) + kRowsToJudgeBy);
     }
   }
   if (reader->Failed()) return fault(kListUnreadable);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/large_pages.h"
+#include "platform/memory.h"
 
 OrderedTable OrderPins(PinTable pins, ColumnTextIds subnet_ids) {
   // The ordering makes a run's peak of memory: what the stages before it

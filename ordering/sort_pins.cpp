@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ordering/coordinate.h"
-#include "platform/large_pages.h"
+#include "platform/memory.h"
 #include "settings/natural_compare.h"
 
 namespace {
@@ -68,7 +68,7 @@ bool PlacedBefore(const CoordinatesKey& a, const CoordinatesKey& b) {
 void OrderGroupsByCoordinates(const PinTable& pins, const std::vector<std::uint32_t>& group_starts,
                               std::vector<std::uint32_t>& from) {
   std::vector<Coordinates> coordinates;
-  ResizeLarge(coordinates, pins.records.size());
+  coordinates.resize(pins.records.size());
   for (std::size_t i = 0; i < coordinates.size(); ++i) {
     coordinates[i] = {ParseCoordinate(Value(pins, pins.records[i], LOC_X)),
                       ParseCoordinate(Value(pins, pins.records[i], LOC_Y))};
@@ -108,7 +108,7 @@ struct SortedPlaces {
 SortedPlaces SortByComparing(Ranks ranks, std::uint32_t no_net_rank) {
   const std::size_t count = ranks.subnet.size();
   std::vector<SortKey> keys;
-  ResizeLarge(keys, count);
+  keys.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     keys[i] = {ranks.subnet[i], ranks.branch_index[i], ranks.page[i],
                static_cast<std::uint32_t>(i)};
@@ -117,8 +117,8 @@ SortedPlaces SortByComparing(Ranks ranks, std::uint32_t no_net_rank) {
   std::sort(keys.begin(), keys.end(),
             [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
   SortedPlaces sorted;
-  ResizeLarge(sorted.from, count);
-  ResizeLarge(sorted.subnet_ranks, count);
+  sorted.from.resize(count);
+  sorted.subnet_ranks.resize(count);
   const SortKey* previous = nullptr;
   for (std::size_t k = 0; k < count; ++k) {
     const SortKey& next = keys[k];
@@ -154,7 +154,7 @@ void RadixSort(std::vector<std::uint64_t>& keys, int low, int high) {
       sum += std::exchange(start[digit], sum);
     }
     if (!moves) continue;
-    if (sorted.size() != count) ResizeLarge(sorted, count);
+    if (sorted.size() != count) sorted.resize(count);
     for (std::uint64_t key : keys) sorted[start[(key >> shift) & mask]++] = key;
     keys.swap(sorted);
   }
@@ -178,7 +178,7 @@ std::optional<SortedPlaces> SortPacked(Ranks& ranks, std::uint32_t no_net_rank) 
   if (all_bits > 64) return std::nullopt;
 
   std::vector<std::uint64_t> keys;
-  ResizeLarge(keys, count);
+  keys.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     std::uint64_t key = ranks.subnet[i];
     key = key << branch_bits | ranks.branch_index[i];
@@ -190,8 +190,8 @@ std::optional<SortedPlaces> SortPacked(Ranks& ranks, std::uint32_t no_net_rank) 
   RadixSort(keys, place_bits, all_bits);
 
   SortedPlaces sorted;
-  ResizeLarge(sorted.from, count);
-  ResizeLarge(sorted.subnet_ranks, count);
+  sorted.from.resize(count);
+  sorted.subnet_ranks.resize(count);
   const std::uint64_t place_mask = (std::uint64_t{1} << place_bits) - 1;
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint64_t group = keys[k] >> place_bits;
@@ -218,7 +218,7 @@ OrderedTable SortPinsBy(PinTable pins, ColumnTextIds subnet_ids, bool packed) {
   // The pin hashes in file order, where the writer would read each in table
   // order at a miss.
   std::vector<std::uint32_t> hashes;
-  ResizeLarge(hashes, records.size());
+  hashes.resize(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) hashes[i] = PinHash(pins, records[i]);
   // Equal texts have equal ranks: that of one pin without a SUBNET is theirs.
   const std::uint32_t no_net_rank =
@@ -236,7 +236,7 @@ OrderedTable SortPinsBy(PinTable pins, ColumnTextIds subnet_ids, bool packed) {
   ReleaseFreeMemory();
 
   OrderedTable table;
-  ResizeLarge(table.pin_hashes, records.size());
+  table.pin_hashes.resize(records.size());
   for (std::size_t k = 0; k < records.size(); ++k) table.pin_hashes[k] = hashes[sorted.from[k]];
   table.subnet_ranks = std::move(sorted.subnet_ranks);
   table.order = std::move(sorted.from);

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/large_pages.h"
 #include "report/message.h"
 #include "report/report.h"
 
@@ -38,8 +37,7 @@ bool ReserveTable(std::vector<Entry>& entries, std::int64_t capacity, TableFault
   if (capacity > std::numeric_limits<int>::max() || (fault && fault(capacity))) return false;
   auto wanted = static_cast<std::size_t>(capacity);
   try {
-    if (entries.capacity() < wanted)
-      ReserveLarge(entries, std::max(wanted, 2 * entries.capacity()));
+    if (entries.capacity() < wanted) entries.reserve(std::max(wanted, 2 * entries.capacity()));
   } catch (const std::bad_alloc&) {
     return false;
   }

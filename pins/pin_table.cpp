@@ -7,7 +7,6 @@
 #include <new>
 #include <utility>
 
-#include "platform/large_pages.h"
 #include "settings/byte_order.h"
 
 const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames = {
@@ -21,10 +20,6 @@ TextRef AddText(PinTable& table, std::string_view text) {
   const std::size_t needed = at + 1 + sizeof(std::uint32_t) + text.size();
   // References are 32-bit; a pool beyond that is treated as exhausted memory.
   if (needed > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-  if (table.pool.capacity() < needed) {
-    // Grown here rather than by the append, so that a large pool gets large pages.
-    ReserveLarge(table.pool, std::max(2 * table.pool.capacity(), needed));
-  }
   if (table.pool.empty()) table.pool += '\0';
   AppendSizedText(table.pool, text);
   return TextRef{static_cast<std::uint32_t>(at)};
@@ -38,9 +33,6 @@ TextRef AddTexts(PinTable& table, const std::string_view* texts, std::size_t cou
     needed += 1 + sizeof(std::uint32_t) + texts[i].size();
   }
   if (needed > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-  if (table.pool.capacity() < needed) {
-    ReserveLarge(table.pool, std::max(2 * table.pool.capacity(), needed));
-  }
   if (table.pool.empty()) table.pool += '\0';
   for (std::size_t i = 0; i < count; ++i) AppendSizedText(table.pool, texts[i]);
   return TextRef{static_cast<std::uint32_t>(at)};

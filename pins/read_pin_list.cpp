@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/large_pages.h"
+#include "platform/memory.h"
 #include "platform/text_reader.h"
 #include "report/message.h"
 #include "xref/tokenize.h"
@@ -28,8 +28,8 @@ void ReserveForTheRest(PinTable& table, const TextReader& reader, std::int64_t r
   rows = std::min(rows * 1.1 + kTableGrowth, double{std::numeric_limits<int>::max()});
   double text = static_cast<double>(table.pool.size()) / rows_read * rows;
   text = std::min(text, double{std::numeric_limits<std::uint32_t>::max()});
-  if (TryReserveLarge(table.records, static_cast<std::size_t>(rows))) {
-    TryReserveLarge(table.pool, static_cast<std::size_t>(text));
+  if (TryReserve(table.records, static_cast<std::size_t>(rows))) {
+    TryReserve(table.pool, static_cast<std::size_t>(text));
   }
 }
 

@@ -1,0 +1,4 @@
+#include "platform/memory.h"
+
+// The Windows heap gives large free blocks back by itself.
+void ReleaseFreeMemory() {}
