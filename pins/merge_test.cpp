@@ -175,10 +175,10 @@ TEST_F(MergeTest, TableThatCannotBeCreatedLeavesThePinsUntouched) {
   EXPECT_FALSE(merged.stop);
   EXPECT_EQ(merged.ids.ids.size(), 2u);
   EXPECT_EQ(SubnetsInTableOrder(), (std::vector<std::string>{"N2", "N1"}));
-  std::string message = TableMessage(kCallocFailed, 1000);
+  const std::string message = TableMessage(kCallocFailed, 1000);
   EXPECT_EQ(host.messages, std::vector<std::string>{message});
-  message.insert(message.size() - 1, "\r");
-  EXPECT_EQ(disk.files[reporter.report_file_path], message);
+  // The report file has the message with its line end as CR LF.
+  EXPECT_EQ(disk.files[reporter.report_file_path], message.substr(0, message.size() - 1) + "\r\n");
 }
 
 TEST_F(MergeTest, AReportThatCannotBeWrittenStopsTheRun) {
