@@ -78,8 +78,9 @@ TEST(TextTableTest, SpelledTextsKeepTheirFirstSpelling) {
   TextTable table;
   std::vector<std::string> spellings;
   for (std::uint32_t i = 0; i < 3000; ++i) {
-    const std::string text = "n" + std::to_string(i);
-    spellings.push_back((i % 2 ? "N" : "n") + std::to_string(i) + std::string(i % 200, 'x'));
+    const std::string text = std::string("n").append(std::to_string(i));
+    spellings.push_back(
+        std::string(i % 2 ? "N" : "n").append(std::to_string(i)).append(i % 200, 'x'));
     const TextTable::Spelled entered = table.InsertSpelled(text, spellings.back(), i);
     ASSERT_EQ(entered.value, i);
     ASSERT_EQ(entered.spelling, spellings.back());
@@ -88,7 +89,7 @@ TEST(TextTableTest, SpelledTextsKeepTheirFirstSpelling) {
     ASSERT_EQ(again.spelling, spellings.back());
   }
   for (std::uint32_t i = 0; i < 3000; ++i) {
-    const TextTable::Spelled found = table.FindSpelled("n" + std::to_string(i));
+    const TextTable::Spelled found = table.FindSpelled(std::string("n").append(std::to_string(i)));
     ASSERT_EQ(found.value, i);
     EXPECT_EQ(found.spelling, spellings[i]);
   }
