@@ -75,6 +75,14 @@ const std::string_view kPageScript = R"js(
   var DIGITS = '0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_';
   var digitValue = new Int32Array(128);
   for (i = 0; i < DIGITS.length; i++) digitValue[DIGITS.charCodeAt(i)] = i;
+  // The label texts as the list has them, in Shift-JIS: a byte that is no
+  // character shows as U+FFFD.
+  var sjis = new TextDecoder('shift_jis');
+  var labelTexts = d.labels.map(function (column) {
+    var raw = atob(column.sjis), bytes = new Uint8Array(raw.length);
+    for (var b = 0; b < raw.length; b++) bytes[b] = raw.charCodeAt(b);
+    return sjis.decode(bytes).split('\n');
+  });
   var labelIds = d.labels.map(function (column) {
     var ids = new Int32Array(n), width = column.width, text = column.ids;
     for (var p = 0, at = 0; p < n; p++) {
@@ -125,7 +133,7 @@ const std::string_view kPageScript = R"js(
   function labelParts(place) {
     var parts = [];
     for (var c = 0; c < labelIds.length; c++) {
-      var t = d.labels[c].texts[labelIds[c][place]];
+      var t = labelTexts[c][labelIds[c][place]];
       if (t) parts.push(t);
     }
     return parts;
@@ -459,8 +467,8 @@ const std::string_view kPageScript = R"js(
     }
     for (w = 0; w < W; w++) if (wNum[w] === q) addWire(w);
     // A label matches by one of its columns, or whole.
-    var matches = d.labels.map(function (column) {
-      return column.texts.map(function (t) { return t === q ? 1 : 0; });
+    var matches = labelTexts.map(function (texts) {
+      return texts.map(function (t) { return t === q ? 1 : 0; });
     });
     var whole = q.indexOf(' ') >= 0;
     for (k = 0; k < n; k++) {

@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
 
 #include "ordering/coordinate.h"
 #include "picture/page_text.h"
 #include "pins/row_values.h"
+#include "platform/byte_scan.h"
 #include "platform/encoding.h"
 #include "settings/natural_compare.h"
 
@@ -72,63 +72,112 @@ void AppendNumber(std::string& out, std::int64_t number) {
   out.append(digits, end);
 }
 
+// Each distinct text once, numbered in order of first meeting: an open
+// table of ids, so that a lookup costs one miss, where a node-based map
+// took several for each of a million pins.
+class TextIdTable {
+ public:
+  TextIdTable() : slots_(1024, kEmpty) {}
+  // The text's id, and whether it is new.
+  std::uint32_t Id(std::string_view text, bool& added) {
+    added = false;
+    if (!texts_.empty() && text == texts_[last_]) return last_;
+    const std::uint64_t hash = Hash(text);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const std::uint64_t slot = slots_[at];
+      if (slot == kEmpty) break;
+      const auto id = static_cast<std::uint32_t>(slot);
+      if (slot >> 32 == hash >> 32 && texts_[id] == text) return last_ = id;
+    }
+    last_ = static_cast<std::uint32_t>(texts_.size());
+    texts_.push_back(text);
+    added = true;
+    if (texts_.size() * 2 > slots_.size()) {
+      Grow();
+    } else {
+      Place(hash, last_);
+    }
+    return last_;
+  }
+  const std::vector<std::string_view>& texts() const { return texts_; }
+
+ private:
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  // Eight bytes at a time: the texts are short and many.
+  static std::uint64_t Hash(std::string_view text) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+      h = (h ^ LoadLowBytes(text.data() + at, 8)) * 0xbf58476d1ce4e5b9ULL;
+      h ^= h >> 31;
+    }
+    h = (h ^ LoadLowBytes(text.data() + at, text.size() - at)) * 0x94d049bb133111ebULL;
+    return h ^ (h >> 29);
+  }
+  void Place(std::uint64_t hash, std::uint32_t id) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at] != kEmpty) at = (at + 1) & mask;
+    slots_[at] = (hash >> 32 << 32) | id;
+  }
+  void Grow() {
+    slots_.assign(slots_.size() * 4, kEmpty);
+    for (std::uint32_t id = 0; id < texts_.size(); ++id) Place(Hash(texts_[id]), id);
+  }
+  std::vector<std::uint64_t> slots_;
+  std::vector<std::string_view> texts_;
+  std::uint32_t last_ = 0;
+};
+
 // The sheets met, numbered in order of first meeting, then put in the
 // natural order of their names.
 class Sheets {
  public:
   std::uint32_t Id(std::string_view page) {
-    if (!pages_.empty() && pages_[last_] == page) return last_;
-    auto [at, added] = ids_.try_emplace(page, static_cast<std::uint32_t>(pages_.size()));
-    if (added) pages_.push_back(page);
-    last_ = at->second;
-    return last_;
+    bool added;
+    return table_.Id(page, added);
   }
   // Each id's place in the natural order; `sheets` gets their names.
   std::vector<std::uint32_t> Order(std::vector<PageSheet>& sheets) const {
-    std::vector<std::string> keys(pages_.size());
-    for (std::size_t i = 0; i < pages_.size(); ++i) AppendPageTextSortKey(pages_[i], keys[i]);
-    std::vector<std::uint32_t> by_order(pages_.size());
+    const std::vector<std::string_view>& pages = table_.texts();
+    std::vector<std::string> keys(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) AppendPageTextSortKey(pages[i], keys[i]);
+    std::vector<std::uint32_t> by_order(pages.size());
     std::iota(by_order.begin(), by_order.end(), 0u);
     std::sort(by_order.begin(), by_order.end(), [&](std::uint32_t a, std::uint32_t b) {
       if (keys[a] != keys[b]) return keys[a] < keys[b];
-      return pages_[a] < pages_[b];
+      return pages[a] < pages[b];
     });
-    std::vector<std::uint32_t> place(pages_.size());
-    sheets.resize(pages_.size());
+    std::vector<std::uint32_t> place(pages.size());
+    sheets.resize(pages.size());
     for (std::size_t k = 0; k < by_order.size(); ++k) {
       place[by_order[k]] = static_cast<std::uint32_t>(k);
-      sheets[k].name = ToUtf8(pages_[by_order[k]]);
+      sheets[k].name = ToUtf8(pages[by_order[k]]);
     }
     return place;
   }
 
  private:
-  std::unordered_map<std::string_view, std::uint32_t> ids_;
-  std::vector<std::string_view> pages_;
-  std::uint32_t last_ = 0;
+  TextIdTable table_;
 };
 
-// The distinct texts of a label column, each converted once.
+// The distinct texts of a label column, converted once each at the end.
 class LabelTexts {
  public:
   explicit LabelTexts(PageLabelColumn& column) : column_(column) {
-    column_.texts.emplace_back();
-    ids_.emplace(std::string_view(), 0);
+    bool added;
+    table_.Id({}, added);
   }
   std::uint32_t Id(std::string_view sjis) {
-    if (sjis == last_text_) return last_id_;
-    auto [at, added] = ids_.try_emplace(sjis, static_cast<std::uint32_t>(column_.texts.size()));
-    if (added) column_.texts.push_back(ToUtf8(sjis));
-    last_text_ = sjis;
-    last_id_ = at->second;
-    return last_id_;
+    bool added;
+    return table_.Id(sjis, added);
   }
+  void Finish() { column_.texts = table_.texts(); }
 
  private:
   PageLabelColumn& column_;
-  std::unordered_map<std::string_view, std::uint32_t> ids_;
-  std::string_view last_text_;
-  std::uint32_t last_id_ = 0;
+  TextIdTable table_;
 };
 
 }  // namespace
@@ -251,9 +300,35 @@ PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
   data.wire_numbers.reserve(count * 3);
   RowValues values;
   std::string_view previous_number;
+  // The labels in the pin list's order, where a symbol's pins mostly stand
+  // together and the records and their texts lie: the label of the pin
+  // before mostly is the label again.
+  // Per record its sheet's id, then its labels' ids, side by side: read at
+  // one place each in the table's order.
+  const std::size_t stride = 1 + label_count;
+  std::vector<std::uint32_t> record_ids(count * stride);
+  for (std::size_t r = 0; r < count; ++r) {
+    std::uint32_t* ids = record_ids.data() + r * stride;
+    ids[0] = sheets.Id(Value(pins, pins.records[r], PAGE));
+    if (label_count == 0) continue;
+    ShownValuesOf(pins, pins.records[r], kept, values);
+    for (std::size_t c = 0; c < label_count; ++c) {
+      ids[1 + c] = labels[c].Id(values[source.label_columns[c]]);
+    }
+  }
+  // The records and their texts lie in the pin list's order and are read in
+  // the table's: fetched some places ahead, their misses overlap.
+  constexpr std::size_t kRecordsAhead = 16, kTextsAhead = 8;
   for (std::size_t k = 0; k < count; ++k) {
+    if (k + kRecordsAhead < count) __builtin_prefetch(&RecordAt(table, k + kRecordsAhead));
+    if (k + kTextsAhead < count) {
+      const PinRecord& ahead = RecordAt(table, k + kTextsAhead);
+      __builtin_prefetch(pins.pool.data() + ahead.values[LOC_X].at);
+      __builtin_prefetch(record_ids.data() + std::size_t{table.order[k + kTextsAhead]} * stride);
+    }
     const PinRecord& pin = RecordAt(table, k);
-    data.pin_sheet[k] = sheets.Id(Value(pins, pin, PAGE));
+    const std::uint32_t* ids = record_ids.data() + std::size_t{table.order[k]} * stride;
+    data.pin_sheet[k] = ids[0];
     if (k > 0) {
       data.pin_x += ',';
       data.pin_y += ',';
@@ -268,11 +343,8 @@ PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
       unplaced.y = ToUtf8(y);
       data.unplaced.push_back(std::move(unplaced));
     }
-    if (label_count > 0) {
-      ShownValuesOf(pins, pin, kept, values);
-      for (std::size_t c = 0; c < label_count; ++c) {
-        data.labels[c].ids[k] = labels[c].Id(values[source.label_columns[c]]);
-      }
+    for (std::size_t c = 0; c < label_count; ++c) {
+      data.labels[c].ids[k] = ids[1 + c];
     }
     // The wires as the From-To list walks the table: each from the place before.
     const bool wire = ContinuesNet(table, k);
@@ -289,9 +361,10 @@ PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
       data.wire_to.push_back(static_cast<std::uint32_t>(k));
     }
   }
+  for (LabelTexts& column : labels) column.Finish();
   for (PageUnplaced& unplaced : data.unplaced) {
     for (std::size_t c = 0; c < label_count; ++c) {
-      const std::string& text = data.labels[c].texts[data.labels[c].ids[unplaced.place]];
+      const std::string text = ToUtf8(data.labels[c].texts[data.labels[c].ids[unplaced.place]]);
       if (text.empty()) continue;
       if (!unplaced.label.empty()) unplaced.label += ' ';
       unplaced.label += text;
@@ -357,6 +430,32 @@ class Page {
   std::string out_;
 };
 
+void AppendBase64(std::string& out, std::string_view bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::size_t i = 0;
+  auto at = [&bytes](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const std::uint32_t v = std::uint32_t{at(i)} << 16 | std::uint32_t{at(i + 1)} << 8 | at(i + 2);
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += kAlphabet[v & 63];
+  }
+  if (i + 1 == bytes.size()) {
+    const std::uint32_t v = std::uint32_t{at(i)} << 16;
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += "==";
+  } else if (i + 2 == bytes.size()) {
+    const std::uint32_t v = std::uint32_t{at(i)} << 16 | std::uint32_t{at(i + 1)} << 8;
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += '=';
+  }
+}
+
 // A number of `width` characters of kDigits, the most significant first.
 constexpr std::string_view kDigits =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
@@ -398,14 +497,24 @@ void AppendData(Page& page, const PageData& data) {
   for (std::size_t c = 0; c < data.labels.size(); ++c) {
     const PageLabelColumn& column = data.labels[c];
     if (c > 0) out += ',';
-    out += "{\"texts\":[";
+    // The texts as the list has them, LF between them, in base 64: the page
+    // decodes them as Shift-JIS.
+    out += "{\"sjis\":\"";
+    std::string joined;
     for (std::size_t i = 0; i < column.texts.size(); ++i) {
-      if (i > 0) out += ',';
-      AppendJsonString(out, column.texts[i]);
-      page.Piece();
+      if (i > 0) joined += '\n';
+      for (char byte : column.texts[i]) joined += byte == '\n' ? ' ' : byte;
+      if (joined.size() >= 48 * 1024) {
+        const std::size_t whole = joined.size() / 3 * 3;
+        AppendBase64(out, std::string_view(joined).substr(0, whole));
+        joined.erase(0, whole);
+        page.Piece();
+      }
     }
+    AppendBase64(out, joined);
+    out += '"';
     const int width = DigitsFor(column.texts.size());
-    out += "],\"width\":";
+    out += ",\"width\":";
     AppendNumber(out, width);
     out += ",\"ids\":\"";
     for (std::size_t k = 0; k < count; ++k) {

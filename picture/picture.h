@@ -65,9 +65,11 @@ struct PageUnplaced {
 };
 
 // A label column: its distinct texts, and each place's text among them.
+// The texts stay Shift-JIS, views of the pin table's: the page converts
+// them, which costs the run nothing.
 struct PageLabelColumn {
-  std::vector<std::string> texts;  // UTF-8; texts[0] is the empty text
-  std::vector<std::uint32_t> ids;  // per place
+  std::vector<std::string_view> texts;  // texts[0] is the empty text
+  std::vector<std::uint32_t> ids;       // per place
 };
 
 // The page's data. The columns a million pins make are kept as the JSON

@@ -190,11 +190,14 @@ TEST(MakePageDataTest, TextsInUtf8) {
   EXPECT_EQ(data.name, "パ.txt");
   ASSERT_EQ(data.sheets.size(), 1u);
   EXPECT_EQ(data.sheets[0].name, "シ");
+  // Labels stay as the list has them, for the page to decode: the texts,
+  // LF between them, in base 64 ("", "K\x80", "\x95\\").
   ASSERT_EQ(data.labels.size(), 1u);
   const PageLabelColumn& symbols = data.labels[0];
-  EXPECT_EQ(symbols.texts[symbols.ids[0]], "K\xEF\xBF\xBD");
-  EXPECT_EQ(symbols.texts[symbols.ids[1]], "表");
+  EXPECT_EQ(symbols.texts[symbols.ids[0]], "K\x80");
+  EXPECT_EQ(symbols.texts[symbols.ids[1]], "\x95\\");
   const std::string page = RenderPicture(data);
+  EXPECT_NE(page.find("\"sjis\":\"CkuACpVc\""), std::string::npos);
   EXPECT_NE(page.find("\"Wあ\""), std::string::npos);
 }
 
