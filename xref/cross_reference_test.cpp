@@ -225,6 +225,44 @@ TEST(JoinCrossReferencesTest, NotedCodesJoinRandomListsAsTheCopyDoes) {
   }
 }
 
+// Codes collected on one sub-net only, in the order of their first rows, as
+// their first row wrote them, with its sheet; header rows never count.
+TEST(JoinCrossReferencesTest, UnpairedCodesInTheOrderOfTheirFirstRows) {
+  auto row = [](std::string code, std::string subnet, std::string page, bool in_header = false) {
+    CodedRow coded;
+    coded.code = "\"" + code + "\"";
+    coded.subnet = "\"" + subnet + "\"";
+    coded.page = "\"" + page + "\"";
+    coded.in_header = in_header;
+    return coded;
+  };
+  using Codes = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    const char* name;
+    std::vector<CodedRow> rows;
+    Codes expected;
+  } cases[] = {
+      {"two alone, in file order",
+       {row("X9", "S1", "1"), row("X1", "S2", "2"), row("X5", "S3", "3"), row("X5", "S4", "3")},
+       {{"X9", "1"}, {"X1", "2"}}},
+      {"the other order", {row("X1", "S2", "2"), row("X9", "S1", "1")}, {{"X1", "2"}, {"X9", "1"}}},
+      {"twice on one sub-net is still alone, as first written",
+       {row("x2", "S1", "4"), row("X2", "S1", "5")},
+       {{"x2", "4"}}},
+      {"a header row is no finding",
+       {row("H", "S1", "", true), row("X3", "S2", "1")},
+       {{"X3", "1"}}},
+      {"all paired", {row("X1", "S1", "1"), row("x1", "S2", "2")}, {}},
+  };
+  for (const auto& c : cases) {
+    Codes found;
+    for (const UnpairedCode& code : JoinCrossReferences(c.rows, "\t").UnpairedCodes()) {
+      found.emplace_back(code.code, code.page);
+    }
+    EXPECT_EQ(found, c.expected) << c.name;
+  }
+}
+
 // The pre-pass in the whole run: its joins reach the From-To list, or the run
 // stops with the pin list whole, joined or not.
 struct RunFixture {
