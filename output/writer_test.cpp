@@ -73,9 +73,9 @@ class WriteFromToListTest : public ::testing::Test {
   // texts, and pins told apart by the pin hashes it keeps: hashes that agree
   // where the pins differ change nothing.
   std::string Write(bool expect_complete = true) {
-    layout = MapColumns(profile);
-    const CrossReferenceColumns xref = *CrossReferenceColumnsOf(profile);
-    kept = ColumnsToKeep(profile, layout, xref);
+    const RunColumns columns = *PrepareColumns(profile);
+    layout = columns.layout;
+    kept = columns.kept;
     OrderedTable table = InLineOrder(MakeTable(kept));
     const std::string whole = WriteTable(table, expect_complete);
     std::fill(table.pin_hashes.begin(), table.pin_hashes.end(), 7u);

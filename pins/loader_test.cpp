@@ -72,9 +72,10 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
     disk.files[kInput] = content;
     SettingsProfile profile = MakeDefaultProfile();
     profile.header.lines = {};
-    const ColumnLayout layout = MapColumns(profile);
-    const CrossReferenceColumns xref = *CrossReferenceColumnsOf(profile);
-    const KeptColumns kept = ColumnsToKeep(profile, layout, xref);
+    const RunColumns columns = *PrepareColumns(profile);
+    const ColumnLayout& layout = columns.layout;
+    const CrossReferenceColumns& xref = columns.xref;
+    const KeptColumns& kept = columns.kept;
 
     // The plain way: the joined copy in full, each of its lines cut.
     NotedRows rows;
