@@ -1,7 +1,9 @@
 #include "compare/pair_wires.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -39,10 +41,8 @@ class KeyNumbers {
     return number;
   }
 
-  // The number of a new-list wire's key, kNone when no old wire has it.
-  std::uint32_t Find(const WireList& list, const ListedWire& listed) const {
-    const std::uint64_t hash = HashOf(listed);
-    const std::string_view text = TextOf(list, listed);
+  // The number of a new wire's key (or ends), kNone when no old wire has it.
+  std::uint32_t Find(std::string_view text, std::uint64_t hash) const {
     for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
       const std::uint64_t entry = slots_[slot];
       if (entry == 0) return kNone;
@@ -99,68 +99,84 @@ class OldQueues {
 
 }  // namespace
 
-Comparison CompareWires(const WireList& old_list, const WireList& new_list) {
+struct WirePairing::Tables {
+  explicit Tables(const WireList& old_list)
+      : keys(old_list, /*whole_key=*/true), ends(old_list, /*whole_key=*/false) {}
+  KeyNumbers keys;
+  KeyNumbers ends;
+  std::vector<std::uint32_t> ends_of_old;
+  std::vector<bool> old_paired;
+  std::unique_ptr<OldQueues> same;  // old wires left, by their keys
+};
+
+WirePairing::WirePairing(const WireList& old_list)
+    : old_list_(old_list), tables_(std::make_unique<Tables>(old_list)) {
   const std::size_t old_count = old_list.wires.size();
-  const std::size_t new_count = new_list.wires.size();
-  std::vector<std::uint32_t> ends_of_old(old_count);
-  std::vector<std::size_t> partner_of_old(old_count, kNoWire);
-  std::vector<std::size_t> partner_of_new(new_count, kNoWire);
-  std::vector<bool> changed_new(new_count, false);
-
-  // First the wires that stayed as they were, then, of those left, the ones
-  // whose ends stayed: known by a number for their whole key, and one for
-  // their ends.
-  {
-    KeyNumbers keys(old_list, /*whole_key=*/true);
-    std::vector<std::uint32_t> key_of_old(old_count);
-    KeyNumbers ends(old_list, /*whole_key=*/false);
-    for (std::size_t i = 0; i < old_count; ++i) {
-      key_of_old[i] = keys.Add(i);
-      ends_of_old[i] = ends.Add(i);
-    }
-    OldQueues same(keys.size(), old_count);
-    for (std::size_t i = 0; i < old_count; ++i) {
-      same.Push(key_of_old[i], static_cast<std::uint32_t>(i));
-    }
-    for (std::size_t j = 0; j < new_count; ++j) {
-      const std::uint32_t key = keys.Find(new_list, new_list.wires[j]);
-      if (key == kNone) continue;
-      const std::uint32_t i = same.Pop(key);
-      if (i == kNone) continue;
-      partner_of_old[i] = j;
-      partner_of_new[j] = i;
-    }
-
-    OldQueues left(ends.size(), old_count);
-    for (std::size_t i = 0; i < old_count; ++i) {
-      if (partner_of_old[i] == kNoWire) left.Push(ends_of_old[i], static_cast<std::uint32_t>(i));
-    }
-    for (std::size_t j = 0; j < new_count; ++j) {
-      if (partner_of_new[j] != kNoWire) continue;
-      const std::uint32_t end = ends.Find(new_list, new_list.wires[j]);
-      if (end == kNone) continue;
-      const std::uint32_t i = left.Pop(end);
-      if (i == kNone) continue;
-      partner_of_old[i] = j;
-      partner_of_new[j] = i;
-      changed_new[j] = true;
-    }
-  }
-
-  Comparison comparison;
+  std::vector<std::uint32_t> key_of_old(old_count);
+  tables_->ends_of_old.resize(old_count);
   for (std::size_t i = 0; i < old_count; ++i) {
-    if (partner_of_old[i] != kNoWire) continue;
-    comparison.changes.push_back({Change::kRemoved, i, kNoWire});
+    key_of_old[i] = tables_->keys.Add(i);
+    tables_->ends_of_old[i] = tables_->ends.Add(i);
+  }
+  tables_->old_paired.assign(old_count, false);
+  tables_->same = std::make_unique<OldQueues>(tables_->keys.size(), old_count);
+  for (std::size_t i = 0; i < old_count; ++i) {
+    tables_->same->Push(key_of_old[i], static_cast<std::uint32_t>(i));
+  }
+}
+
+WirePairing::~WirePairing() = default;
+
+bool WirePairing::TakeTwin(std::string_view key, std::uint64_t key_hash) {
+  const std::uint32_t number = tables_->keys.Find(key, key_hash);
+  if (number == kNone) return false;
+  const std::uint32_t i = tables_->same->Pop(number);
+  if (i == kNone) return false;
+  tables_->old_paired[i] = true;
+  return true;
+}
+
+Comparison WirePairing::Finish(const WireList& new_left) {
+  const std::size_t old_count = old_list_.wires.size();
+  std::vector<bool>& old_paired = tables_->old_paired;
+  tables_->same.reset();
+  OldQueues left(tables_->ends.size(), old_count);
+  for (std::size_t i = 0; i < old_count; ++i) {
+    if (!old_paired[i]) left.Push(tables_->ends_of_old[i], static_cast<std::uint32_t>(i));
+  }
+  std::vector<WireChange> in_new_order;
+  Comparison comparison;
+  for (const ListedWire& wire : new_left.wires) {
+    const std::uint32_t end = tables_->ends.Find(EndsOf(new_left, wire), wire.ends_hash);
+    const std::uint32_t i = end == kNone ? kNone : left.Pop(end);
+    if (i == kNone) {
+      in_new_order.push_back({Change::kAdded, kNoWire, wire.place, -1, wire.row_at});
+      ++comparison.added;
+      continue;
+    }
+    old_paired[i] = true;
+    in_new_order.push_back(
+        {Change::kChanged, i, wire.place, old_list_.wires[i].row_at, wire.row_at});
+    ++comparison.changed;
+  }
+  for (std::size_t i = 0; i < old_count; ++i) {
+    if (old_paired[i]) continue;
+    comparison.changes.push_back({Change::kRemoved, i, kNoWire, old_list_.wires[i].row_at, -1});
     ++comparison.removed;
   }
-  for (std::size_t j = 0; j < new_count; ++j) {
-    if (partner_of_new[j] == kNoWire) {
-      comparison.changes.push_back({Change::kAdded, kNoWire, j});
-      ++comparison.added;
-    } else if (changed_new[j]) {
-      comparison.changes.push_back({Change::kChanged, partner_of_new[j], j});
-      ++comparison.changed;
-    }
-  }
+  comparison.changes.insert(comparison.changes.end(), in_new_order.begin(), in_new_order.end());
   return comparison;
+}
+
+Comparison CompareWires(const WireList& old_list, const WireList& new_list) {
+  WirePairing pairing(old_list);
+  WireList left;
+  for (const ListedWire& wire : new_list.wires) {
+    if (pairing.TakeTwin(KeyOf(new_list, wire), wire.key_hash)) continue;
+    ListedWire kept = wire;
+    kept.key_at = left.keys.size();
+    left.keys.append(KeyOf(new_list, wire));
+    left.wires.push_back(kept);
+  }
+  return pairing.Finish(left);
 }

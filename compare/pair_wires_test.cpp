@@ -16,7 +16,7 @@ WireList ListOf(const ListShape& shape, const std::string& text) {
   disk.files["/w/list.txt"] = text;
   ListRead read = ReadWireList(disk, "/w/list.txt", shape);
   EXPECT_TRUE(read.list.has_value()) << read.message;
-  return read.list.value_or(WireList{});
+  return std::move(read.list).value_or(WireList{});
 }
 
 // Each change as "-O" (removed), "+N" (added) or "~O>N" (changed), O and N

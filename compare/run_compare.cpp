@@ -1,5 +1,6 @@
 #include "compare/run_compare.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -17,9 +18,38 @@ namespace {
 
 constexpr std::size_t kReportBatchBytes = 64 * 1024;
 
+// The rows the report shows, read again from the two lists.
+struct ShownRows {
+  ListRows old_rows;
+  ListRows new_rows;
+};
+
+// False, with the message shown, when a list cannot be read again.
+bool ReadShownRows(const Services& services, const CommandLine& line, WireList& old_list,
+                   WireList& new_list, const Comparison& comparison, ShownRows& shown) {
+  std::vector<std::int64_t> old_rows, new_rows;
+  for (const WireChange& change : comparison.changes) {
+    if (change.old_row_at >= 0) old_rows.push_back(change.old_row_at);
+    if (change.new_row_at >= 0) new_rows.push_back(change.new_row_at);
+  }
+  // The changed wires come in the new list's order; each list is read in its own.
+  std::sort(old_rows.begin(), old_rows.end());
+  if (!ReadRows(*old_list.file, std::move(old_rows), shown.old_rows)) {
+    ShowMessageBox(services.host,
+                   FillMessage(kListUnreadable, {SystemTextToMessage(line.list_paths[0])}));
+    return false;
+  }
+  if (!ReadRows(*new_list.file, std::move(new_rows), shown.new_rows)) {
+    ShowMessageBox(services.host,
+                   FillMessage(kListUnreadable, {SystemTextToMessage(line.list_paths[1])}));
+    return false;
+  }
+  return true;
+}
+
 // The report's lines, Shift-JIS, each ending with an LF, handed to `put` a
 // batch at a time; false as soon as `put` is.
-bool WriteReport(const WireList& old_list, const WireList& new_list, const Comparison& comparison,
+bool WriteReport(const ShownRows& rows, const Comparison& comparison,
                  const std::function<bool(std::string_view)>& put) {
   std::string batch;
   const auto add = [&batch](std::string_view mark, std::string_view row) {
@@ -30,14 +60,14 @@ bool WriteReport(const WireList& old_list, const WireList& new_list, const Compa
   for (const WireChange& change : comparison.changes) {
     switch (change.change) {
       case Change::kRemoved:
-        add("- ", RowOf(old_list, old_list.wires[change.old_wire]));
+        add("- ", RowAt(rows.old_rows, change.old_row_at));
         break;
       case Change::kAdded:
-        add("+ ", RowOf(new_list, new_list.wires[change.new_wire]));
+        add("+ ", RowAt(rows.new_rows, change.new_row_at));
         break;
       case Change::kChanged:
-        add("~ ", RowOf(old_list, old_list.wires[change.old_wire]));
-        add("> ", RowOf(new_list, new_list.wires[change.new_wire]));
+        add("~ ", RowAt(rows.old_rows, change.old_row_at));
+        add("> ", RowAt(rows.new_rows, change.new_row_at));
         break;
     }
     if (batch.size() >= kReportBatchBytes) {
@@ -53,15 +83,15 @@ bool WriteReport(const WireList& old_list, const WireList& new_list, const Compa
 
 // The report in <NEW>.diff.txt, replaced whole: the path holds the last
 // complete report or none, never part of one.
-bool WriteReportFile(const Services& services, const std::string& path, const WireList& old_list,
-                     const WireList& new_list, const Comparison& comparison) {
+bool WriteReportFile(const Services& services, const std::string& path, const ShownRows& rows,
+                     const Comparison& comparison) {
   const std::string temporary = path + ".tmp";
   std::unique_ptr<TextWriter> out = OpenTextWriter(services.disk, temporary, WriteMode::kTruncate);
   if (!out) {
     ShowMessageBox(services.host, FillMessage(kCannotWrite, {SystemTextToMessage(path)}));
     return false;
   }
-  WriteReport(old_list, new_list, comparison, [&out](std::string_view lines) {
+  WriteReport(rows, comparison, [&out](std::string_view lines) {
     out->Write(lines);
     return !out->Failed();
   });
@@ -115,20 +145,29 @@ int Compare(const Services& services, const CommandLine& line, const ConsoleOutp
     ShowMessageBox(services.host, old_read.message);
     return kCompareTrouble;
   }
-  ListRead new_read = ReadWireList(services.disk, new_path, shape);
+  // The new list's wires that have an old twin are paired as they are read;
+  // the new list keeps only the others.
+  WirePairing pairing(*old_read.list);
+  ListRead new_read = ReadWireList(
+      services.disk, new_path, shape,
+      [&pairing](std::string_view key, std::uint64_t hash) { return pairing.TakeTwin(key, hash); });
   if (!new_read.list) {
     ShowMessageBox(services.host, new_read.message);
     return kCompareTrouble;
   }
-  const Comparison comparison = CompareWires(*old_read.list, *new_read.list);
+  const Comparison comparison = pairing.Finish(*new_read.list);
+  ShownRows rows;
+  if (!ReadShownRows(services, line, *old_read.list, *new_read.list, comparison, rows)) {
+    return kCompareTrouble;
+  }
 
   if (console) {
-    if (!WriteReport(*old_read.list, *new_read.list, comparison, console)) {
+    if (!WriteReport(rows, comparison, console)) {
       ShowMessageBox(services.host, kCannotWriteStandardOutput);
       return kCompareTrouble;
     }
   } else {
-    if (!WriteReportFile(services, report_path, *old_read.list, *new_read.list, comparison)) {
+    if (!WriteReportFile(services, report_path, rows, comparison)) {
       return kCompareTrouble;
     }
     if (line.show_result) services.host.StartViewer(report_path);

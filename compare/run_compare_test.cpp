@@ -265,6 +265,23 @@ TEST_F(RunCompareTest, ReportFileWrittenWholeOrNotAtAll) {
   }
 }
 
+// The rows a report shows are read again from the lists, after the compare.
+TEST_F(RunCompareTest, ListThatCannotBeReadAgain) {
+  for (const std::string& list : {kOld, kNew}) {
+    disk.fail = [&](DiskOp op, const std::string& path) {
+      return path == list && op == DiskOp::kSeek;
+    };
+    for (bool with_console : {true, false}) {
+      const Compared compared = Run(with_console);
+      EXPECT_EQ(compared.exit_code, kCompareTrouble) << list;
+      EXPECT_EQ(compared.messages, std::vector<std::string>{FillMessage(kListUnreadable, {list})})
+          << list;
+      EXPECT_EQ(compared.console, "") << list;
+      EXPECT_FALSE(disk.Exists(kReportFile)) << list;
+    }
+  }
+}
+
 TEST_F(RunCompareTest, ConsoleThatCannotBeWritten) {
   console_works = false;
   const Compared compared = Run(/*with_console=*/true);

@@ -1,6 +1,8 @@
 #include "compare/wire_list.h"
 
+#include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -79,7 +81,7 @@ namespace {
 // writer wrote it; false when the row is not so, or has another count.
 bool CutRow(std::string_view row, std::size_t cell_count, std::vector<std::string_view>& cells) {
   cells.clear();
-  // A wire keeps its row's and its key's lengths in 32 bits.
+  // A wire keeps its key's lengths in 32 bits.
   if (row.size() > std::numeric_limits<std::uint32_t>::max()) return false;
   std::size_t at = 0;
   while (at < row.size()) {
@@ -113,12 +115,12 @@ bool EndBefore(const std::vector<std::string_view>& cells, const std::vector<std
   return false;
 }
 
-void AddWire(const ListShape& shape, std::string_view row,
-             const std::vector<std::string_view>& cells, WireList& list) {
+// Adds the wire of a row, unless `taken` takes it.
+void AddWire(const ListShape& shape, std::int64_t row_at, std::size_t place,
+             const std::vector<std::string_view>& cells, const WireTaken& taken, WireList& list) {
   ListedWire wire;
-  wire.row_at = list.rows.size();
-  wire.row_length = static_cast<std::uint32_t>(row.size());
-  list.rows.append(row);
+  wire.row_at = row_at;
+  wire.place = place;
   wire.key_at = list.keys.size();
   const auto put = [&](std::size_t cell) {
     list.keys.append(cells[cell]);
@@ -130,8 +132,12 @@ void AddWire(const ListShape& shape, std::string_view row,
   wire.ends_length = static_cast<std::uint32_t>(list.keys.size() - wire.key_at);
   for (std::size_t cell : shape.attributes) put(cell);
   wire.key_length = static_cast<std::uint32_t>(list.keys.size() - wire.key_at);
-  wire.ends_hash = HashBytes(EndsOf(list, wire));
   wire.key_hash = HashBytes(KeyOf(list, wire));
+  if (taken && taken(KeyOf(list, wire), wire.key_hash)) {
+    list.keys.resize(wire.key_at);
+    return;
+  }
+  wire.ends_hash = HashBytes(EndsOf(list, wire));
   list.wires.push_back(wire);
 }
 
@@ -139,18 +145,20 @@ std::string Number(std::size_t value) { return std::to_string(value); }
 
 }  // namespace
 
-ListRead ReadWireList(Disk& disk, const std::string& path, const ListShape& shape) {
+ListRead ReadWireList(Disk& disk, const std::string& path, const ListShape& shape,
+                      const WireTaken& taken) {
   const std::string shown = SystemTextToMessage(path);
-  ListRead read;
   std::unique_ptr<TextReader> reader = OpenTextReader(disk, path);
   if (!reader) {
-    read.message = FillMessage(disk.Exists(path) ? kListUnreadable : kInputPathNotFound, {shown});
-    return read;
+    return {std::nullopt,
+            FillMessage(disk.Exists(path) ? kListUnreadable : kInputPathNotFound, {shown})};
   }
   std::size_t line_number = 0;
+  std::int64_t line_at = 0;
   std::string_view line;
   std::string spill;
   const auto next = [&] {
+    line_at = reader->Tell();
     if (!reader->ReadLine(line, spill)) return false;
     ++line_number;
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -158,13 +166,11 @@ ListRead ReadWireList(Disk& disk, const std::string& path, const ListShape& shap
   };
   const auto fault = [&](std::string_view pattern, std::string_view detail = {}) {
     if (reader->Failed()) pattern = kListUnreadable;
-    read.message = FillMessage(pattern, {shown, Number(line_number), detail});
-    return read;
+    return ListRead{std::nullopt, FillMessage(pattern, {shown, Number(line_number), detail})};
   };
   const auto ends_early = [&] {
     if (reader->Failed()) return fault(kListUnreadable);
-    read.message = FillMessage(kListEndsEarly, {shown, Number(line_number + 1)});
-    return read;
+    return ListRead{std::nullopt, FillMessage(kListEndsEarly, {shown, Number(line_number + 1)})};
   };
 
   for (std::size_t i = 0; i < shape.header_lines.size(); ++i) {
@@ -182,15 +188,13 @@ ListRead ReadWireList(Disk& disk, const std::string& path, const ListShape& shap
   WireList list;
   const std::int64_t start = reader->Tell();
   const std::int64_t size = reader->FileSize();
-  // The rows and the keys are no longer than the file; untouched room costs nothing.
-  if (size > start) {
-    TryReserve(list.rows, static_cast<std::size_t>(size - start));
-    TryReserve(list.keys, static_cast<std::size_t>(size - start));
-  }
+  // The keys are no longer than the rows; untouched room costs nothing.
+  if (size > start) TryReserve(list.keys, static_cast<std::size_t>(size - start));
   constexpr std::size_t kRowsToJudgeBy = 4096;
   std::vector<std::string_view> cells;
   cells.reserve(shape.cell_count);
   bool first_row = true;
+  std::size_t places = 0;
   while (next()) {
     if (line.empty()) continue;
     if (!CutRow(line, shape.cell_count, cells)) {
@@ -198,18 +202,39 @@ ListRead ReadWireList(Disk& disk, const std::string& path, const ListShape& shap
       if (first_row && LooksLikePinListRow(line, shape.input_column_count)) {
         return fault(kListIsPinList);
       }
-      read.message =
-          FillMessage(kListRowCells, {shown, Number(line_number), Number(shape.cell_count)});
-      return read;
+      return {std::nullopt,
+              FillMessage(kListRowCells, {shown, Number(line_number), Number(shape.cell_count)})};
     }
     first_row = false;
-    AddWire(shape, line, cells, list);
-    if (list.wires.size() == kRowsToJudgeBy && size > 0) {
+    AddWire(shape, line_at, places++, cells, taken, list);
+    if (places == kRowsToJudgeBy && size > 0 && !taken) {
       TryReserve(list.wires,
                  ExpectedLineCount(*reader, kRowsToJudgeBy, start, size) + kRowsToJudgeBy);
     }
   }
   if (reader->Failed()) return fault(kListUnreadable);
-  read.list = std::move(list);
-  return read;
+  list.file = std::move(reader);
+  return {std::move(list), ""};
+}
+
+bool ReadRows(TextReader& file, std::vector<std::int64_t> offsets, ListRows& rows) {
+  assert(std::is_sorted(offsets.begin(), offsets.end()));
+  rows = ListRows{};
+  std::string line;
+  for (std::int64_t offset : offsets) {
+    if (!file.Seek(offset) || !file.ReadLine(line)) return false;
+    if (line.back() == '\n') line.pop_back();
+    rows.starts.push_back(rows.text.size());
+    rows.text += line;
+  }
+  rows.starts.push_back(rows.text.size());
+  rows.offsets = std::move(offsets);
+  return true;
+}
+
+std::string_view RowAt(const ListRows& rows, std::int64_t offset) {
+  const auto at = std::lower_bound(rows.offsets.begin(), rows.offsets.end(), offset);
+  assert(at != rows.offsets.end() && *at == offset);
+  const auto k = static_cast<std::size_t>(at - rows.offsets.begin());
+  return std::string_view(rows.text).substr(rows.starts[k], rows.starts[k + 1] - rows.starts[k]);
 }

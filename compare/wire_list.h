@@ -5,12 +5,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/disk.h"
+#include "platform/text_reader.h"
 #include "settings/profile.h"
 
 // How the profile's From-To list reads.
@@ -32,9 +35,9 @@ ListShape ListShapeOf(const SettingsProfile& profile);
 inline bool CanCompare(const ListShape& shape) { return !shape.from_end.empty(); }
 
 struct ListedWire {
-  std::size_t row_at = 0;  // in WireList::rows
-  std::size_t key_at = 0;  // in WireList::keys
-  std::uint32_t row_length = 0;
+  std::int64_t row_at = 0;        // where its row begins in the list's file
+  std::size_t place = 0;          // among the list's wires, from 0
+  std::size_t key_at = 0;         // in WireList::keys
   std::uint32_t ends_length = 0;  // the key's first bytes
   std::uint32_t key_length = 0;
   std::uint64_t ends_hash = 0;
@@ -42,17 +45,17 @@ struct ListedWire {
 };
 
 struct WireList {
-  std::string rows;  // the wire rows as the list has them, without line ends
   // Each wire's key: its two ends, the lesser first, so that a wire is the
   // same whichever pin the list names first, then its attributes. Each value
   // is followed by a '"', which no value holds, so no two keys run together.
   std::string keys;
   std::vector<ListedWire> wires;
+  // The list's file, kept open: the rows a report shows are read from it
+  // again, from the file that was compared whatever took its path since.
+  // A report shows few rows as a rule, and the rows of a large list would
+  // double what the compare holds.
+  std::unique_ptr<TextReader> file;
 };
-
-inline std::string_view RowOf(const WireList& list, const ListedWire& wire) {
-  return std::string_view(list.rows).substr(wire.row_at, wire.row_length);
-}
 inline std::string_view KeyOf(const WireList& list, const ListedWire& wire) {
   return std::string_view(list.keys).substr(wire.key_at, wire.key_length);
 }
@@ -65,7 +68,27 @@ struct ListRead {
   std::string message;  // Shift-JIS, naming the file and the line, when there is no list
 };
 
-// Reads the From-To list at `path` whole.
-ListRead ReadWireList(Disk& disk, const std::string& path, const ListShape& shape);
+// Whether a wire, by its key and the key's hash, is done with as it is
+// read, so that the list need not keep it.
+using WireTaken = std::function<bool(std::string_view key, std::uint64_t key_hash)>;
+
+// Reads the From-To list at `path`, keeping every wire or, when `taken` is
+// given, those it does not take.
+ListRead ReadWireList(Disk& disk, const std::string& path, const ListShape& shape,
+                      const WireTaken& taken = nullptr);
+
+// Rows of a list, as the list holds them, without line ends.
+struct ListRows {
+  std::vector<std::int64_t> offsets;  // where they begin in the file, ascending
+  std::string text;                   // the rows one after the other
+  std::vector<std::size_t> starts;    // where each begins in `text`, and where the last ends
+};
+
+// Reads again the rows that begin at `offsets` (ascending, each once), in
+// the file's order; false when the file cannot be read again.
+bool ReadRows(TextReader& file, std::vector<std::int64_t> offsets, ListRows& rows);
+
+// The row that begins at `offset`, among those read.
+std::string_view RowAt(const ListRows& rows, std::int64_t offset);
 
 std::uint64_t HashBytes(std::string_view bytes);

@@ -70,12 +70,29 @@ TEST(ReadWireListTest, KeysAndRows) {
   const std::string row2 = Row({"0002", "W2", "A", "1", "B", "1"});
   // LF line ends read as CR LF ones do, and blank lines between rows are passed over.
   disk.files["/w/l.txt"] = std::string(kDefaultListStart) + row1 + "\r\n\r\n" + row2 + "\n";
-  const ListRead read = ReadWireList(disk, "/w/l.txt", ListShapeOf(ProfileOf(kDefaultKvs)));
+  ListRead read = ReadWireList(disk, "/w/l.txt", ListShapeOf(ProfileOf(kDefaultKvs)));
   ASSERT_TRUE(read.list) << read.message;
-  const WireList& list = *read.list;
+  WireList& list = *read.list;
   ASSERT_EQ(list.wires.size(), 2u);
-  EXPECT_EQ(RowOf(list, list.wires[0]), row1);
-  EXPECT_EQ(RowOf(list, list.wires[1]), row2);
+  EXPECT_EQ(list.wires[1].place, 1u);
+  ListRows rows;
+  const std::int64_t at1 = list.wires[0].row_at, at2 = list.wires[1].row_at;
+  EXPECT_EQ(at1, static_cast<std::int64_t>(kDefaultListStart.size()));
+  ASSERT_TRUE(ReadRows(*list.file, {at1, at2}, rows));
+  EXPECT_EQ(RowAt(rows, at1), row1);
+  EXPECT_EQ(RowAt(rows, at2), row2);
+  ASSERT_TRUE(ReadRows(*list.file, {at2}, rows));
+  EXPECT_EQ(RowAt(rows, at2), row2);
+
+  // A wire taken as it is read is not kept, but counts among the places.
+  const ListRead left =
+      ReadWireList(disk, "/w/l.txt", ListShapeOf(ProfileOf(kDefaultKvs)),
+                   [](std::string_view key, std::uint64_t) { return key.starts_with("CB1"); });
+  ASSERT_TRUE(left.list) << left.message;
+  ASSERT_EQ(left.list->wires.size(), 1u);
+  EXPECT_EQ(left.list->wires[0].place, 1u);
+  EXPECT_EQ(KeyOf(*left.list, left.list->wires[0]), "A\"1\"B\"1\"W2\"");
+  EXPECT_EQ(left.list->wires[0].ends_hash, HashBytes("A\"1\"B\"1\""));
   // The lesser end first.
   EXPECT_EQ(EndsOf(list, list.wires[0]), "CB1\"1\"MC1\"2\"");
   EXPECT_EQ(KeyOf(list, list.wires[0]), "CB1\"1\"MC1\"2\"W1\"");

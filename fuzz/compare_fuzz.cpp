@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compare/pair_wires.h"
 #include "compare/wire_list.h"
@@ -55,18 +56,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakeDisk disk;
   disk.files["old"] = std::string(input.substr(0, nul));
   disk.files["new"] = nul == std::string_view::npos ? "" : std::string(input.substr(nul + 1));
-  const ListRead old_read = ReadWireList(disk, "old", shape);
-  const ListRead new_read = ReadWireList(disk, "new", shape);
-  for (const ListRead* read : {&old_read, &new_read}) {
+  ListRead old_read = ReadWireList(disk, "old", shape);
+  ListRead new_read = ReadWireList(disk, "new", shape);
+  for (ListRead* read : {&old_read, &new_read}) {
     FUZZ_CHECK(read->list.has_value() == read->message.empty());
     if (!read->list) continue;
     for (const ListedWire& wire : read->list->wires) {
       FUZZ_CHECK(HashBytes(KeyOf(*read->list, wire)) == wire.key_hash);
       FUZZ_CHECK(wire.ends_length <= wire.key_length);
     }
+    // Every row can be read again.
+    std::vector<std::int64_t> offsets;
+    for (const ListedWire& wire : read->list->wires) offsets.push_back(wire.row_at);
+    ListRows rows;
+    FUZZ_CHECK(ReadRows(*read->list->file, offsets, rows));
+    FUZZ_CHECK(rows.starts.size() == offsets.size() + 1);
     // A list is the same as itself.
     FUZZ_CHECK(CompareWires(*read->list, *read->list).changes.empty());
   }
-  if (old_read.list && new_read.list) CheckAccounts(*old_read.list, *new_read.list);
+  if (!old_read.list || !new_read.list) return 0;
+  CheckAccounts(*old_read.list, *new_read.list);
+  // The new list paired as it is read comes to the same as read whole.
+  WirePairing pairing(*old_read.list);
+  const ListRead left = ReadWireList(
+      disk, "new", shape,
+      [&pairing](std::string_view key, std::uint64_t hash) { return pairing.TakeTwin(key, hash); });
+  FUZZ_CHECK(left.list.has_value());
+  const Comparison streamed = pairing.Finish(*left.list);
+  const Comparison whole = CompareWires(*old_read.list, *new_read.list);
+  FUZZ_CHECK(streamed.changes.size() == whole.changes.size());
+  for (std::size_t k = 0; k < whole.changes.size(); ++k) {
+    const WireChange& a = streamed.changes[k];
+    const WireChange& b = whole.changes[k];
+    FUZZ_CHECK(a.change == b.change && a.old_wire == b.old_wire && a.new_wire == b.new_wire &&
+               a.old_row_at == b.old_row_at && a.new_row_at == b.new_row_at);
+  }
   return 0;
 }
