@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 
 #include "ordering/coordinate.h"
 #include "picture/page_text.h"
@@ -139,7 +140,7 @@ class Sheets {
     return table_.Id(page, added);
   }
   // Each id's place in the natural order; `sheets` gets their names.
-  std::vector<std::uint32_t> Order(std::vector<PageSheet>& sheets) const {
+  std::vector<std::uint32_t> Order(std::vector<std::string_view>& sheets) const {
     const std::vector<std::string_view>& pages = table_.texts();
     std::vector<std::string> keys(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) AppendPageTextSortKey(pages[i], keys[i]);
@@ -153,7 +154,7 @@ class Sheets {
     sheets.resize(pages.size());
     for (std::size_t k = 0; k < by_order.size(); ++k) {
       place[by_order[k]] = static_cast<std::uint32_t>(k);
-      sheets[k].name = ToUtf8(pages[by_order[k]]);
+      sheets[k] = pages[by_order[k]];
     }
     return place;
   }
@@ -271,14 +272,10 @@ void LabelColumnsOf(const SettingsProfile& profile, const ColumnLayout& layout,
   }
 }
 
-PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
-                      const PictureSource& source) {
+PageData MakePinData(const OrderedTable& table, const KeptColumns& kept,
+                     const PictureSource& source, const std::vector<std::string_view>& pages) {
   const PinTable& pins = table.pins;
   PageData data;
-  data.name = ToUtf8(source.list_name);
-  data.time = ToUtf8(source.time);
-  data.version = ToUtf8(source.version);
-  for (const std::string& title : source.label_titles) data.label_titles.push_back(ToUtf8(title));
   data.numbered = source.numbered;
   data.first_row_number = source.first_row_number;
   data.row_number_width = source.row_number_width;
@@ -297,9 +294,7 @@ PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
   data.starts_net.resize(count);
   data.pin_x.reserve(count * 5);
   data.pin_y.reserve(count * 5);
-  data.wire_numbers.reserve(count * 3);
   RowValues values;
-  std::string_view previous_number;
   // The labels in the pin list's order, where a symbol's pins mostly stand
   // together and the records and their texts lie: the label of the pin
   // before mostly is the label again.
@@ -336,12 +331,7 @@ PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
     const std::string_view x = Value(pins, pin, LOC_X), y = Value(pins, pin, LOC_Y);
     const bool x_held = AppendCoordinate(data.pin_x, x);
     if (!(AppendCoordinate(data.pin_y, y) && x_held)) {
-      PageUnplaced unplaced;
-      unplaced.place = static_cast<std::uint32_t>(k);
-      unplaced.pin = ToUtf8(Value(pins, pin, SYMHANDLE)) + "-" + ToUtf8(Value(pins, pin, PINNO));
-      unplaced.x = ToUtf8(x);
-      unplaced.y = ToUtf8(y);
-      data.unplaced.push_back(std::move(unplaced));
+      data.unplaced.push_back({static_cast<std::uint32_t>(k), {}, {}, {}, {}});
     }
     for (std::size_t c = 0; c < label_count; ++c) {
       data.labels[c].ids[k] = ids[1 + c];
@@ -350,31 +340,14 @@ PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
     const bool wire = ContinuesNet(table, k);
     data.starts_net[k] = wire ? '0' : '1';
     if (wire && !RepeatsPin(table, k)) {
-      const std::string_view number = Value(pins, RecordAt(table, k - 1), SENBAN);
-      if (!data.wire_to.empty()) data.wire_numbers += ',';
-      if (!data.wire_to.empty() && number == previous_number) {
-        data.wire_numbers += '0';
-      } else {
-        AppendSjisJson(data.wire_numbers, number);
-      }
-      previous_number = number;
+      data.wire_numbers.push_back(Value(pins, RecordAt(table, k - 1), SENBAN));
       data.wire_to.push_back(static_cast<std::uint32_t>(k));
     }
   }
   for (LabelTexts& column : labels) column.Finish();
-  for (PageUnplaced& unplaced : data.unplaced) {
-    for (std::size_t c = 0; c < label_count; ++c) {
-      const std::string text = ToUtf8(data.labels[c].texts[data.labels[c].ids[unplaced.place]]);
-      if (text.empty()) continue;
-      if (!unplaced.label.empty()) unplaced.label += ' ';
-      unplaced.label += text;
-    }
-  }
-  std::vector<std::uint32_t> finding_sheets;
-  for (const PictureFinding& finding : source.findings) {
-    finding_sheets.push_back(finding.place == kNoPlace ? sheets.Id(finding.page) : 0);
-  }
-  const std::vector<std::uint32_t> place = sheets.Order(data.sheets);
+  for (std::string_view page : pages) sheets.Id(page);
+  const std::vector<std::uint32_t> place = sheets.Order(data.sheet_pages);
+  data.sheets.resize(data.sheet_pages.size());
   for (std::uint32_t& sheet : data.pin_sheet) {
     sheet = place[sheet];
     ++data.sheets[sheet].pins;
@@ -388,6 +361,33 @@ PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
       ++data.sheets[b].stubs;
     }
   }
+  return data;
+}
+
+void FinishPageData(PageData& data, const OrderedTable& table, const PictureSource& source) {
+  const PinTable& pins = table.pins;
+  data.name = ToUtf8(source.list_name);
+  data.time = ToUtf8(source.time);
+  data.version = ToUtf8(source.version);
+  for (const std::string& title : source.label_titles) data.label_titles.push_back(ToUtf8(title));
+  std::unordered_map<std::string_view, std::uint32_t> sheet_of;
+  for (std::size_t s = 0; s < data.sheets.size(); ++s) {
+    data.sheets[s].name = ToUtf8(data.sheet_pages[s]);
+    sheet_of.emplace(data.sheet_pages[s], static_cast<std::uint32_t>(s));
+  }
+  for (PageUnplaced& unplaced : data.unplaced) {
+    const PinRecord& pin = RecordAt(table, unplaced.place);
+    unplaced.pin = ToUtf8(Value(pins, pin, SYMHANDLE)) + "-" + ToUtf8(Value(pins, pin, PINNO));
+    unplaced.x = ToUtf8(Value(pins, pin, LOC_X));
+    unplaced.y = ToUtf8(Value(pins, pin, LOC_Y));
+    for (const PageLabelColumn& column : data.labels) {
+      const std::string text = ToUtf8(column.texts[column.ids[unplaced.place]]);
+      if (text.empty()) continue;
+      if (!unplaced.label.empty()) unplaced.label += ' ';
+      unplaced.label += text;
+    }
+  }
+  const std::size_t count = data.pin_sheet.size();
   for (std::size_t f = 0; f < source.findings.size(); ++f) {
     const PictureFinding& finding = source.findings[f];
     PageFinding shown;
@@ -396,11 +396,24 @@ PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
       shown.place = static_cast<std::int64_t>(finding.place);
       shown.sheet = data.pin_sheet[finding.place];
     } else {
-      shown.sheet = place[finding_sheets[f]];
+      // Its sheet is among them: MakePinData was given the findings' pages.
+      const auto at = sheet_of.find(finding.page);
+      if (at == sheet_of.end()) continue;
+      shown.sheet = at->second;
     }
     ++data.sheets[shown.sheet].findings;
     data.findings.push_back(std::move(shown));
   }
+}
+
+PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
+                      const PictureSource& source) {
+  std::vector<std::string_view> pages;
+  for (const PictureFinding& finding : source.findings) {
+    if (finding.place == kNoPlace) pages.push_back(finding.page);
+  }
+  PageData data = MakePinData(table, kept, source, pages);
+  FinishPageData(data, table, source);
   return data;
 }
 
@@ -550,8 +563,15 @@ void AppendData(Page& page, const PageData& data) {
     page.Piece();
   }
   out += "],\"ww\":[";
-  page.Flush();
-  page.Put(data.wire_numbers);
+  for (std::size_t w = 0; w < data.wire_numbers.size(); ++w) {
+    if (w > 0) out += ',';
+    if (w > 0 && data.wire_numbers[w] == data.wire_numbers[w - 1]) {
+      out += '0';
+    } else {
+      AppendSjisJson(out, data.wire_numbers[w]);
+    }
+    page.Piece();
+  }
   out += "],\"numbered\":";
   out += data.numbered ? "true" : "false";
   // As a text: the page's numbers hold 53 bits only.

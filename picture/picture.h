@@ -77,7 +77,8 @@ struct PageLabelColumn {
 struct PageData {
   std::string name, time, version;
   std::vector<std::string> label_titles;
-  std::vector<PageSheet> sheets;  // in the natural order of their names
+  std::vector<PageSheet> sheets;              // in the natural order of their names
+  std::vector<std::string_view> sheet_pages;  // their names, Shift-JIS
   std::vector<PageLabelColumn> labels;
   // Per place, in the From-To list's order: the sheet, and the coordinates
   // as JSON numbers that read as the ordering reads the texts, separated by
@@ -86,10 +87,9 @@ struct PageData {
   std::string pin_x, pin_y;
   std::string starts_net;  // per place "1" where a net begins, else "0"
   // The wires in row order, each from the place before its to-pin's, as the
-  // From-To list walks the table; and their wire numbers as a JSON array,
-  // 0 for the one before it.
+  // From-To list walks the table, and their wire numbers.
   std::vector<std::uint32_t> wire_to;
-  std::string wire_numbers;
+  std::vector<std::string_view> wire_numbers;  // Shift-JIS
   bool numbered = false;
   std::int64_t first_row_number = 0;
   std::int64_t row_number_width = 0;
@@ -100,6 +100,14 @@ struct PageData {
 // `kept` says where the label columns' values are kept.
 PageData MakePageData(const OrderedTable& table, const KeptColumns& kept,
                       const PictureSource& source);
+
+// MakePageData in two steps. The first, which takes the time a million pins
+// take, converts no text, so that it may run beside the stages that do;
+// `pages` are the sheets of the findings without a pin. The second converts
+// the texts and places the findings.
+PageData MakePinData(const OrderedTable& table, const KeptColumns& kept,
+                     const PictureSource& source, const std::vector<std::string_view>& pages);
+void FinishPageData(PageData& data, const OrderedTable& table, const PictureSource& source);
 
 // The page, a UTF-8 HTML document, handed on in pieces of some kilobytes.
 void RenderPicture(const PageData& data, void (*put)(void* into, std::string_view piece),

@@ -1,8 +1,11 @@
 #include "run/run_sequence.h"
 
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "generated/version.h"
 #include "ordering/order_pins.h"
@@ -53,17 +56,59 @@ bool ReportFindings(const Reporter& reporter, std::string heading, const ChecksS
   return report.Finish();
 }
 
+// The picture's pins, made on a thread of their own while the From-To list
+// is written and the findings told: both only read the table, and this part
+// of the picture converts no text. Made at Take() where no thread can start.
+class PinDataMaker {
+ public:
+  PinDataMaker(const OrderedTable& table, const KeptColumns& kept, const PictureSource& source,
+               std::vector<std::string_view> pages)
+      : table_(table), kept_(kept), source_(source), pages_(std::move(pages)) {
+    try {
+      thread_ = std::thread([this] { Make(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~PinDataMaker() {
+    if (thread_.joinable()) thread_.join();
+  }
+  PageData Take() {
+    if (thread_.joinable()) {
+      thread_.join();
+    } else {
+      Make();
+    }
+    if (failure_) std::rethrow_exception(failure_);
+    return std::move(data_);
+  }
+
+ private:
+  void Make() {
+    try {
+      data_ = MakePinData(table_, kept_, source_, pages_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+  const OrderedTable& table_;
+  const KeptColumns& kept_;
+  const PictureSource& source_;
+  std::vector<std::string_view> pages_;
+  PageData data_;
+  std::exception_ptr failure_;
+  std::thread thread_;
+};
+
 // Writes the picture beside the From-To list, put in place as the list is:
 // written whole under another name, synced, renamed over the last one.
 // False, with its message told, when it could not be.
 bool WritePicture(const Services& services, const Reporter& reporter, const OrderedTable& table,
-                  const KeptColumns& kept, const PictureSource& source,
-                  const std::string& picture_path) {
+                  PageData data, const PictureSource& source, const std::string& picture_path) {
   const std::string part_path = picture_path + ".tmp";
   std::unique_ptr<TextWriter> out = OpenTextWriter(services.disk, part_path, WriteMode::kTruncate);
   bool written = false;
   if (out) {
-    const PageData data = MakePageData(table, kept, source);
+    FinishPageData(data, table, source);
     RenderPicture(
         data,
         [](void* into, std::string_view piece) {
@@ -162,6 +207,19 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
   if (merged.stop) return copy.Stop();
   OrderedTable table = OrderPins(std::move(pins), std::move(merged.ids));
 
+  const PictureSection& picture = PictureSectionOf(run.profile);
+  PictureSource source;
+  std::optional<PinDataMaker> pin_data;
+  if (picture.write) {
+    LabelColumnsOf(run.profile, columns.layout, source.label_columns, source.label_titles);
+    source.numbered = columns.layout.row_numbering;
+    source.first_row_number = columns.layout.first_row_number;
+    source.row_number_width = columns.layout.row_number_width;
+    std::vector<std::string_view> pages;
+    for (const UnpairedCode& code : unpaired_codes) pages.push_back(code.page);
+    pin_data.emplace(table, columns.kept, source, std::move(pages));
+  }
+
   const WrittenList written =
       WriteFromToList(disk, *files, run.profile, table, columns.layout, columns.kept);
   if (!written.complete) {
@@ -182,7 +240,6 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
 
   // Findings are told only once the run has done its work.
   const std::string time = run.services.host.LocalTime();
-  const PictureSection& picture = PictureSectionOf(run.profile);
   std::vector<PictureFinding> pictured;
   std::size_t findings = 0;
   std::string heading = FillMessage(kFindingsOfRun, {time, MessagePath(input_path)});
@@ -192,17 +249,14 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
     return 1;
   }
   const std::string picture_path = input_path + ".html";
-  if (picture.write) {
-    PictureSource source;
+  if (pin_data) {
+    PageData data = pin_data->Take();
+    pin_data.reset();
     source.list_name = MessagePath(input_path);
     source.time = time;
     source.version = FROMTO_VERSION;
-    LabelColumnsOf(run.profile, columns.layout, source.label_columns, source.label_titles);
-    source.numbered = columns.layout.row_numbering;
-    source.first_row_number = columns.layout.first_row_number;
-    source.row_number_width = columns.layout.row_number_width;
     source.findings = std::move(pictured);
-    if (!WritePicture(run.services, reporter, table, columns.kept, source, picture_path)) {
+    if (!WritePicture(run.services, reporter, table, std::move(data), source, picture_path)) {
       return 1;
     }
   }
