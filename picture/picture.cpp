@@ -469,7 +469,8 @@ void AppendBase64(std::string& out, std::string_view bytes) {
   }
 }
 
-// A number of `width` characters of kDigits, the most significant first.
+// A number of `width` characters of kDigits (64 of them), the most
+// significant first.
 constexpr std::string_view kDigits =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-_";
 
@@ -480,11 +481,7 @@ int DigitsFor(std::size_t count) {
 }
 
 void AppendDigits(std::string& out, std::uint32_t value, int width) {
-  for (int shift = width - 1; shift >= 0; --shift) {
-    std::uint32_t digit = value;
-    for (int i = 0; i < shift; ++i) digit /= static_cast<std::uint32_t>(kDigits.size());
-    out += kDigits[digit % kDigits.size()];
-  }
+  for (int shift = 6 * (width - 1); shift >= 0; shift -= 6) out += kDigits[(value >> shift) & 63];
 }
 
 // The page's data in one JSON object. Columns rather than objects; the
@@ -540,7 +537,13 @@ void AppendData(Page& page, const PageData& data) {
   std::int64_t previous = 0;
   for (std::size_t k = 0; k < count; ++k) {
     if (k > 0) out += ',';
-    AppendNumber(out, static_cast<std::int64_t>(data.pin_sheet[k]) - previous);
+    // Mostly the sheet of the place before.
+    const std::int64_t step = static_cast<std::int64_t>(data.pin_sheet[k]) - previous;
+    if (step == 0) {
+      out += '0';
+    } else {
+      AppendNumber(out, step);
+    }
     previous = data.pin_sheet[k];
     page.Piece();
   }
@@ -558,7 +561,12 @@ void AppendData(Page& page, const PageData& data) {
   previous = 0;
   for (std::size_t w = 0; w < data.wire_to.size(); ++w) {
     if (w > 0) out += ',';
-    AppendNumber(out, static_cast<std::int64_t>(data.wire_to[w]) - previous);
+    const std::int64_t step = static_cast<std::int64_t>(data.wire_to[w]) - previous;
+    if (step == 1) {
+      out += '1';
+    } else {
+      AppendNumber(out, step);
+    }
     previous = data.wire_to[w];
     page.Piece();
   }

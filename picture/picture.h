@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +41,7 @@ struct PictureSource {
 void LabelColumnsOf(const SettingsProfile& profile, const ColumnLayout& layout,
                     std::vector<int>& columns, std::vector<std::string>& titles);
 
-// What the page is made from, all texts in UTF-8 but views of coordinates.
+// What the page is made from.
 struct PageSheet {
   std::string name;
   std::uint32_t pins = 0;
@@ -72,8 +71,8 @@ struct PageLabelColumn {
   std::vector<std::uint32_t> ids;       // per place
 };
 
-// The page's data. The columns a million pins make are kept as the JSON
-// the page reads, written as they are made.
+// The page's data, its texts in UTF-8 but where said. The columns a million
+// pins make are kept as the page reads them, or as views of the table's texts.
 struct PageData {
   std::string name, time, version;
   std::vector<std::string> label_titles;
