@@ -168,8 +168,27 @@ def report_cannot_open(path):
     return "\n <%s>ファイルがオープンできません。\n" % path
 
 
-def unwired(handle, pinno, page):
-    return "確認：ピン<%s>-<%s>（シート<%s>）に配線がありません。\n" % (handle, pinno, page)
+def pin_named(handle, pinno, page, symbol=""):
+    """A pin as findings name it: by its SYMBOL too, when it has one."""
+    if symbol:
+        return "<%s>-<%s>（%s、シート<%s>）" % (handle, pinno, symbol, page)
+    return "<%s>-<%s>（シート<%s>）" % (handle, pinno, page)
+
+
+def unwired(handle, pinno, page, symbol=""):
+    return "確認：ピン%sに配線がありません。\n" % pin_named(handle, pinno, page, symbol)
+
+
+def joined(wire, *pins):
+    """Single pins joined by wire number alone; each pin (handle, pinno, page, symbol)."""
+    return "確認：線番<%s>だけでピンをつなぎました：%s。\n" % (
+        wire, "、".join(pin_named(*p) for p in pins))
+
+
+def findings_of(path):
+    """The report file's line before a run's findings; the runner stands
+    @TIME@ for the time of the run."""
+    return "確認 @TIME@ <%s>\n" % path
 
 
 def several_wire_numbers(subnet, *numbers):
@@ -221,8 +240,10 @@ case("run_typical_all_stages",
          ["0001", "W10", "CB1", "1", "MC1", "2"],
          ["0002", "W10", "MC1", "2", "RY1", "A1"],
          ["0003", "W20", "TB1", "3", "TB2", "4"]]),
-         "FROMTO.LOG": b""},
-     absent=["FROMTO.tmp", "pins.txt.cnv"])
+         "FROMTO.LOG": report(findings_of("pins.txt"),
+                              joined("W20", ("H4", "3", "3", "TB1"), ("H5", "4", "4", "TB2")))},
+     absent=["FROMTO.tmp", "pins.txt.cnv"],
+     stderr=msg_box(joined("W20", ("H4", "3", "3", "TB1"), ("H5", "4", "4", "TB2"))))
 
 # The input's first three lines all look like pins of N1: any other skip count
 # adds or loses a wire.
@@ -1023,8 +1044,8 @@ case("wires_same_pin_checked",
          STD_TITLE,
          ["0001", "W1", "K1", "13", "X1", "3"],
          ["0002", "W1", "X1", "3", "M1", "U"]]),
-         "FROMTO.LOG": report(unwired("H4", "1", "2"))},
-     stderr=msg_box(unwired("H4", "1", "2")))
+         "FROMTO.LOG": report(findings_of("pins.txt"), unwired("H4", "1", "2", "X2"))},
+     stderr=msg_box(unwired("H4", "1", "2", "X2")))
 
 case("wires_same_pin_three_times",
      "The same pin three times in a row (SYMHANDLE H2, pin 3), the first time on another "
@@ -1163,8 +1184,11 @@ case("run_example_all_stages",
          ["0005", "301", PB1, "1", RY1, "A1"],
          ["0006", "301", RY1, "A1", SOL1, "1"]]),
          # The default profile's checks: LP1 is drawn with one connection only.
-         "FROMTO.LOG": report(unwired("H1009", "1", "3"))},
-     stderr=msg_box(unwired("H1009", "1", "3")))
+         # TB1 and TB2 share wire number 201 and nothing else.
+         "FROMTO.LOG": report(findings_of("pinlist.txt"), unwired("H1009", "1", "3", "LP1 表示灯"),
+                              joined("201", ("H1004", "1", "3", TB1), ("H1005", "1", "4", TB2)))},
+     stderr=msg_box(unwired("H1009", "1", "3", "LP1 表示灯")) +
+     msg_box(joined("201", ("H1004", "1", "3", TB1), ("H1005", "1", "4", TB2))))
 
 
 # ---------------------------------------------------------------- cross-references
@@ -1240,8 +1264,8 @@ case("xref_subnets_differing_in_case",
          STD_TITLE,
          ["0001", "W1", "CB1", "1", "MC1", "2"],
          ["0002", "W1", "MC1", "2", "RY1", "3"]]),
-         "FROMTO.LOG": report(unwired("H4", "4", "1"))},
-     stderr=msg_box(unwired("H4", "4", "1")))
+         "FROMTO.LOG": report(findings_of("pins.txt"), unwired("H4", "4", "1", "TB1"))},
+     stderr=msg_box(unwired("H4", "4", "1", "TB1")))
 
 
 # The worked example: X1 ties S1 and S2, X2 ties S2 and S3; a pin on each of
@@ -1282,10 +1306,10 @@ case("xref_worked_example",
          STD_TITLE,
          ["0001", "W1", "CB1", "1", "MC1", "2"],
          ["0002", "W2", "MC1", "2", "RY1", "3"]]),
-         "FROMTO.LOG": report(unwired("H4", "4", "4"),
+         "FROMTO.LOG": report(findings_of("pins.txt"), unwired("H4", "4", "4", "TB1"),
                               several_wire_numbers("S1", "W1", "W2", "W3"))},
      absent=["pins.txt.cnv", "FROMTO.tmp"],
-     stderr=msg_box(unwired("H4", "4", "4")) +
+     stderr=msg_box(unwired("H4", "4", "4", "TB1")) +
      msg_box(several_wire_numbers("S1", "W1", "W2", "W3")))
 
 case("xref_worked_example_reversed",
@@ -1298,10 +1322,10 @@ case("xref_worked_example_reversed",
          STD_TITLE,
          ["0001", "W1", "CB1", "1", "MC1", "2"],
          ["0002", "W2", "MC1", "2", "RY1", "3"]]),
-         "FROMTO.LOG": report(unwired("H4", "4", "4"),
+         "FROMTO.LOG": report(findings_of("pins.txt"), unwired("H4", "4", "4", "TB1"),
                               several_wire_numbers("S3", "W1", "W2", "W3"))},
      absent=["pins.txt.cnv", "FROMTO.tmp"],
-     stderr=msg_box(unwired("H4", "4", "4")) +
+     stderr=msg_box(unwired("H4", "4", "4", "TB1")) +
      msg_box(several_wire_numbers("S3", "W1", "W2", "W3")))
 
 case("xref_worked_example_rewritten",
@@ -1382,7 +1406,8 @@ case("xref_codes_differing_in_case",
          ["0002", "W2", "MC1", "2", "LP1", "1"],
          ["0003", "W4", "LP1", "1", "RY1", "3"],
          ["0004", "W3", "RY1", "3", "SW1", "2"]]),
-         "FROMTO.LOG": report(several_wire_numbers("S1", "W1", "W2", "W4", "W3", "W5"))},
+         "FROMTO.LOG": report(findings_of("pins.txt"),
+                              several_wire_numbers("S1", "W1", "W2", "W4", "W3", "W5"))},
      absent=["pins.txt.cnv", "FROMTO.tmp"],
      stderr=msg_box(several_wire_numbers("S1", "W1", "W2", "W4", "W3", "W5")))
 
@@ -1466,9 +1491,9 @@ case("xref_comma_plain_row",
          STD_TITLE,
          ["0001", "W3", "RY1", "3", "LP1", "4"],
          ["0002", "W1", "CB1", "1", "MC1", "2"]]),
-         "FROMTO.LOG": report(unwired("H5", "5", "1"))},
+         "FROMTO.LOG": report(findings_of("pins.txt"), unwired("H5", "5", "1", "TB1"))},
      absent=["pins.txt.cnv", "FROMTO.tmp"],
-     stderr=msg_box(unwired("H5", "5", "1")))
+     stderr=msg_box(unwired("H5", "5", "1", "TB1")))
 
 # ---------------------------------------------------------------- ordering
 
@@ -1489,8 +1514,10 @@ case("order_typical_without_connectors",
          ["0001", "W10", "CB1", "1", "MC1", "2"],
          ["0002", "W10", "MC1", "2", "RY1", "A1"],
          ["0003", "W20", "TB1", "3", "TB2", "4"]]),
-         "FROMTO.LOG": b""},
-     absent=["FROMTO.tmp", "pins.txt.cnv"])
+         "FROMTO.LOG": report(findings_of("pins.txt"),
+                              joined("W20", ("H4", "3", "3", "TB1"), ("H5", "4", "4", "TB2")))},
+     absent=["FROMTO.tmp", "pins.txt.cnv"],
+     stderr=msg_box(joined("W20", ("H4", "3", "3", "TB1"), ("H5", "4", "4", "TB2"))))
 
 case("order_branch_chain",
      "Branch segments chained end pin to start pin: *1 starts (smallest in byte order), *10 "
