@@ -145,15 +145,18 @@ std::vector<std::string> PlainChanges(const WireList& old_list, const WireList& 
       }
     }
   }
+  // Appended, not added: GCC 12 warns of "text" + std::string in the Windows build.
+  const auto place = [](std::size_t wire) { return std::to_string(wire + 1); };
   std::vector<std::string> changes;
   for (std::size_t i = 0; i < old_list.wires.size(); ++i) {
-    if (partner_of_old[i] == kNoWire) changes.push_back("-" + std::to_string(i + 1));
+    if (partner_of_old[i] == kNoWire) changes.push_back(std::string("-").append(place(i)));
   }
   for (std::size_t j = 0; j < new_list.wires.size(); ++j) {
     if (partner_of_new[j] == kNoWire) {
-      changes.push_back("+" + std::to_string(j + 1));
+      changes.push_back(std::string("+").append(place(j)));
     } else if (changed[j]) {
-      changes.push_back("~" + std::to_string(partner_of_new[j] + 1) + ">" + std::to_string(j + 1));
+      changes.push_back(
+          std::string("~").append(place(partner_of_new[j])).append(">").append(place(j)));
     }
   }
   return changes;
