@@ -13,8 +13,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
-from make_fixtures import (HEADER_ONLY_OUT, LONE_PINS, STD, STD_OUT, STD_PINS,  # noqa: E402
-                           cannot_write, report, same_as_input, sjis, write, write_case)
+from make_fixtures import (HEADER_ONLY_OUT, LONE_PINS, STD, STD_COLUMNS, STD_OUT,  # noqa: E402
+                           STD_PINS, STD_TITLE, cannot_write, fromto, report, same_as_input,
+                           sjis, write, write_case)
 
 CASES = {}
 
@@ -204,6 +205,84 @@ for name, about, follow_up, pins, out in [
          files={"std.kvs": STD, "pins.txt": pins},
          expected={"pins.txt": out, "FROMTO.LOG": b""},
          absent=["after.args"])
+
+
+# ---------------------------------------------------------------- compare
+
+def compare_list(rows, first=1):
+    """A From-To list of the default profile, rows as "WIRE FROM PIN TO PIN"."""
+    return fromto(["FROM-TO LIST"], [STD_TITLE] + [
+        ["%04d" % (first + i)] + r.split(" ") for i, r in enumerate(rows)])
+
+
+def compare_report(lines, removed, added, changed):
+    """A compare's report file: Shift-JIS, CR LF."""
+    text = "".join(lines) + "比較：削除<%d>、追加<%d>、変更<%d>\n" % (removed, added, changed)
+    return sjis(text.replace("\n", "\r\n"))
+
+
+def cells(*values):
+    return "".join('"%s"\t' % v for v in values)
+
+
+COMPARE_OLD = compare_list(["W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1", "W2 TB1 3 LP1 4", "W3 TB2 1 LP2 1"])
+COMPARE_NEW = compare_list(["W1 CB1 1 MC1 2", "W2 LP1 4 TB1 3", "W5 MC1 2 RY2 A1", "W4 TB2 1 LP2 1"])
+COMPARE_SAME = compare_list(["W3 TB2 1 LP2 1", "W2 LP1 4 TB1 3", "W1 CB1 1 MC1 2",
+                             "W1 RY1 A1 MC1 2"], first=101)
+COMPARE_ABSENT = ["FROMTO.LOG", "FROMTO.tmp", "fromto.lock"]
+
+case("compare_quoted_paths",
+     "Quoted paths with blanks: the report goes into \"<NEW>.diff.txt\" beside the new list, "
+     "in Shift-JIS with CR LF, and notepad shows it; exit code 1.",
+     cmdline='"@PROG@\\fromto.exe" /c "old list.txt" "new list.txt"',
+     files={"old list.txt": COMPARE_OLD, "new list.txt": COMPARE_NEW},
+     expected={"old list.txt": COMPARE_OLD, "new list.txt": COMPARE_NEW,
+               "new list.txt.diff.txt": compare_report([
+                   "- " + cells("0002", "W1", "MC1", "2", "RY1", "A1") + "\n",
+                   "+ " + cells("0003", "W5", "MC1", "2", "RY2", "A1") + "\n",
+                   "~ " + cells("0004", "W3", "TB2", "1", "LP2", "1") + "\n",
+                   "> " + cells("0004", "W4", "TB2", "1", "LP2", "1") + "\n"], 1, 1, 1),
+               "notepad.args": viewed("new list.txt.diff.txt")},
+     absent=COMPARE_ABSENT + ["new list.txt.diff.txt.tmp"], exit=1)
+
+case("compare_no_viewer",
+     "/n: the report file replaces an earlier one and is not shown; the same wires give exit "
+     "code 0.",
+     args=["/n", "/c", "old.txt", "new.txt"],
+     files={"old.txt": COMPARE_OLD, "new.txt": COMPARE_SAME,
+            "new.txt.diff.txt": b"an earlier report\r\n"},
+     expected={"old.txt": COMPARE_OLD, "new.txt": COMPARE_SAME,
+               "new.txt.diff.txt": compare_report([], 0, 0, 0)},
+     absent=COMPARE_ABSENT + ["new.txt.diff.txt.tmp", "notepad.args"])
+
+OTHER_COMPARE_KVS = sjis(
+    "; no numbering, the to-pin first, Japanese titles\n[Files]\nWorkFile=FROMTO\n"
+    "ReportFile=FROMTO.LOG\n[Header]\nLine=配線表\nTitleRow=1\n[Input]\n"
+    + "".join("Column=%s\n" % c for c in STD_COLUMNS)
+    + "[Output]\nGroup=3\nGroup=1\nGroup=2\n[Columns.3]\nColumn=SYMBOL,行き先\n"
+    "Column=PINNO,ピン\n[Columns.1]\nColumn=SENBAN,線番\n[Columns.2]\nColumn=SYMBOL,元\n"
+    "Column=PINNO,元ピン\nColumn=PAGE,シート\n")
+
+
+def other_compare_list(rows):
+    return fromto(["配線表"], [["行き先", "ピン", "線番", "元", "元ピン", "シート"]]
+                  + [r.split(" ") for r in rows])
+
+
+case("compare_other_profile",
+     "A profile of its own beside the lists, in a folder of its own: Shift-JIS values in the "
+     "report file, which notepad shows.",
+     args=["/p", ".\\other", "/c", "sub\\old.txt", "sub\\new.txt"],
+     files={"other.kvs": OTHER_COMPARE_KVS,
+            "sub/old.txt": other_compare_list(["表示灯 1 線番1 端子台ソ 2 1",
+                                               "リレー A1 線番2 表示灯 2 1"]),
+            "sub/new.txt": other_compare_list(["端子台ソ 2 線番1 表示灯 1 1",
+                                               "リレー A1 線番2 表示灯 2 2"])},
+     expected={"sub/new.txt.diff.txt": compare_report([
+                   "~ " + cells("リレー", "A1", "線番2", "表示灯", "2", "1") + "\n",
+                   "> " + cells("リレー", "A1", "線番2", "表示灯", "2", "2") + "\n"], 0, 0, 1),
+               "notepad.args": viewed("sub\\new.txt.diff.txt")},
+     absent=COMPARE_ABSENT, exit=1)
 
 
 # ---------------------------------------------------------------- writing
