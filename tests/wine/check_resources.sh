@@ -44,7 +44,8 @@ grep -q '^FileDescription=.' <<<"$info" || fail "version resource without a file
 dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'a-z' 'A-Z' | sort)
 for dll in $dlls; do
   case "$dll" in
-    KERNEL32.DLL | USER32.DLL | MSVCRT.DLL | ADVAPI32.DLL) ;;
+    # SHELL32 for the browser that shows the picture: the shell's handler of .html.
+    KERNEL32.DLL | USER32.DLL | MSVCRT.DLL | ADVAPI32.DLL | SHELL32.DLL) ;;
     *) fail "needs $dll" ;;
   esac
 done
