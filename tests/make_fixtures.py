@@ -210,12 +210,13 @@ CASES = {}
 
 
 def case(name, about, args=(), files=None, expected=None, absent=(), exit=0, stderr="",
-         setup=None, check=None, viewer=None, program=None, path=None, extra=None):
+         setup=None, check=None, viewer=None, program=None, path=None, extra=None, stdout=""):
     """extra: further files in the case folder itself, for a check script."""
     assert name not in CASES, name
     CASES[name] = dict(about=about, args=args, files=files or {}, expected=expected or {},
                        absent=absent, exit=exit, stderr=stderr, setup=setup, check=check,
-                       viewer=viewer, program=program, path=path, extra=extra or {})
+                       viewer=viewer, program=program, path=path, extra=extra or {},
+                       stdout=stdout)
 
 
 # ---------------------------------------------------------------- whole runs
@@ -1547,6 +1548,146 @@ case("order_branch_chain",
      absent=["FROMTO.tmp", "pins.txt.cnv"])
 
 
+# ---------------------------------------------------------------- compare (-c OLD NEW)
+
+def compare_list(wires, first=1):
+    """A From-To list of the default profile, wires as "WIRE FROM PIN TO PIN"."""
+    return fromto(["FROM-TO LIST"], [STD_TITLE] + [
+        ["%04d" % (first + i)] + w.split(" ") for i, w in enumerate(wires)])
+
+
+def compare_line(mark, *values):
+    """A line of a compare's report: the mark, then the row as its list has it."""
+    return mark + " " + "".join('"%s"\t' % v for v in values) + "\n"
+
+
+def compare_report(lines, removed, added, changed):
+    """A compare's report on standard output (UTF-8)."""
+    return "".join(lines) + "比較：削除<%d>、追加<%d>、変更<%d>\n" % (removed, added, changed)
+
+
+COMPARE_OLD = compare_list(["W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1", "W2 TB1 3 LP1 4", "W3 TB2 1 LP2 1"])
+COMPARE_NEW = compare_list(["W1 CB1 1 MC1 2", "W2 LP1 4 TB1 3", "W5 MC1 2 RY2 A1", "W4 TB2 1 LP2 1"])
+COMPARE_LISTS = {"old.txt": COMPARE_OLD, "new.txt": COMPARE_NEW}
+COMPARE_DIFFERENCES = compare_report([
+    compare_line("-", "0002", "W1", "MC1", "2", "RY1", "A1"),
+    compare_line("+", "0003", "W5", "MC1", "2", "RY2", "A1"),
+    compare_line("~", "0004", "W3", "TB2", "1", "LP2", "1"),
+    compare_line(">", "0004", "W4", "TB2", "1", "LP2", "1")], 1, 1, 1)
+# Nothing but standard output: no report file, no lock, no work file.
+COMPARE_ABSENT = ["FROMTO.LOG", "FROMTO.tmp", "fromto.lock", "new.txt.diff.txt",
+                  "old.txt.diff.txt"]
+# Trouble: nothing written, the pin list not converted.
+COMPARE_TROUBLE_ABSENT = ["FROMTO.LOG", "FROMTO.tmp", "fromto.lock", "new.txt.diff.txt",
+                          "pins.txt.diff.txt", "old.txt.diff.txt", "pins.txt.cnv",
+                          "new.txt.diff.txt.tmp"]
+COMPARE_PINS = lines("FROM-TO LIST", TITLE, pin("W1", "1", "N1", "10", "50", "H1", "1", "CB1"),
+                     pin("W1", "1", "N1", "30", "50", "H2", "2", "MC1"))
+
+case("compare_differences",
+     "The README example: a wire removed (a pin renamed), one added, one changed; a wire whose "
+     "ends swap places is the same. The report on standard output, exit code 1, no file "
+     "touched.",
+     args=["-c", "old.txt", "new.txt"], files=COMPARE_LISTS, expected=COMPARE_LISTS,
+     stdout=COMPARE_DIFFERENCES, absent=COMPARE_ABSENT, exit=1)
+case("compare_long_form", "--compare is -c; the profile may come after the lists.",
+     args=["--compare", "old.txt", "new.txt", "-p", "DEDODERA"], files=COMPARE_LISTS,
+     expected=COMPARE_LISTS, stdout=COMPARE_DIFFERENCES, absent=COMPARE_ABSENT, exit=1)
+COMPARE_SAME = compare_list(["W3 TB2 1 LP2 1", "W2 LP1 4 TB1 3", "W1 CB1 1 MC1 2",
+                             "W1 RY1 A1 MC1 2"], first=101)
+case("compare_same",
+     "Rows shuffled, ends swapped and renumbered: the same wires, exit code 0 and the summary "
+     "alone.",
+     args=["-c", "old.txt", "new.txt"], files={"old.txt": COMPARE_OLD, "new.txt": COMPARE_SAME},
+     expected={"old.txt": COMPARE_OLD, "new.txt": COMPARE_SAME},
+     stdout=compare_report([], 0, 0, 0), absent=COMPARE_ABSENT)
+REPEATED_OLD = compare_list(["W1 A 1 B 1", "W1 A 1 B 1", "W7 C 1 D 1"])
+REPEATED_NEW = compare_list(["W1 B 1 A 1", "W2 A 1 B 1", "W7 C 1 D 1"])
+case("compare_repeated_wires",
+     "Two wires between the same pins, W1 and W1, become W1 and W2: the second one changed.",
+     args=["-c", "old.txt", "new.txt"], files={"old.txt": REPEATED_OLD, "new.txt": REPEATED_NEW},
+     expected={"old.txt": REPEATED_OLD, "new.txt": REPEATED_NEW},
+     stdout=compare_report([compare_line("~", "0002", "W1", "A", "1", "B", "1"),
+                            compare_line(">", "0002", "W2", "A", "1", "B", "1")], 0, 0, 1),
+     absent=COMPARE_ABSENT, exit=1)
+
+OTHER_COMPARE_KVS = sjis(
+    "; no numbering, the to-pin first, Japanese titles\n[Files]\nWorkFile=FROMTO\n"
+    "ReportFile=FROMTO.LOG\n[Header]\nLine=配線表\nTitleRow=1\n[Input]\n"
+    + "".join("Column=%s\n" % c for c in STD_COLUMNS)
+    + "[Output]\nGroup=3\nGroup=1\nGroup=2\n[Columns.3]\nColumn=SYMBOL,行き先\n"
+    "Column=PINNO,ピン\n[Columns.1]\nColumn=SENBAN,線番\n[Columns.2]\nColumn=SYMBOL,元\n"
+    "Column=PINNO,元ピン\nColumn=PAGE,シート\n")
+
+
+def other_compare_list(rows):
+    return fromto(["配線表"], [["行き先", "ピン", "線番", "元", "元ピン", "シート"]]
+                  + [r.split(" ") for r in rows])
+
+
+OTHER_OLD = other_compare_list(["表示灯 1 線番1 端子台ソ 2 1", "リレー A1 線番2 表示灯 2 1"])
+OTHER_NEW = other_compare_list(["端子台ソ 2 線番1 表示灯 1 1", "リレー A1 線番2 表示灯 2 2"])
+case("compare_other_profile",
+     "A profile without numbering, the to-pin group first, Shift-JIS titles and values (ソ ends "
+     "in the byte of a backslash): the ends are SYMBOL and PINNO, the wire number and the sheet "
+     "are attributes; the report in UTF-8.",
+     args=["-p", "./other", "-c", "old.txt", "new.txt"],
+     files={"old.txt": OTHER_OLD, "new.txt": OTHER_NEW, "other.kvs": OTHER_COMPARE_KVS},
+     expected={"old.txt": OTHER_OLD, "new.txt": OTHER_NEW, "other.kvs": OTHER_COMPARE_KVS},
+     stdout=compare_report([compare_line("~", "リレー", "A1", "線番2", "表示灯", "2", "1"),
+                            compare_line(">", "リレー", "A1", "線番2", "表示灯", "2", "2")],
+                           0, 0, 1),
+     absent=COMPARE_ABSENT, exit=1)
+
+case("compare_one_path",
+     "-c with one path: the message, exit code 2, and the pin list is not converted.",
+     args=["-c", "pins.txt"], files={"pins.txt": COMPARE_PINS},
+     expected={"pins.txt": COMPARE_PINS},
+     stderr="fromto: 比較には旧と新の2つのFrom-Toリストを指定してください。\n",
+     absent=COMPARE_TROUBLE_ABSENT, exit=2)
+case("compare_pin_list",
+     "A pin list given as the old list: the message names the file and the line, exit code 2, "
+     "nothing written.",
+     args=["-c", "pins.txt", "new.txt"], files={"pins.txt": COMPARE_PINS, "new.txt": COMPARE_NEW},
+     expected={"pins.txt": COMPARE_PINS, "new.txt": COMPARE_NEW},
+     stderr="fromto: ファイル<pins.txt>はFrom-Toリストではなくピンリストです（2行目）。\n",
+     absent=COMPARE_TROUBLE_ABSENT, exit=2)
+case("compare_list_missing", "A list that is not there: its message, exit code 2.",
+     args=["-c", "old.txt", "none.txt"], files={"old.txt": COMPARE_OLD},
+     expected={"old.txt": COMPARE_OLD},
+     stderr="fromto: 入力パス<none.txt>が見つかりません。\n",
+     absent=COMPARE_TROUBLE_ABSENT, exit=2)
+WRONG_CELLS = COMPARE_NEW.replace(b'"W5"\t', b"")
+case("compare_wrong_cells",
+     "A row of the new list with a cell too few: the message names the file and the line, "
+     "exit code 2.",
+     args=["-c", "old.txt", "new.txt"], files={"old.txt": COMPARE_OLD, "new.txt": WRONG_CELLS},
+     expected={"old.txt": COMPARE_OLD, "new.txt": WRONG_CELLS},
+     stderr="fromto: ファイル<new.txt>の5行目が6個のセルのFrom-Toリストの行ではありません。\n",
+     absent=COMPARE_TROUBLE_ABSENT, exit=2)
+OTHER_HEADER = COMPARE_OLD.replace(b"FROM-TO LIST", b"FROM-TO")
+case("compare_other_header",
+     "A list written with another profile (another header line): the message names the file, "
+     "the line and the header line expected, exit code 2.",
+     args=["-c", "old.txt", "new.txt"], files={"old.txt": OTHER_HEADER, "new.txt": COMPARE_NEW},
+     expected={"old.txt": OTHER_HEADER, "new.txt": COMPARE_NEW},
+     stderr="fromto: ファイル<old.txt>の1行目が設定のヘッダー行<FROM-TO LIST>と違います。\n",
+     absent=COMPARE_TROUBLE_ABSENT, exit=2)
+NO_ENDS_KVS = profile(comment="no column for both pins", group_columns={
+    "1": ["SENBAN,Wire"], "2": ["SYMBOL,From"], "3": ["PINNO,To pin"]}, groups=("1", "2", "3"))
+case("compare_no_ends",
+     "A profile that shows no column for both pins cannot compare: its message, exit code 2.",
+     args=["-c", "old.txt", "new.txt", "-p", "./noends"],
+     files={"old.txt": COMPARE_OLD, "new.txt": COMPARE_NEW, "noends.kvs": NO_ENDS_KVS},
+     expected={"old.txt": COMPARE_OLD, "new.txt": COMPARE_NEW, "noends.kvs": NO_ENDS_KVS},
+     stderr="fromto: 設定ファイル<./noends.kvs>には両方のピンに出す列がないため、比較できません。\n",
+     absent=COMPARE_TROUBLE_ABSENT, exit=2)
+case("compare_profile_missing", "A profile that is not there: its message, exit code 2.",
+     args=["-p", "./nothere", "-c", "old.txt", "new.txt"], files=COMPARE_LISTS,
+     expected=COMPARE_LISTS, stderr="fromto: 設定ファイル<./nothere.kvs>が見つかりません。\n",
+     absent=COMPARE_TROUBLE_ABSENT, exit=2)
+
+
 # ---------------------------------------------------------------- writing
 
 
@@ -1594,6 +1735,8 @@ def main():
             write(os.path.join(folder, rel), data)
         if c["stderr"]:
             write(os.path.join(folder, "stderr"), c["stderr"])
+        if c["stdout"]:
+            write(os.path.join(folder, "stdout"), c["stdout"])
         if c["check"]:
             write(os.path.join(folder, "check"), c["check"])
         if c["viewer"]:
