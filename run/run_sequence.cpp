@@ -102,11 +102,22 @@ class PinDataMaker {
 // Writes the picture beside the From-To list, put in place as the list is:
 // written whole under another name, synced, renamed over the last one.
 // False, with its message told, when it could not be.
-bool WritePicture(const Services& services, const Reporter& reporter, const OrderedTable& table,
-                  PageData data, const PictureSource& source, const std::string& picture_path) {
+bool WritePicture(const Services& services, const Reporter& reporter, const RunFiles& files,
+                  const OrderedTable& table, PageData data, const PictureSource& source,
+                  const std::string& picture_path) {
   const std::string part_path = picture_path + ".tmp";
-  std::unique_ptr<TextWriter> out = OpenTextWriter(services.disk, part_path, WriteMode::kTruncate);
+  // A profile may name its report or work file so: neither is written over.
   bool written = false;
+  std::unique_ptr<TextWriter> out;
+  for (const std::string* path : {&picture_path, &part_path}) {
+    for (const std::string* file : {&files.report_file_path, &files.work_file_path}) {
+      if (services.disk.Compare(*path, *file) == Sameness::kSame) {
+        (void)ReportError(reporter, FillMessage(kCannotWrite, {MessagePath(picture_path)}));
+        return false;
+      }
+    }
+  }
+  out = OpenTextWriter(services.disk, part_path, WriteMode::kTruncate);
   if (out) {
     FinishPageData(data, table, source);
     RenderPicture(
@@ -256,7 +267,8 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
     source.time = time;
     source.version = FROMTO_VERSION;
     source.findings = std::move(pictured);
-    if (!WritePicture(run.services, reporter, table, std::move(data), source, picture_path)) {
+    if (!WritePicture(run.services, reporter, *files, table, std::move(data), source,
+                      picture_path)) {
       return 1;
     }
   }

@@ -831,6 +831,21 @@ TEST(PictureRunTest, OpenedInTheBrowserAfterTheViewerWhenAsked) {
   }
 }
 
+// A report file named as the picture would be keeps its messages.
+TEST(PictureRunTest, NeverWrittenOverTheReportFile) {
+  Fixture f;
+  std::string profile = kProfile;
+  const std::string report_key = "ReportFile=FROMTO.LOG";
+  profile.replace(profile.find(report_key), report_key.size(), "ReportFile=pins.txt.html");
+  f.disk.files["/prog/DEDODERA.kvs"] = profile + kPicture;
+  f.disk.files["/w/pins.txt.html"] = "earlier\r\n";
+  EXPECT_EQ(f.Run({"/w/pins.txt"}), 1);
+  EXPECT_EQ(f.disk.files["/w/pins.txt"], kFromToList);
+  const std::string message = FillMessage(kCannotWrite, {"/w/pins.txt.html"});
+  EXPECT_EQ(f.disk.files["/w/pins.txt.html"],
+            "earlier\r\n" + message.substr(0, message.size() - 1) + "\r\n");
+}
+
 TEST(PictureRunTest, ARunThatStopsLeavesTheLastPicture) {
   Fixture f;
   f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kPicture);
