@@ -163,6 +163,21 @@ async function checkSwitchingAndSearch(name, page, expected, result) {
     await page.keyboard.press('PageUp');
     check(await drawnSheet(page) === 0, `${name}: PageUp did not come back`);
   }
+  // The wheel zooms in, a drag pans, 0 shows the whole sheet again.
+  const viewBox = () => page.$eval('#drawing', (e) => e.getAttribute('viewBox').split(' ').map(Number));
+  const whole = await viewBox();
+  const stage = await page.$eval('#stage', (e) => { const r = e.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+  await page.mouse.move(stage.x, stage.y);
+  await page.mouse.wheel({ deltaY: -100 });
+  const zoomed = await viewBox();
+  check(zoomed[2] < whole[2], `${name}: the wheel did not zoom in (${whole} to ${zoomed})`);
+  await page.mouse.down();
+  await page.mouse.move(stage.x + 100, stage.y + 50, { steps: 4 });
+  await page.mouse.up();
+  const panned = await viewBox();
+  check(panned[0] < zoomed[0] && panned[1] < zoomed[1] && panned[2] === zoomed[2], `${name}: the drag did not pan (${zoomed} to ${panned})`);
+  await page.keyboard.press('0');
+  check(String(await viewBox()) === String(whole), `${name}: 0 did not show the whole sheet`);
   // A cross-sheet stub goes to its other sheet and marks the pin there.
   const firstStub = [...result.stubsOf.values()][0];
   if (firstStub) {
