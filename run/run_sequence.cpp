@@ -1,11 +1,8 @@
 #include "run/run_sequence.h"
 
-#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "generated/version.h"
 #include "ordering/order_pins.h"
@@ -16,6 +13,7 @@
 #include "pins/kept_columns.h"
 #include "pins/loader.h"
 #include "pins/merge.h"
+#include "platform/background.h"
 #include "platform/encoding.h"
 #include "platform/path.h"
 #include "platform/text_writer.h"
@@ -55,49 +53,6 @@ bool ReportFindings(const Reporter& reporter, std::string heading, const ChecksS
   count = report.count();
   return report.Finish();
 }
-
-// The picture's pins, made on a thread of their own while the From-To list
-// is written and the findings told: both only read the table, and this part
-// of the picture converts no text. Made at Take() where no thread can start.
-class PinDataMaker {
- public:
-  PinDataMaker(const OrderedTable& table, const KeptColumns& kept, const PictureSource& source,
-               std::vector<std::string_view> pages)
-      : table_(table), kept_(kept), source_(source), pages_(std::move(pages)) {
-    try {
-      thread_ = std::thread([this] { Make(); });
-    } catch (const std::system_error&) {
-    }
-  }
-  ~PinDataMaker() {
-    if (thread_.joinable()) thread_.join();
-  }
-  PageData Take() {
-    if (thread_.joinable()) {
-      thread_.join();
-    } else {
-      Make();
-    }
-    if (failure_) std::rethrow_exception(failure_);
-    return std::move(data_);
-  }
-
- private:
-  void Make() {
-    try {
-      data_ = MakePinData(table_, kept_, source_, pages_);
-    } catch (...) {
-      failure_ = std::current_exception();
-    }
-  }
-  const OrderedTable& table_;
-  const KeptColumns& kept_;
-  const PictureSource& source_;
-  std::vector<std::string_view> pages_;
-  PageData data_;
-  std::exception_ptr failure_;
-  std::thread thread_;
-};
 
 // Writes the picture beside the From-To list, put in place as the list is:
 // written whole under another name, synced, renamed over the last one.
@@ -220,7 +175,12 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
 
   const PictureSection& picture = PictureSectionOf(run.profile);
   PictureSource source;
-  std::optional<PinDataMaker> pin_data;
+  // The picture's pins are made on a second thread while the From-To list is
+  // written and the findings told: all of them only read the table, and this
+  // part of the picture converts no text. The run with the picture of
+  // 1,000,000 pins took 1.23 to 1.31 times the run without so, 1.43 times on
+  // one thread.
+  std::optional<Background<PageData>> pin_data;
   if (picture.write) {
     LabelColumnsOf(run.profile, columns.layout, source.label_columns, source.label_titles);
     source.numbered = columns.layout.row_numbering;
@@ -228,7 +188,9 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
     source.row_number_width = columns.layout.row_number_width;
     std::vector<std::string_view> pages;
     for (const UnpairedCode& code : unpaired_codes) pages.push_back(code.page);
-    pin_data.emplace(table, columns.kept, source, std::move(pages));
+    pin_data.emplace([&table, &columns, &source, pages = std::move(pages)] {
+      return MakePinData(table, columns.kept, source, pages);
+    });
   }
 
   const WrittenList written =

@@ -1,0 +1,27 @@
+// Work that runs on a second thread while the caller goes on. Where no
+// thread can be had, it runs when its result is asked for; what it throws
+// comes out of Take() either way, and work not taken is waited for when it
+// goes out of scope.
+#pragma once
+
+#include <functional>
+#include <future>
+#include <system_error>
+#include <utility>
+
+template <typename Result>
+class Background {
+ public:
+  explicit Background(std::function<Result()> work) : work_(std::move(work)) {
+    try {
+      future_ = std::async(std::launch::async, work_);
+    } catch (const std::system_error&) {
+    }
+  }
+
+  Result Take() { return future_.valid() ? future_.get() : work_(); }
+
+ private:
+  std::function<Result()> work_;
+  std::future<Result> future_;
+};
