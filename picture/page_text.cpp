@@ -273,9 +273,11 @@ const std::string_view kPageScript = R"js(
   }
   function drawFindings(sheet, g) {
     findingsBy[sheet].forEach(function (j) {
-      var place = d.findings[j][1];
-      if (place < 0) return;
-      var mark = el('circle', { cx: d.px[place], cy: -d.py[place], r: unit * 1.4, class: 'finding-mark', 'stroke-width': unit * 0.35, 'data-finding': j }, g);
+      var f = d.findings[j], place = f[1];
+      // A finding without a pin stands where its row does, if it has a place.
+      if (place < 0 && f.length < 5) return;
+      var x = place < 0 ? f[3] : d.px[place], y = place < 0 ? f[4] : d.py[place];
+      var mark = el('circle', { cx: x, cy: -y, r: unit * 1.4, class: 'finding-mark', 'stroke-width': unit * 0.35, 'data-finding': j }, g);
       el('title', {}, mark).textContent = d.findings[j][2];
     });
   }

@@ -400,6 +400,11 @@ void FinishPageData(PageData& data, const OrderedTable& table, const PictureSour
       const auto at = sheet_of.find(finding.page);
       if (at == sheet_of.end()) continue;
       shown.sheet = at->second;
+      if (finding.position && !(AppendCoordinate(shown.x, finding.position->first) &&
+                                AppendCoordinate(shown.y, finding.position->second))) {
+        shown.x.clear();
+        shown.y.clear();
+      }
     }
     ++data.sheets[shown.sheet].findings;
     data.findings.push_back(std::move(shown));
@@ -596,6 +601,8 @@ void AppendData(Page& page, const PageData& data) {
     AppendNumber(out, data.findings[f].place);
     out += ',';
     AppendJsonString(out, data.findings[f].text);
+    if (!data.findings[f].x.empty())
+      out.append(",").append(data.findings[f].x).append(",").append(data.findings[f].y);
     out += ']';
     page.Piece();
   }

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ordering/ordered_table.h"
@@ -15,11 +17,13 @@
 #include "settings/profile.h"
 
 // A finding of the run (Shift-JIS, its line end included or not) at the place
-// of its pin, or at none (kNoPlace) on the sheet `page`.
+// of its pin, or at none (kNoPlace) on the sheet `page`, then at the LOC_X
+// and LOC_Y texts of its row where it has some (a code without a partner).
 struct PictureFinding {
   std::string text;
   std::size_t place;
   std::string page;
+  std::optional<std::pair<std::string, std::string>> position{};
 };
 
 // What a picture shows beside the ordered table. Texts are Shift-JIS.
@@ -54,6 +58,9 @@ struct PageFinding {
   std::string text;  // without its line end
   std::uint32_t sheet = 0;
   std::int64_t place = -1;  // -1: no pin
+  // Without a pin: where it stands on its sheet, as JSON numbers read as
+  // the ordering reads coordinates; empty where its texts hold no number.
+  std::string x, y;
 };
 
 // A pin whose coordinate texts hold no number: drawn at 0 as the ordering

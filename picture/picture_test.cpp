@@ -85,6 +85,7 @@ struct DataCase {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> wires;
   std::vector<std::uint32_t> unplaced;
   std::vector<std::pair<std::uint32_t, std::int64_t>> finding_places;  // sheet, place
+  std::vector<std::string> finding_positions{};                        // "x y" of each; "" for none
 };
 
 TEST(MakePageDataTest, WhatThePageIsMadeFrom) {
@@ -145,7 +146,20 @@ TEST(MakePageDataTest, WhatThePageIsMadeFrom) {
        {"1", "2", "9"},
        {{0, 1}},
        {},
-       {{1, 2}, {2, -1}, {0, -1}}},
+       {{1, 2}, {2, -1}, {0, -1}},
+       {"", "", ""}},
+      {"a code's finding where its row stands, if its texts hold numbers",
+       {{"N", "1", "1", "1"}},
+       {{"F1", kNoPlace, "1", {{"410", "-2.5"}}},
+        {"F2", kNoPlace, "1", {{"x", "5"}}},
+        {"F3", kNoPlace, "1", {{" 7", "1e1"}}}},
+       {{"1", 1, 0, 0, 3}},
+       {"1"},
+       {"1"},
+       {},
+       {},
+       {{0, -1}, {0, -1}, {0, -1}},
+       {"410 -2.5", "", "7 10"}},
       {"an empty table", {}, {}, {}, {}, {}, {}, {}, {}},
   };
   for (const DataCase& c : cases) {
@@ -175,6 +189,13 @@ TEST(MakePageDataTest, WhatThePageIsMadeFrom) {
       EXPECT_EQ(finding.text.find('\n'), std::string::npos) << c.name;
     }
     EXPECT_EQ(places, c.finding_places) << c.name;
+    if (!c.finding_positions.empty()) {
+      std::vector<std::string> positions;
+      for (const PageFinding& finding : data.findings) {
+        positions.push_back(finding.x.empty() ? "" : finding.x + " " + finding.y);
+      }
+      EXPECT_EQ(positions, c.finding_positions) << c.name;
+    }
   }
 }
 

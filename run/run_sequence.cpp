@@ -41,7 +41,7 @@ bool ReportFindings(const Reporter& reporter, std::string heading, const ChecksS
   for (const UnpairedCode& code : unpaired_codes) {
     const std::string finding = FillMessage(kUnpairedCode, {code.code, code.page});
     report.Add(finding);
-    if (pictured) pictured->push_back({finding, kNoPlace, code.page});
+    if (pictured) pictured->push_back({finding, kNoPlace, code.page, code.position});
   }
   const FindingSink add = [&report, pictured](std::string_view finding, std::size_t place) {
     report.Add(finding);

@@ -75,7 +75,17 @@ std::vector<UnpairedCode> JoinedSubnets::UnpairedCodes() const {
   std::vector<UnpairedCode> codes;
   for (const LinkEntry& entry : state_->nets.links()) {
     if (entry.in_header || entry.several_subnets) continue;
-    codes.push_back({Unquoted(entry.code), Unquoted(entry.page)});
+    // The row's PAGE token, and its LOC_X and LOC_Y tokens where they were kept.
+    std::vector<std::string> tokens;
+    for (std::size_t at = 0; at < entry.page.size();) {
+      const std::size_t end = entry.page.find('"', at + 1);
+      const std::size_t next = end == std::string::npos ? entry.page.size() : end + 1;
+      tokens.push_back(Unquoted(std::string_view(entry.page).substr(at, next - at)));
+      at = next;
+    }
+    UnpairedCode code{Unquoted(entry.code), tokens.empty() ? std::string() : tokens[0], {}};
+    if (tokens.size() == 3) code.position.emplace(tokens[1], tokens[2]);
+    codes.push_back(std::move(code));
   }
   return codes;
 }
@@ -114,6 +124,16 @@ std::optional<CrossReferenceColumns> CrossReferenceColumnsOf(const SettingsProfi
         break;
       }
     }
+    // The picture shows such a code at its row, by the first LOC_X and LOC_Y.
+    for (int i = ColumnCount(names) - 1; i >= 0 && PictureSectionOf(profile).write; --i) {
+      if (EqualsIgnoringAsciiCase(ColumnName(names, i), "LOC_X"))
+        columns.x = static_cast<std::size_t>(i);
+      if (EqualsIgnoringAsciiCase(ColumnName(names, i), "LOC_Y"))
+        columns.y = static_cast<std::size_t>(i);
+    }
+    if (columns.page == SIZE_MAX || columns.x == SIZE_MAX || columns.y == SIZE_MAX) {
+      columns.x = columns.y = SIZE_MAX;
+    }
   }
   return columns;
 }
@@ -123,9 +143,18 @@ bool IsCodedRow(const Tokens& tokens, const CrossReferenceColumns& columns) {
 }
 
 CodedRow CodedRowOf(const Tokens& tokens, const CrossReferenceColumns& columns, bool in_header) {
-  return {std::string(tokens[columns.code]), std::string(tokens[columns.subnet]),
-          columns.page < tokens.size() ? std::string(tokens[columns.page]) : std::string(),
-          in_header};
+  CodedRow row{std::string(tokens[columns.code]), std::string(tokens[columns.subnet]),
+               columns.page < tokens.size() ? std::string(tokens[columns.page]) : std::string(),
+               in_header};
+  // Kept only where all three are whole tokens, so that they stay apart.
+  auto whole = [&tokens](std::size_t column) {
+    return column < tokens.size() && tokens[column].size() >= 2 && tokens[column].front() == '"' &&
+           tokens[column].back() == '"';
+  };
+  if (whole(columns.page) && whole(columns.x) && whole(columns.y)) {
+    row.page.append(tokens[columns.x]).append(tokens[columns.y]);
+  }
+  return row;
 }
 
 std::string SeparatorOf(std::string_view line) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/disk.h"
@@ -24,7 +25,10 @@ bool FindCrossReferenceColumns(const SettingsProfile& profile, int& code_index, 
 struct CrossReferenceColumns {
   std::size_t code = 0;
   std::size_t subnet = 0;
-  std::size_t page = SIZE_MAX;   // none, or the check of unpaired codes is off
+  std::size_t page = SIZE_MAX;  // none, or the check of unpaired codes is off
+  // LOC_X and LOC_Y, where the picture shows unpaired codes at their rows.
+  std::size_t x = SIZE_MAX;
+  std::size_t y = SIZE_MAX;
   std::size_t header_lines = 0;  // lines at the start of the file that loading skips
   // Lines with too few tokens are copied as they are.
   bool IsRow(std::size_t token_count) const { return token_count > code && token_count > subnet; }
@@ -45,10 +49,12 @@ CodedRow CodedRowOf(const Tokens& tokens, const CrossReferenceColumns& columns, 
 std::string SeparatorOf(std::string_view line);
 
 // A cross-reference code that was collected on one sub-net only, as written
-// on its first row, with that row's PAGE.
+// on its first row, with that row's PAGE, and its LOC_X and LOC_Y where the
+// picture asked for them.
 struct UnpairedCode {
   std::string code;
   std::string page;
+  std::optional<std::pair<std::string, std::string>> position;
 };
 
 // What the join makes of the coded rows: the SUBNET token of every row.

@@ -263,6 +263,52 @@ TEST(JoinCrossReferencesTest, UnpairedCodesInTheOrderOfTheirFirstRows) {
   }
 }
 
+// With the picture on, a code without a partner keeps its row's LOC_X and
+// LOC_Y, for the picture to show it there; without, only its sheet.
+TEST(JoinCrossReferencesTest, UnpairedCodesKeepTheirPlaceForThePicture) {
+  using Position = std::optional<std::pair<std::string, std::string>>;
+  const struct {
+    const char* name;
+    bool picture;
+    std::vector<std::string_view> tokens;  // NX_REF_CODE, SUBNET, PAGE, LOC_X, LOC_Y
+    std::string page;
+    Position position;
+  } cases[] = {
+      {"picture on",
+       true,
+       {"\"X1\"", "\"S1\"", "\"2\"", "\"410\"", "\"-5\""},
+       "2",
+       Position{{"410", "-5"}}},
+      {"empty coordinates",
+       true,
+       {"\"X1\"", "\"S1\"", "\"2\"", "\"\"", "\"\""},
+       "2",
+       Position{{"", ""}}},
+      {"picture off", false, {"\"X1\"", "\"S1\"", "\"2\"", "\"410\"", "\"-5\""}, "2", std::nullopt},
+      {"a row without its coordinates", true, {"\"X1\"", "\"S1\"", "\"2\""}, "2", std::nullopt},
+      {"an unclosed last token",
+       true,
+       {"\"X1\"", "\"S1\"", "\"2\"", "\"410\"", "\"-5"},
+       "2",
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SettingsProfile profile;
+    profile.input_columns.names = {"NX_REF_CODE", "SUBNET", "PAGE", "LOC_X", "LOC_Y"};
+    profile.input_columns.titles = profile.input_columns.names;
+    profile.checks.cross_references = true;
+    profile.picture.write = c.picture;
+    const CrossReferenceColumns columns = *CrossReferenceColumnsOf(profile);
+    const Tokens tokens(c.tokens.begin(), c.tokens.end());
+    const std::vector<UnpairedCode> codes =
+        JoinCrossReferences({CodedRowOf(tokens, columns, false)}, "\t").UnpairedCodes();
+    ASSERT_EQ(codes.size(), 1u) << c.name;
+    EXPECT_EQ(codes[0].code, "X1") << c.name;
+    EXPECT_EQ(codes[0].page, c.page) << c.name;
+    EXPECT_EQ(codes[0].position, c.position) << c.name;
+  }
+}
+
 // The pre-pass in the whole run: its joins reach the From-To list, or the run
 // stops with the pin list whole, joined or not.
 struct RunFixture {

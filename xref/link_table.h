@@ -11,7 +11,10 @@
 struct CodedRow {
   std::string code;
   std::string subnet;
-  std::string page;          // only where codes left without a partner are looked for
+  // Only where codes left without a partner are looked for: the PAGE token,
+  // then, where the picture shows those codes at their connectors, the LOC_X
+  // and LOC_Y tokens, one after another (a token holds no quote inside).
+  std::string page;
   bool in_header = false;    // a header line or the title row: never a finding
   std::int64_t record = -1;  // the pin it was loaded as, or -1
 };

@@ -256,6 +256,10 @@ async function checkHostile(browser) {
   check(seen.some((t) => t.includes('K\uFFFD')), 'hostile: the broken Shift-JIS bytes are not shown as U+FFFD');
   const findings = await page.$$eval('#findings li', (l) => l.map((x) => x.textContent));
   check(findings.some((t) => t.includes('<svg onload=window.__pwned=3>')), `hostile: the unpaired code's finding is not shown as text: ${findings}`);
+  // The code has no pin: its ring stands where its connector row does.
+  await showSheet(page, sheets.indexOf('<b>2</b>'));
+  const rings = await page.$$eval('#layer-findings circle.finding-mark', (c) => c.map((x) => [x.getAttribute('cx'), x.getAttribute('cy'), x.textContent]));
+  check(rings.some(([x, y, t]) => x === '5' && y === '-5' && t.includes('<svg onload')), `hostile: the unpaired code's ring is not at its row: ${JSON.stringify(rings)}`);
   const inert = await page.evaluate(() => ({
     pwned: window.__pwned === undefined,
     scripts: document.querySelectorAll('script').length,
