@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ordering/coordinate.h"
-#include "platform/background.h"
 #include "platform/memory.h"
 #include "settings/natural_compare.h"
 
@@ -70,25 +69,21 @@ void OrderGroupsByCoordinates(const PinTable& pins, const std::vector<std::uint3
                               std::vector<std::uint32_t>& from) {
   std::vector<Coordinates> coordinates;
   coordinates.resize(pins.records.size());
-  ForBothHalves(coordinates.size(), kSplitGrain, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      coordinates[i] = {ParseCoordinate(Value(pins, pins.records[i], LOC_X)),
-                        ParseCoordinate(Value(pins, pins.records[i], LOC_Y))};
-    }
-  });
+  for (std::size_t i = 0; i < coordinates.size(); ++i) {
+    coordinates[i] = {ParseCoordinate(Value(pins, pins.records[i], LOC_X)),
+                      ParseCoordinate(Value(pins, pins.records[i], LOC_Y))};
+  }
   const std::size_t groups = group_starts.size();
-  ForBothHalves(groups, kSplitGrain / 16, [&](std::size_t begin, std::size_t end) {
-    std::vector<CoordinatesKey> keys;
-    for (std::size_t g = begin; g < end; ++g) {
-      const std::size_t first = group_starts[g];
-      const std::size_t last = g + 1 < groups ? group_starts[g + 1] : from.size();
-      if (last - first < 2) continue;
-      keys.clear();
-      for (std::size_t k = first; k < last; ++k) keys.push_back({coordinates[from[k]], from[k]});
-      std::sort(keys.begin(), keys.end(), PlacedBefore);
-      for (std::size_t k = first; k < last; ++k) from[k] = keys[k - first].index;
-    }
-  });
+  std::vector<CoordinatesKey> keys;
+  for (std::size_t g = 0; g < groups; ++g) {
+    const std::size_t first = group_starts[g];
+    const std::size_t last = g + 1 < groups ? group_starts[g + 1] : from.size();
+    if (last - first < 2) continue;
+    keys.clear();
+    for (std::size_t k = first; k < last; ++k) keys.push_back({coordinates[from[k]], from[k]});
+    std::sort(keys.begin(), keys.end(), PlacedBefore);
+    for (std::size_t k = first; k < last; ++k) from[k] = keys[k - first].index;
+  }
 }
 
 // Each record's ranks under the first three sort keys: numbers from 0 in
@@ -108,8 +103,8 @@ struct SortedPlaces {
   std::vector<std::uint32_t> group_starts;
 };
 
-// Records of ranks compared: each half sorted on a thread of its own, then
-// merged; the merge gives the new order at once, and where each group starts.
+// Records of ranks compared; the sorted keys give the new order, and where
+// each group starts.
 SortedPlaces SortByComparing(Ranks ranks, std::uint32_t no_net_rank) {
   const std::size_t count = ranks.subnet.size();
   std::vector<SortKey> keys;
@@ -119,23 +114,14 @@ SortedPlaces SortByComparing(Ranks ranks, std::uint32_t no_net_rank) {
                static_cast<std::uint32_t>(i)};
   }
   ranks = Ranks{};
-  const auto at = [&keys](std::size_t k) { return keys.begin() + static_cast<std::ptrdiff_t>(k); };
-  std::size_t middle_at = 0;
-  ForBothHalves(count, kSplitGrain, [&](std::size_t begin, std::size_t end) {
-    if (begin > 0) middle_at = begin;
-    std::sort(at(begin), at(end),
-              [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
-  });
-  const auto middle = middle_at == 0 ? keys.end() : at(middle_at);
+  std::sort(keys.begin(), keys.end(),
+            [](const SortKey& a, const SortKey& b) { return SortsBefore(a, b); });
   SortedPlaces sorted;
   sorted.from.resize(count);
   sorted.subnet_ranks.resize(count);
-  auto a = keys.begin();
-  auto b = middle;
   const SortKey* previous = nullptr;
   for (std::size_t k = 0; k < count; ++k) {
-    const bool take_b = b != keys.end() && (a == middle || SortsBefore(*b, *a));
-    const SortKey& next = *(take_b ? b++ : a++);
+    const SortKey& next = keys[k];
     sorted.from[k] = next.index;
     sorted.subnet_ranks[k] = next.subnet == no_net_rank ? kNoNetRank : next.subnet;
     if (!previous || !SameGroup(*previous, next)) {
@@ -147,41 +133,29 @@ SortedPlaces SortByComparing(Ranks ranks, std::uint32_t no_net_rank) {
 }
 
 // Sorts `keys` by their bits from `low` up to `high`, keys equal there
-// keeping their order: one pass for each eleven bits, the lowest first, each
-// half of the keys counted and moved on a thread of its own, the lower
-// half's keys of a digit going before the upper half's. Passes of 8, 11 or
-// 16 bits sorted 1,000,000 pins alike (0.12 to 0.13 s sheet by sheet, 0.15
-// to 0.16 s in random order, on one thread).
+// keeping their order: one counting pass for each eleven bits, the lowest
+// first. Passes of 8, 11 or 16 bits sorted 1,000,000 pins alike (0.12 to
+// 0.13 s sheet by sheet, 0.15 to 0.16 s in random order).
 void RadixSort(std::vector<std::uint64_t>& keys, int low, int high) {
   constexpr int kDigitBits = 11;
   constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
   const std::size_t count = keys.size();
-  const auto part = [](std::size_t begin) { return begin == 0 ? 0 : 1; };
   std::vector<std::uint64_t> sorted;
-  std::vector<std::size_t> start[2] = {std::vector<std::size_t>(kDigits),
-                                       std::vector<std::size_t>(kDigits)};
+  std::vector<std::size_t> start(kDigits);
   for (int shift = low; shift < high; shift += kDigitBits) {
     const std::uint64_t mask = (std::uint64_t{1} << std::min(kDigitBits, high - shift)) - 1;
-    std::fill(start[0].begin(), start[0].end(), 0);
-    std::fill(start[1].begin(), start[1].end(), 0);
-    ForBothHalves(count, kSplitGrain, [&](std::size_t begin, std::size_t end) {
-      std::vector<std::size_t>& counts = start[part(begin)];
-      for (std::size_t k = begin; k < end; ++k) ++counts[(keys[k] >> shift) & mask];
-    });
+    std::fill(start.begin(), start.end(), 0);
+    for (std::uint64_t key : keys) ++start[(key >> shift) & mask];
     std::size_t sum = 0;
     bool moves = true;
     for (std::size_t digit = 0; digit < kDigits; ++digit) {
       // A digit all keys share moves none.
-      if (start[0][digit] + start[1][digit] == count) moves = false;
-      sum += std::exchange(start[0][digit], sum);
-      sum += std::exchange(start[1][digit], sum);
+      if (start[digit] == count) moves = false;
+      sum += std::exchange(start[digit], sum);
     }
     if (!moves) continue;
     if (sorted.size() != count) sorted.resize(count);
-    ForBothHalves(count, kSplitGrain, [&](std::size_t begin, std::size_t end) {
-      std::vector<std::size_t>& next = start[part(begin)];
-      for (std::size_t k = begin; k < end; ++k) sorted[next[(keys[k] >> shift) & mask]++] = keys[k];
-    });
+    for (std::uint64_t key : keys) sorted[start[(key >> shift) & mask]++] = key;
     keys.swap(sorted);
   }
 }
@@ -233,10 +207,8 @@ std::optional<SortedPlaces> SortPacked(Ranks& ranks, std::uint32_t no_net_rank) 
 
 OrderedTable SortPinsBy(PinTable pins, ColumnTextIds subnet_ids, bool packed) {
   const std::vector<PinRecord>& records = pins.records;
-  // The sub-net ranks, the costliest key, are worked out beside the others.
-  Background<std::vector<std::uint32_t>> beside(
-      [&subnet_ids] { return RanksOfIds(std::move(subnet_ids), AppendNetTextSortKey); });
   Ranks ranks;
+  ranks.subnet = RanksOfIds(std::move(subnet_ids), AppendNetTextSortKey);
   ranks.branch_index = TextRanks(pins, BRANCHINDEX, AppendNetTextSortKey);
   ranks.page = TextRanks(pins, PAGE, AppendPageTextSortKey);
   std::size_t some_pin_without_net = records.size();
@@ -248,7 +220,6 @@ OrderedTable SortPinsBy(PinTable pins, ColumnTextIds subnet_ids, bool packed) {
   std::vector<std::uint32_t> hashes;
   hashes.resize(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) hashes[i] = PinHash(pins, records[i]);
-  ranks.subnet = beside.Take();
   // Equal texts have equal ranks: that of one pin without a SUBNET is theirs.
   const std::uint32_t no_net_rank =
       some_pin_without_net < records.size() ? ranks.subnet[some_pin_without_net] : kNoNetRank;

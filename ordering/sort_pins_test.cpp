@@ -87,11 +87,9 @@ TEST(SortPinsAtScale, GivesTheOrderOfTheKeys) {
   std::mt19937 random(99);
   auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
   const char* coordinates[] = {"1", "2", "10", "1.0", "-3", "", "x", "2e1", "7.5"};
-  // The last rounds' tables are sorted in halves on two threads, whatever
-  // the size at which that begins.
-  for (int round = 0; round < 22; ++round) {
+  for (int round = 0; round < 20; ++round) {
     std::vector<Pin> pins;
-    const int count = round < 20 ? 1 + pick(3000) : static_cast<int>(2 * kSplitGrain) + pick(99);
+    const int count = 1 + pick(3000);
     for (int i = 0; i < count; ++i) {
       pins.push_back({std::to_string(i),
                       pick(10) ? std::string("N").append(std::to_string(pick(40))) : "",

@@ -4,7 +4,6 @@
 // goes out of scope.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <future>
 #include <system_error>
@@ -26,20 +25,3 @@ class Background {
   std::function<Result()> work_;
   std::future<Result> future_;
 };
-
-// Runs work(begin, end) on the two halves of [0, count), which meet at
-// count / 2: the lower here, the upper on a second thread; below `grain`
-// items, the whole here, where a thread would cost more than it saves. The
-// upper half never begins at 0.
-// Returns when both are done.
-template <typename Work>
-void ForBothHalves(std::size_t count, std::size_t grain, Work work) {
-  if (count < grain || count < 2) {
-    work(std::size_t{0}, count);
-    return;
-  }
-  const std::size_t half = count / 2;
-  Background<void> upper([&] { work(half, count); });
-  work(std::size_t{0}, half);
-  upper.Take();
-}
