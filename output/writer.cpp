@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/stretch_writer.h"
+
 NumberCell NumberCellOf(std::int64_t first_number, std::int64_t width, std::int64_t counter) {
   NumberCell number;
   const auto end = std::to_chars(number.digits.data(), number.digits.data() + number.digits.size(),
@@ -122,23 +124,49 @@ constexpr std::size_t kRowBatchBytes = 64 * 1024;
 constexpr std::size_t kRecordsAhead = 16;
 constexpr std::size_t kTextsAhead = 8;
 
-// Writes the wire rows of the ordered table; returns how many.
-std::int64_t WriteWireRows(const ColumnLayout& layout, const KeptColumns& kept,
-                           const OrderedTable& table, const std::vector<OutputCell>& cells,
-                           TextWriter& into) {
-  const PinTable& pins = table.pins;
+// A stretch of whole nets, and the counter of its first wire row.
+struct NetStretch {
+  std::size_t begin;
+  std::size_t end;
+  std::int64_t first_counter;
+};
+
+// Stretches of whole nets of about `stretch_places` places each; `wires`
+// gets the count of all the rows.
+std::vector<NetStretch> CutIntoNetStretches(const OrderedTable& table, std::size_t stretch_places,
+                                            std::int64_t& wires) {
+  std::vector<NetStretch> stretches;
+  wires = 0;
   const std::size_t count = PlaceCount(table);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!ContinuesNet(table, k)) {
+      if (stretches.empty() || k - stretches.back().begin >= stretch_places) {
+        if (!stretches.empty()) stretches.back().end = k;
+        stretches.push_back({k, count, wires});
+      }
+      continue;
+    }
+    if (!RepeatsPin(table, k)) ++wires;
+  }
+  return stretches;
+}
+
+// Writes the wire rows of one stretch of nets.
+void WriteNetStretch(const ColumnLayout& layout, const KeptColumns& kept, const OrderedTable& table,
+                     const std::vector<OutputCell>& cells, const NetStretch& stretch,
+                     TextWriter& into) {
+  const PinTable& pins = table.pins;
   // Two sets of values taking turns: the to-pin of one wire is the from-pin of the next.
   std::array<RowValues, 2> values;
   int from = 0;
   std::string rows;
-  std::int64_t counter = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k + kRecordsAhead < count) __builtin_prefetch(&RecordAt(table, k + kRecordsAhead));
-    if (k + kTextsAhead < count) {
+  std::int64_t counter = stretch.first_counter;
+  for (std::size_t k = stretch.begin; k < stretch.end; ++k) {
+    if (k + kRecordsAhead < stretch.end) __builtin_prefetch(&RecordAt(table, k + kRecordsAhead));
+    if (k + kTextsAhead < stretch.end) {
       __builtin_prefetch(pins.pool.data() + RecordAt(table, k + kTextsAhead).cells.at);
     }
-    const bool wire = ContinuesNet(table, k);
+    const bool wire = k > stretch.begin && ContinuesNet(table, k);
     const int target = wire ? 1 - from : from;
     ShownValuesOf(pins, RecordAt(table, k), kept, values[target]);
     if (!wire) continue;
@@ -153,14 +181,13 @@ std::int64_t WriteWireRows(const ColumnLayout& layout, const KeptColumns& kept,
     }
   }
   into.WriteAsIs(rows);
-  return counter;
 }
 
 }  // namespace
 
 WrittenList WriteFromToList(Disk& disk, const RunFiles& files, const SettingsProfile& profile,
                             const OrderedTable& table, const ColumnLayout& layout,
-                            const KeptColumns& kept) {
+                            const KeptColumns& kept, std::size_t stretch_places) {
   WrittenList written;
   std::unique_ptr<TextWriter> work =
       OpenTextWriter(disk, files.work_file_path, WriteMode::kTruncate);
@@ -171,8 +198,17 @@ WrittenList WriteFromToList(Disk& disk, const RunFiles& files, const SettingsPro
   if (!report) return written;
 
   WriteListHeader(profile, layout, *work);
-  const std::int64_t wires =
-      WriteWireRows(layout, kept, table, WireRowCells(profile, layout), *work);
+  const std::vector<OutputCell> cells = WireRowCells(profile, layout);
+  std::int64_t wires = 0;
+  const std::vector<NetStretch> stretches =
+      CutIntoNetStretches(table, std::max<std::size_t>(1, stretch_places), wires);
+  // A stretch's rows take about as many bytes as its pins' lines.
+  constexpr std::size_t kBytesPerPlace = 128;
+  WriteStretchesInOrder(*work, stretches.size(), stretch_places * kBytesPerPlace,
+                        [&](std::size_t k, int, TextWriter& into) {
+                          WriteNetStretch(layout, kept, table, cells, stretches[k], into);
+                          return true;
+                        });
 
   // The work file will replace the pin list, so it must be on the disk before that.
   written.complete = work->Finish(/*sync=*/true);

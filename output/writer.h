@@ -24,11 +24,17 @@ struct WrittenList {
   bool wires_written = false;  // some wire row was written
 };
 
+// The rows of stretches of nets of about this many places are made on two
+// threads, every other stretch in memory on the second one: at 1,000,000
+// pins a run in random order took 0.83 s so instead of 0.94 s, sheet by
+// sheet 0.57 s instead of 0.59 s (medians of 5; net by net alike).
+inline constexpr std::size_t kStretchPlaces = std::size_t{1} << 15;
+
 // Writes the From-To list of the ordered table into the work file, the shown
 // values taken from the table as `kept` says.
 WrittenList WriteFromToList(Disk& disk, const RunFiles& files, const SettingsProfile& profile,
                             const OrderedTable& table, const ColumnLayout& layout,
-                            const KeptColumns& kept);
+                            const KeptColumns& kept, std::size_t stretch_places = kStretchPlaces);
 
 // The title row the profile writes, without its line end; none when the
 // profile has no title row.

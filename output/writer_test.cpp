@@ -71,13 +71,18 @@ class WriteFromToListTest : public ::testing::Test {
   // Writes the list and returns the work file as text (CR LF read back as
   // LF). Nets are found by the SUBNET ranks the ordering keeps, not by the
   // texts, and pins told apart by the pin hashes it keeps: hashes that agree
-  // where the pins differ change nothing.
+  // where the pins differ change nothing. Written net by net, every other
+  // net on a second thread, a complete list comes out the same.
   std::string Write(bool expect_complete = true) {
     const RunColumns columns = *PrepareColumns(profile);
     layout = columns.layout;
     kept = columns.kept;
     OrderedTable table = InLineOrder(MakeTable(kept));
     const std::string whole = WriteTable(table, expect_complete);
+    const std::string net_by_net = WriteTable(table, expect_complete, 1);
+    if (expect_complete) {
+      EXPECT_EQ(net_by_net, whole);
+    }
     std::fill(table.pin_hashes.begin(), table.pin_hashes.end(), 7u);
     const std::string colliding = WriteTable(table, expect_complete);
     if (expect_complete) {
@@ -86,8 +91,10 @@ class WriteFromToListTest : public ::testing::Test {
     return whole;
   }
 
-  std::string WriteTable(const OrderedTable& table, bool expect_complete) {
-    written = WriteFromToList(disk, RunFiles{kWork, kReport}, profile, table, layout, kept);
+  std::string WriteTable(const OrderedTable& table, bool expect_complete,
+                         std::size_t stretch_places = kStretchPlaces) {
+    written = WriteFromToList(disk, RunFiles{kWork, kReport}, profile, table, layout, kept,
+                              stretch_places);
     EXPECT_EQ(written.complete, expect_complete);
     std::string text = disk.files[kWork];
     std::string lf;
@@ -144,7 +151,8 @@ TEST_F(WriteFromToListTest, ShowsEachPinInTableOrder) {
                          "\"0002\"\t\"W1\"\t\"A\"\t\"1\"\t\"B\"\t\"1\"\t\n");
 }
 
-// Many nets, their pins far apart in the list, and a pin that two records share.
+// Many nets, their pins far apart in the list, written in many stretches,
+// and a pin that two records share.
 TEST_F(WriteFromToListTest, ManyNetsOfPinsFarApart) {
   constexpr int kNets = 1000;
   std::vector<std::size_t> offsets;

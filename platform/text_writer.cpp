@@ -8,6 +8,20 @@ namespace {
 // no faster (medians of 7).
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
+class MemoryFile : public WritableFile {
+ public:
+  explicit MemoryFile(std::string& bytes) : bytes_(bytes) {}
+  bool Write(std::string_view bytes) override {
+    bytes_.append(bytes);
+    return true;
+  }
+  bool Sync() override { return true; }
+  bool Close() override { return true; }
+
+ private:
+  std::string& bytes_;
+};
+
 }  // namespace
 
 TextWriter::TextWriter(std::unique_ptr<WritableFile> file) : file_(std::move(file)) {}
@@ -65,6 +79,10 @@ bool TextWriter::Flush() {
   if (!failed_ && !buffer_.empty() && !file_->Write(buffer_)) failed_ = true;
   buffer_.clear();
   return !failed_;
+}
+
+std::unique_ptr<TextWriter> MemoryTextWriter(std::string& bytes) {
+  return std::make_unique<TextWriter>(std::make_unique<MemoryFile>(bytes));
 }
 
 std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, WriteMode mode) {

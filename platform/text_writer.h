@@ -30,5 +30,9 @@ class TextWriter {
   bool failed_ = false;
 };
 
+// A writer whose file is `bytes`: text prepared in memory, on another thread
+// say, for WriteAsIs into a real file later. Its writes do not fail.
+std::unique_ptr<TextWriter> MemoryTextWriter(std::string& bytes);
+
 // Opens `path` for text writing; null when it cannot be opened.
 std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, WriteMode mode);
