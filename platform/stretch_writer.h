@@ -2,7 +2,7 @@
 // the calling thread writes the even stretches straight into the file, a
 // second thread the odd ones into memory, which the file takes as each one's
 // turn comes. The file grows steadily from its start, as if one thread wrote
-// it, and its background syncs keep up.
+// it.
 #pragma once
 
 #include <cstddef>
