@@ -13,9 +13,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
-from make_fixtures import (HEADER_ONLY_OUT, LONE_PINS, STD, STD_COLUMNS, STD_OUT,  # noqa: E402
-                           STD_PINS, STD_TITLE, cannot_write, fromto, report, same_as_input,
-                           sjis, write, write_case)
+from make_fixtures import (COMPARE_NEW, COMPARE_OLD, COMPARE_SAME,  # noqa: E402
+                           HEADER_ONLY_OUT, LONE_PINS, OTHER_COMPARE_KVS, STD, STD_OUT,
+                           STD_PINS, cannot_write, compare_line, other_compare_list,
+                           report, same_as_input, sjis, write, write_case)
+from make_fixtures import compare_report as compare_output  # noqa: E402
 
 CASES = {}
 
@@ -209,26 +211,11 @@ for name, about, follow_up, pins, out in [
 
 # ---------------------------------------------------------------- compare
 
-def compare_list(rows, first=1):
-    """A From-To list of the default profile, rows as "WIRE FROM PIN TO PIN"."""
-    return fromto(["FROM-TO LIST"], [STD_TITLE] + [
-        ["%04d" % (first + i)] + r.split(" ") for i, r in enumerate(rows)])
-
-
 def compare_report(lines, removed, added, changed):
-    """A compare's report file: Shift-JIS, CR LF."""
-    text = "".join(lines) + "比較：削除<%d>、追加<%d>、変更<%d>\n" % (removed, added, changed)
-    return sjis(text.replace("\n", "\r\n"))
+    """A compare's report file: the report of standard output in Shift-JIS, with CR LF."""
+    return sjis(compare_output(lines, removed, added, changed).replace("\n", "\r\n"))
 
 
-def cells(*values):
-    return "".join('"%s"\t' % v for v in values)
-
-
-COMPARE_OLD = compare_list(["W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1", "W2 TB1 3 LP1 4", "W3 TB2 1 LP2 1"])
-COMPARE_NEW = compare_list(["W1 CB1 1 MC1 2", "W2 LP1 4 TB1 3", "W5 MC1 2 RY2 A1", "W4 TB2 1 LP2 1"])
-COMPARE_SAME = compare_list(["W3 TB2 1 LP2 1", "W2 LP1 4 TB1 3", "W1 CB1 1 MC1 2",
-                             "W1 RY1 A1 MC1 2"], first=101)
 COMPARE_ABSENT = ["FROMTO.LOG", "FROMTO.tmp", "fromto.lock"]
 
 case("compare_quoted_paths",
@@ -238,10 +225,10 @@ case("compare_quoted_paths",
      files={"old list.txt": COMPARE_OLD, "new list.txt": COMPARE_NEW},
      expected={"old list.txt": COMPARE_OLD, "new list.txt": COMPARE_NEW,
                "new list.txt.diff.txt": compare_report([
-                   "- " + cells("0002", "W1", "MC1", "2", "RY1", "A1") + "\n",
-                   "+ " + cells("0003", "W5", "MC1", "2", "RY2", "A1") + "\n",
-                   "~ " + cells("0004", "W3", "TB2", "1", "LP2", "1") + "\n",
-                   "> " + cells("0004", "W4", "TB2", "1", "LP2", "1") + "\n"], 1, 1, 1),
+                   compare_line("-", "0002", "W1", "MC1", "2", "RY1", "A1"),
+                   compare_line("+", "0003", "W5", "MC1", "2", "RY2", "A1"),
+                   compare_line("~", "0004", "W3", "TB2", "1", "LP2", "1"),
+                   compare_line(">", "0004", "W4", "TB2", "1", "LP2", "1")], 1, 1, 1),
                "notepad.args": viewed("new list.txt.diff.txt")},
      absent=COMPARE_ABSENT + ["new list.txt.diff.txt.tmp"], exit=1)
 
@@ -255,20 +242,6 @@ case("compare_no_viewer",
                "new.txt.diff.txt": compare_report([], 0, 0, 0)},
      absent=COMPARE_ABSENT + ["new.txt.diff.txt.tmp", "notepad.args"])
 
-OTHER_COMPARE_KVS = sjis(
-    "; no numbering, the to-pin first, Japanese titles\n[Files]\nWorkFile=FROMTO\n"
-    "ReportFile=FROMTO.LOG\n[Header]\nLine=配線表\nTitleRow=1\n[Input]\n"
-    + "".join("Column=%s\n" % c for c in STD_COLUMNS)
-    + "[Output]\nGroup=3\nGroup=1\nGroup=2\n[Columns.3]\nColumn=SYMBOL,行き先\n"
-    "Column=PINNO,ピン\n[Columns.1]\nColumn=SENBAN,線番\n[Columns.2]\nColumn=SYMBOL,元\n"
-    "Column=PINNO,元ピン\nColumn=PAGE,シート\n")
-
-
-def other_compare_list(rows):
-    return fromto(["配線表"], [["行き先", "ピン", "線番", "元", "元ピン", "シート"]]
-                  + [r.split(" ") for r in rows])
-
-
 case("compare_other_profile",
      "A profile of its own beside the lists, in a folder of its own: Shift-JIS values in the "
      "report file, which notepad shows.",
@@ -279,8 +252,8 @@ case("compare_other_profile",
             "sub/new.txt": other_compare_list(["端子台ソ 2 線番1 表示灯 1 1",
                                                "リレー A1 線番2 表示灯 2 2"])},
      expected={"sub/new.txt.diff.txt": compare_report([
-                   "~ " + cells("リレー", "A1", "線番2", "表示灯", "2", "1") + "\n",
-                   "> " + cells("リレー", "A1", "線番2", "表示灯", "2", "2") + "\n"], 0, 0, 1),
+                   compare_line("~", "リレー", "A1", "線番2", "表示灯", "2", "1"),
+                   compare_line(">", "リレー", "A1", "線番2", "表示灯", "2", "2")], 0, 0, 1),
                "notepad.args": viewed("sub\\new.txt.diff.txt")},
      absent=COMPARE_ABSENT, exit=1)
 
