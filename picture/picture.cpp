@@ -493,6 +493,24 @@ void AppendDigits(std::string& out, std::uint32_t value, int width) {
 // columns that mostly repeat their neighbour as differences from it, and
 // the label ids as digits of fixed width in one text, so that a million pins
 // stay a fraction of their list.
+// The values as steps from the one before (the first from 0), separated by
+// commas; the usual step, a digit, is written without formatting a number.
+void AppendSteps(Page& page, const std::vector<std::uint32_t>& values, int usual) {
+  std::string& out = page.out();
+  std::int64_t previous = 0;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k > 0) out += ',';
+    const std::int64_t step = static_cast<std::int64_t>(values[k]) - previous;
+    if (step == usual) {
+      out += static_cast<char>('0' + usual);
+    } else {
+      AppendNumber(out, step);
+    }
+    previous = values[k];
+    page.Piece();
+  }
+}
+
 void AppendData(Page& page, const PageData& data) {
   std::string& out = page.out();
   const std::size_t count = data.pin_sheet.size();
@@ -539,19 +557,8 @@ void AppendData(Page& page, const PageData& data) {
     out += "\"}";
   }
   out += "],\"ps\":[";
-  std::int64_t previous = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k > 0) out += ',';
-    // Mostly the sheet of the place before.
-    const std::int64_t step = static_cast<std::int64_t>(data.pin_sheet[k]) - previous;
-    if (step == 0) {
-      out += '0';
-    } else {
-      AppendNumber(out, step);
-    }
-    previous = data.pin_sheet[k];
-    page.Piece();
-  }
+  // Mostly the sheet of the place before.
+  AppendSteps(page, data.pin_sheet, 0);
   out += "],\"px\":[";
   page.Flush();
   page.Put(data.pin_x);
@@ -563,18 +570,7 @@ void AppendData(Page& page, const PageData& data) {
   page.Put(data.starts_net);
   // A wire mostly ends at the place after the one before it ends at.
   out += "\",\"wt\":[";
-  previous = 0;
-  for (std::size_t w = 0; w < data.wire_to.size(); ++w) {
-    if (w > 0) out += ',';
-    const std::int64_t step = static_cast<std::int64_t>(data.wire_to[w]) - previous;
-    if (step == 1) {
-      out += '1';
-    } else {
-      AppendNumber(out, step);
-    }
-    previous = data.wire_to[w];
-    page.Piece();
-  }
+  AppendSteps(page, data.wire_to, 1);
   out += "],\"ww\":[";
   for (std::size_t w = 0; w < data.wire_numbers.size(); ++w) {
     if (w > 0) out += ',';
