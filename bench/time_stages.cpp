@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   NotedRows rows;
   if (ReadPinList(*disk, input_path, columns->kept, rows) != ReadOutcome::kRead) return 1;
   if (!laps.Lap("read")) return 0;
-  JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
+  JoinedSubnets joined = JoinCrossReferences(std::move(rows.coded_rows), rows.separator);
   if (!laps.Lap("join")) return 0;
   std::string failure;
   PinTable pins = LoadPins(std::move(rows), std::move(joined), columns->kept, failure);

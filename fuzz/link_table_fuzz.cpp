@@ -27,7 +27,7 @@ std::string Token(std::string_view value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   PlainLinks links;
-  std::vector<CodedRow> coded;
+  CodedRows coded;
   std::vector<std::string> questions;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A row whose code is empty is a plain row: it is not collected.
     if (code.size() <= 2) continue;
     PlainCollectRow(links, code, subnet);
-    coded.push_back(CodedRow{code, subnet, {}, false, -1});
+    coded.Add(code, subnet);
   }
 
   // Every sub-net and every code is named as the plain merging of entries names it.

@@ -17,9 +17,10 @@ struct Renamed {
 };
 
 // The rows whose values are their tokens' texts and whose
-// joined SUBNET differs; `coded` lists the coded rows by record.
+// joined SUBNET differs; `coded` lists the coded rows loaded as pins, by record.
 void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
-                 const std::vector<const CodedRow*>& coded, std::vector<Renamed>& found) {
+                 const std::vector<std::size_t>& coded, std::vector<Renamed>& found) {
+  const CodedRows& coded_rows = joined.coded_rows();
   auto next = coded.begin();
   std::string token;
   // The read keeps a short SUBNET of recent rows once, so that rows of one
@@ -34,13 +35,13 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
   std::vector<Looked> looked(std::size_t{1} << kLookedBits);
   for (std::size_t k = 0; k < table.records.size(); ++k) {
     const PinRecord& record = table.records[k];
-    const bool is_coded = next != coded.end() && static_cast<std::size_t>((*next)->record) == k;
+    const bool is_coded =
+        next != coded.end() && static_cast<std::size_t>(coded_rows[*next].record) == k;
     if (is_coded) ++next;
     if (record.shown != ShownCells::kBesideRequired) continue;
     if (is_coded) {
-      const CodedRow& row = *next[-1];
-      const std::string_view name = joined.For(row.code, row.subnet);
-      if (name.data() != row.subnet.data()) found.push_back({k, name});
+      const std::string_view name = joined.ForCodedRow(next[-1]);
+      if (name.data() != coded_rows[next[-1]].subnet.data()) found.push_back({k, name});
       continue;
     }
     const std::uint32_t at = record.values[SUBNET].at;
@@ -59,11 +60,11 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
 // 1. The rows whose values are their tokens' texts take their joined SUBNET,
 // looked up first and then given in order; where SUBNET is shown, its
 // cell too, in a copy of the record's cells.
-void GiveJoinedSubnets(PinTable& table, const std::vector<CodedRow>& coded_rows,
-                       const JoinedSubnets& joined, const KeptColumns& kept) {
-  std::vector<const CodedRow*> coded;
-  for (const CodedRow& row : coded_rows) {
-    if (row.record >= 0) coded.push_back(&row);
+void GiveJoinedSubnets(PinTable& table, const JoinedSubnets& joined, const KeptColumns& kept) {
+  const CodedRows& coded_rows = joined.coded_rows();
+  std::vector<std::size_t> coded;
+  for (std::size_t k = 0; k < coded_rows.size(); ++k) {
+    if (coded_rows[k].record >= 0) coded.push_back(k);
   }
   std::vector<Renamed> renamed;
   FindRenamed(table, joined, coded, renamed);
@@ -137,7 +138,7 @@ PinTable LoadPins(NotedRows rows, JoinedSubnets joined, const KeptColumns& kept,
   // Only the pre-pass's SUBNET column changes; where loading maps another
   // column as SUBNET, the join changes nothing loaded.
   if (static_cast<int>(kept.xref.subnet) == kept.column_map[SUBNET]) {
-    GiveJoinedSubnets(table, rows.coded_rows, joined, kept);
+    GiveJoinedSubnets(table, joined, kept);
   }
   DropRecords(table, LoadKeptLines(table, rows.kept_lines, joined, kept));
   if (table.records.empty()) {

@@ -80,7 +80,7 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
     // The plain way: the joined copy in full, each of its lines cut.
     NotedRows rows;
     ASSERT_EQ(ReadPinList(disk, kInput, kept, rows), ReadOutcome::kRead);
-    JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
+    JoinedSubnets joined = JoinCrossReferences(std::move(rows.coded_rows), rows.separator);
     std::string expected;
     {
       std::unique_ptr<TextReader> reader = OpenTextReader(disk, kInput);

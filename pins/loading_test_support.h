@@ -49,7 +49,7 @@ inline Loaded LoadList(Disk& disk, const SettingsProfile& profile, TableFault fa
   NotedRows rows;
   loaded.read = ReadPinList(disk, kInput, kept, rows, fault);
   if (loaded.read != ReadOutcome::kRead) return loaded;
-  JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
+  JoinedSubnets joined = JoinCrossReferences(std::move(rows.coded_rows), rows.separator);
   loaded.pins = LoadPins(std::move(rows), std::move(joined), kept, loaded.failure);
   return loaded;
 }

@@ -39,7 +39,7 @@ inline std::string JoinPinListFile(Disk& disk, const SettingsProfile& profile,
   }
   // The copy collects its codes on a read of its own: the codes the read
   // above noted must join the lines alike.
-  const JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
+  const JoinedSubnets joined = JoinCrossReferences(std::move(rows.coded_rows), rows.separator);
   std::unique_ptr<TextReader> lines = OpenTextReader(disk, input_path);
   std::string from_noted;
   for (std::string line; lines && lines->ReadLine(line);) {

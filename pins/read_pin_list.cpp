@@ -66,13 +66,11 @@ class LineNoter {
     std::size_t stray_quotes = 0;
     SplitAllQuotedTokens(line, tokens_, stray_quotes);
     const bool row = kept_.xref.IsRow(tokens_.size());
-    CodedRow* coded = nullptr;
-    if (row && IsCodedRow(tokens_, kept_.xref)) {
-      rows_.coded_rows.push_back(CodedRowOf(tokens_, kept_.xref, in_header));
-      coded = &rows_.coded_rows.back();
-      if (std::count(coded->subnet.begin(), coded->subnet.end(), '"') != 2) {
-        coded_subnets_simple_ = false;
-      }
+    const bool coded = row && IsCodedRow(tokens_, kept_.xref);
+    if (coded) {
+      AddCodedRow(tokens_, kept_.xref, in_header, rows_.coded_rows);
+      const std::string_view subnet = tokens_[kept_.xref.subnet];
+      if (std::count(subnet.begin(), subnet.end(), '"') != 2) coded_subnets_simple_ = false;
     }
     if (in_header || full_) return;
 
@@ -100,7 +98,9 @@ class LineNoter {
     PinRecord record = RequiredOf(values_);
     CellsBesideRequired(kept_, values_, cells_);
     record.cells = AddTexts(table, cells_.data(), cells_.size());
-    if (coded) coded->record = static_cast<std::int64_t>(table.records.size());
+    if (coded)
+      rows_.coded_rows.SetRecord(rows_.coded_rows.size() - 1,
+                                 static_cast<std::int64_t>(table.records.size()));
     table.records.push_back(record);
   }
 

@@ -46,8 +46,8 @@ struct NotedRows {
   // One record per row after the header lines, connector rows left out,
   // SUBNET as read. Records of kept lines wait in their places.
   PinTable pins;
-  std::vector<CodedRow> coded_rows;  // in file order, header lines too
-  std::string separator;             // of the first line that has one
+  CodedRows coded_rows;   // in file order, header lines too
+  std::string separator;  // of the first line that has one
   std::vector<KeptLine> kept_lines;
   std::optional<TableFailure> table_failure;  // no record was added after it
   // The last of the header lines (the title row, where the profile has one),

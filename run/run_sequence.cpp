@@ -284,7 +284,7 @@ int RunStages(const Services& services, const CommandLine& line, std::optional<R
     ShowMessageBox(services.host, FillMessage(kAlreadyConverted, {MessagePath(line.input_path)}));
     return 1;
   }
-  JoinedSubnets joined = JoinCrossReferences(rows.coded_rows, rows.separator);
+  JoinedSubnets joined = JoinCrossReferences(std::move(rows.coded_rows), rows.separator);
 
   JoinedCopy copy(services, line.input_path, columns->xref);
   try {

@@ -50,14 +50,15 @@ void RebuildRow(const Tokens& tokens, std::string_view separator, std::size_t ou
 
 // The nets joined from the coded rows, and what joined rows are rebuilt with.
 struct JoinedSubnets::State {
-  State(const std::vector<CodedRow>& rows, std::string separator_in)
-      : separator(std::move(separator_in)), nets(rows) {}
+  State(CodedRows rows_in, std::string separator_in)
+      : rows(std::move(rows_in)), separator(std::move(separator_in)), nets(rows) {}
+  CodedRows rows;
   std::string separator;
   JoinedNets nets;
 };
 
-JoinedSubnets::JoinedSubnets(const std::vector<CodedRow>& rows, std::string separator)
-    : state_(std::make_unique<State>(rows, std::move(separator))) {}
+JoinedSubnets::JoinedSubnets(CodedRows rows, std::string separator)
+    : state_(std::make_unique<State>(std::move(rows), std::move(separator))) {}
 
 JoinedSubnets::JoinedSubnets(JoinedSubnets&&) noexcept = default;
 JoinedSubnets::~JoinedSubnets() = default;
@@ -69,29 +70,38 @@ std::string_view JoinedSubnets::For(std::string_view code, std::string_view subn
   return name.empty() || name == subnet ? subnet : name;
 }
 
+std::string_view JoinedSubnets::ForCodedRow(std::size_t row) const {
+  const std::string_view subnet = state_->rows[row].subnet;
+  const std::string_view name = state_->nets.NameOfRow(row);
+  return name.empty() || name == subnet ? subnet : name;
+}
+
+const CodedRows& JoinedSubnets::coded_rows() const { return state_->rows; }
+
 const std::string& JoinedSubnets::separator() const { return state_->separator; }
 
 std::vector<UnpairedCode> JoinedSubnets::UnpairedCodes() const {
   std::vector<UnpairedCode> codes;
   for (const LinkEntry& entry : state_->nets.links()) {
-    if (entry.in_header || entry.several_subnets) continue;
+    const CodedRow first = state_->rows[entry.first_row];
+    if (first.in_header || entry.several_subnets) continue;
     // The row's PAGE token, and its LOC_X and LOC_Y tokens where they were kept.
     std::vector<std::string> tokens;
-    for (std::size_t at = 0; at < entry.page.size();) {
-      const std::size_t end = entry.page.find('"', at + 1);
-      const std::size_t next = end == std::string::npos ? entry.page.size() : end + 1;
-      tokens.push_back(Unquoted(std::string_view(entry.page).substr(at, next - at)));
+    for (std::size_t at = 0; at < first.page.size();) {
+      const std::size_t end = first.page.find('"', at + 1);
+      const std::size_t next = end == std::string::npos ? first.page.size() : end + 1;
+      tokens.push_back(Unquoted(first.page.substr(at, next - at)));
       at = next;
     }
-    UnpairedCode code{Unquoted(entry.code), tokens.empty() ? std::string() : tokens[0], {}};
+    UnpairedCode code{Unquoted(first.code), tokens.empty() ? std::string() : tokens[0], {}};
     if (tokens.size() == 3) code.position.emplace(tokens[1], tokens[2]);
     codes.push_back(std::move(code));
   }
   return codes;
 }
 
-JoinedSubnets JoinCrossReferences(const std::vector<CodedRow>& rows, std::string separator) {
-  return JoinedSubnets(rows, std::move(separator));
+JoinedSubnets JoinCrossReferences(CodedRows rows, std::string separator) {
+  return JoinedSubnets(std::move(rows), std::move(separator));
 }
 
 bool FindCrossReferenceColumns(const SettingsProfile& profile, int& code_index, int& subnet_index) {
@@ -142,19 +152,21 @@ bool IsCodedRow(const Tokens& tokens, const CrossReferenceColumns& columns) {
   return columns.IsRow(tokens.size()) && HoldsCode(tokens[columns.code]);
 }
 
-CodedRow CodedRowOf(const Tokens& tokens, const CrossReferenceColumns& columns, bool in_header) {
-  CodedRow row{std::string(tokens[columns.code]), std::string(tokens[columns.subnet]),
-               columns.page < tokens.size() ? std::string(tokens[columns.page]) : std::string(),
-               in_header};
+void AddCodedRow(const Tokens& tokens, const CrossReferenceColumns& columns, bool in_header,
+                 CodedRows& rows) {
+  const std::string_view code = tokens[columns.code];
+  const std::string_view subnet = tokens[columns.subnet];
+  const std::string_view page = columns.page < tokens.size() ? tokens[columns.page] : "";
   // Kept only where all three are whole tokens, so that they stay apart.
   auto whole = [&tokens](std::size_t column) {
     return column < tokens.size() && tokens[column].size() >= 2 && tokens[column].front() == '"' &&
            tokens[column].back() == '"';
   };
   if (whole(columns.page) && whole(columns.x) && whole(columns.y)) {
-    row.page.append(tokens[columns.x]).append(tokens[columns.y]);
+    rows.Add(code, subnet, {page, tokens[columns.x], tokens[columns.y]}, in_header);
+  } else {
+    rows.Add(code, subnet, {page}, in_header);
   }
-  return row;
 }
 
 std::string SeparatorOf(std::string_view line) {
@@ -186,15 +198,15 @@ namespace {
 
 // The coded rows of the whole pin list and its separator, as the first read
 // notes them; false on a read error.
-bool CollectCodedRows(TextReader& input, const CrossReferenceColumns& columns,
-                      std::vector<CodedRow>& rows, std::string& separator) {
+bool CollectCodedRows(TextReader& input, const CrossReferenceColumns& columns, CodedRows& rows,
+                      std::string& separator) {
   std::string line;
   Tokens tokens;
   for (std::size_t n = 0; input.ReadLine(line); ++n) {
     if (separator.empty()) separator = SeparatorOf(line);
     SplitQuotedTokens(line, tokens);
     if (IsCodedRow(tokens, columns)) {
-      rows.push_back(CodedRowOf(tokens, columns, n < columns.header_lines));
+      AddCodedRow(tokens, columns, n < columns.header_lines, rows);
     }
   }
   return !input.Failed();
@@ -210,11 +222,10 @@ CopyOutcome WriteJoinedCopy(Disk& disk, const std::string& input_path, const std
   if (!output) return CopyOutcome::kCannotOpen;
   bool read = false;
   try {
-    std::vector<CodedRow> rows;
+    CodedRows rows;
     std::string separator;
     if (CollectCodedRows(*input, columns, rows, separator) && input->Seek(0)) {
-      const JoinedSubnets joined = JoinCrossReferences(rows, std::move(separator));
-      rows = std::vector<CodedRow>();
+      const JoinedSubnets joined = JoinCrossReferences(std::move(rows), std::move(separator));
       std::string line;
       std::string row;
       while (input->ReadLine(line) && !output->Failed()) {

@@ -42,7 +42,8 @@ using Tokens = std::vector<std::string_view>;
 
 // The coded row a row's tokens make, if its NX_REF_CODE holds a code.
 bool IsCodedRow(const Tokens& tokens, const CrossReferenceColumns& columns);
-CodedRow CodedRowOf(const Tokens& tokens, const CrossReferenceColumns& columns, bool in_header);
+void AddCodedRow(const Tokens& tokens, const CrossReferenceColumns& columns, bool in_header,
+                 CodedRows& rows);
 
 // The text between the second and third double quote, if the line has three:
 // what joined rows are rebuilt with between their tokens.
@@ -57,16 +58,21 @@ struct UnpairedCode {
   std::optional<std::pair<std::string, std::string>> position;
 };
 
-// What the join makes of the coded rows: the SUBNET token of every row.
+// What the join makes of the coded rows, which it keeps: the SUBNET token of
+// every row.
 class JoinedSubnets {
  public:
-  JoinedSubnets(const std::vector<CodedRow>& rows, std::string separator);
+  JoinedSubnets(CodedRows rows, std::string separator);
   JoinedSubnets(JoinedSubnets&&) noexcept;
   ~JoinedSubnets();
 
   // The row's joined SUBNET token, or `subnet` itself (the same view) when
   // the row keeps its own. The result outlives the row.
   std::string_view For(std::string_view code, std::string_view subnet) const;
+  // The same for coded row `row`, without a lookup.
+  std::string_view ForCodedRow(std::size_t row) const;
+
+  const CodedRows& coded_rows() const;
 
   const std::string& separator() const;
 
@@ -79,7 +85,7 @@ class JoinedSubnets {
 };
 
 // Joins the coded rows the read noted, in file order.
-JoinedSubnets JoinCrossReferences(const std::vector<CodedRow>& rows, std::string separator);
+JoinedSubnets JoinCrossReferences(CodedRows rows, std::string separator);
 
 // Appends the joined form of `line` (one line as the text reader gives it)
 // to `out`: a line with too few tokens as it is, a row with its tokens in

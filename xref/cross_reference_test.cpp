@@ -228,18 +228,20 @@ TEST(JoinCrossReferencesTest, NotedCodesJoinRandomListsAsTheCopyDoes) {
 // Codes collected on one sub-net only, in the order of their first rows, as
 // their first row wrote them, with its sheet; header rows never count.
 TEST(JoinCrossReferencesTest, UnpairedCodesInTheOrderOfTheirFirstRows) {
+  struct Row {
+    std::string code;
+    std::string subnet;
+    std::string page;
+    bool in_header = false;
+  };
   auto row = [](std::string code, std::string subnet, std::string page, bool in_header = false) {
-    CodedRow coded;
-    coded.code = "\"" + code + "\"";
-    coded.subnet = "\"" + subnet + "\"";
-    coded.page = "\"" + page + "\"";
-    coded.in_header = in_header;
-    return coded;
+    auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+    return Row{quoted(code), quoted(subnet), quoted(page), in_header};
   };
   using Codes = std::vector<std::pair<std::string, std::string>>;
   const struct {
     const char* name;
-    std::vector<CodedRow> rows;
+    std::vector<Row> rows;
     Codes expected;
   } cases[] = {
       {"two alone, in file order",
@@ -255,8 +257,10 @@ TEST(JoinCrossReferencesTest, UnpairedCodesInTheOrderOfTheirFirstRows) {
       {"all paired", {row("X1", "S1", "1"), row("x1", "S2", "2")}, {}},
   };
   for (const auto& c : cases) {
+    CodedRows rows;
+    for (const Row& r : c.rows) rows.Add(r.code, r.subnet, {r.page}, r.in_header);
     Codes found;
-    for (const UnpairedCode& code : JoinCrossReferences(c.rows, "\t").UnpairedCodes()) {
+    for (const UnpairedCode& code : JoinCrossReferences(std::move(rows), "\t").UnpairedCodes()) {
       found.emplace_back(code.code, code.page);
     }
     EXPECT_EQ(found, c.expected) << c.name;
@@ -300,8 +304,10 @@ TEST(JoinCrossReferencesTest, UnpairedCodesKeepTheirPlaceForThePicture) {
     profile.picture.write = c.picture;
     const CrossReferenceColumns columns = *CrossReferenceColumnsOf(profile);
     const Tokens tokens(c.tokens.begin(), c.tokens.end());
+    CodedRows rows;
+    AddCodedRow(tokens, columns, false, rows);
     const std::vector<UnpairedCode> codes =
-        JoinCrossReferences({CodedRowOf(tokens, columns, false)}, "\t").UnpairedCodes();
+        JoinCrossReferences(std::move(rows), "\t").UnpairedCodes();
     ASSERT_EQ(codes.size(), 1u) << c.name;
     EXPECT_EQ(codes[0].code, "X1") << c.name;
     EXPECT_EQ(codes[0].page, c.page) << c.name;

@@ -54,45 +54,51 @@ std::uint32_t JoinedNets::ItemOf(std::string_view subnet) {
 }
 
 // The row's sub-net joins its code's entry, or opens a new one at the end.
-void JoinedNets::AddLink(const CodedRow& row) {
+void JoinedNets::AddLink(const CodedRow& row, std::uint32_t index) {
   const std::uint32_t item = ItemOf(row.subnet);
   const auto next = static_cast<std::uint32_t>(links_.size());
   const TextTable::Spelled entry = codes_.InsertSpelled(Folded(row.code), row.code, next);
   const auto k = static_cast<std::uint32_t>(entry.value);
   if (k == next) {
-    links_.push_back({row.code, row.subnet, row.page, row.in_header});
+    links_.push_back({index, false});
     entry_items_.push_back(item);
   } else if (entry.spelling != row.code) {
     other_code_spellings_.Insert(row.code, k);
   }
+  row_nets_.push_back(k);
   if (entry_items_[k] == item) return;
   links_[k].several_subnets = true;
   Unite(parents_, entry_items_[k], item);
 }
 
-JoinedNets::JoinedNets(const std::vector<CodedRow>& rows) {
+JoinedNets::JoinedNets(const CodedRows& rows) {
   // The slots of rows some places ahead are fetched early, so that their
   // misses overlap: at 1,000,000 pins the join took 0.16 s so instead of
   // 0.20 s (dense with codes), and 0.44 s instead of 0.57 s (a chain of codes).
   constexpr std::size_t kAhead = 8;
+  row_nets_.reserve(rows.size());
   for (std::size_t k = 0; k < rows.size(); ++k) {
     if (k + kAhead < rows.size()) {
-      subnets_.Prefetch(Folded(rows[k + kAhead].subnet));
-      codes_.Prefetch(Folded(rows[k + kAhead].code));
+      const CodedRow ahead = rows[k + kAhead];
+      subnets_.Prefetch(Folded(ahead.subnet));
+      codes_.Prefetch(Folded(ahead.code));
     }
-    AddLink(rows[k]);
+    AddLink(rows[k], static_cast<std::uint32_t>(k));
   }
   // Nets numbered, and named, in the order of their first entries.
   std::vector<std::uint32_t> net_of_root(parents_.size(), kNone);
   entry_nets_.resize(links_.size());
+  name_starts_.push_back(0);
   for (std::size_t k = 0; k < links_.size(); ++k) {
     std::uint32_t& net = net_of_root[Root(parents_, entry_items_[k])];
     if (net == kNone) {
-      net = static_cast<std::uint32_t>(net_entries_.size());
-      net_entries_.push_back(static_cast<std::uint32_t>(k));
+      net = static_cast<std::uint32_t>(name_starts_.size() - 1);
+      names_ += rows[links_[k].first_row].subnet;
+      name_starts_.push_back(names_.size());
     }
     entry_nets_[k] = net;
   }
+  for (std::uint32_t& net : row_nets_) net = entry_nets_[net];
   item_nets_.resize(parents_.size());
   for (std::size_t i = 0; i < parents_.size(); ++i) {
     item_nets_[i] = net_of_root[Root(parents_, static_cast<std::uint32_t>(i))];

@@ -18,7 +18,7 @@ class JoinedNets {
   // From the coded rows in file order. Codes and sub-nets are compared as the
   // link lists compare them, ignoring the case of ASCII letters. Each net is
   // named from its first entry: the sub-net that entry's first row carried.
-  explicit JoinedNets(const std::vector<CodedRow>& rows);
+  explicit JoinedNets(const CodedRows& rows);
 
   // The name of the net of a code token; empty when no row carried it.
   std::string_view NameOfCode(std::string_view code) const;
@@ -27,12 +27,19 @@ class JoinedNets {
   // for byte; empty when none did.
   std::string_view NameOfListed(std::string_view subnet) const;
 
+  // The name of the net of coded row `row`'s code, found as the rows were
+  // joined: loading names the coded rows without looking their codes up.
+  std::string_view NameOfRow(std::size_t row) const { return NameOfNet(row_nets_[row]); }
+
   const LinkTable& links() const { return links_; }
 
  private:
   std::uint32_t ItemOf(std::string_view subnet);
-  void AddLink(const CodedRow& row);
-  std::string_view NameOfNet(std::uint32_t net) const { return links_[net_entries_[net]].primary; }
+  void AddLink(const CodedRow& row, std::uint32_t index);
+  std::string_view NameOfNet(std::uint32_t net) const {
+    return std::string_view(names_).substr(name_starts_[net],
+                                           name_starts_[net + 1] - name_starts_[net]);
+  }
 
   LinkTable links_;
   // Each code and sub-net case-folded -> its entry and its item: one table
@@ -44,11 +51,11 @@ class JoinedNets {
   TextTable other_code_spellings_;
   TextTable subnets_;
   TextTable other_subnet_spellings_;
-  std::string spellings_;                   // each item's first spelling, in item order
-  std::vector<std::size_t> spelling_ends_;  // by item: where its spelling ends
   std::vector<std::uint32_t> parents_;      // by item: union-find over the items
   std::vector<std::uint32_t> entry_items_;  // by entry: its first row's item
   std::vector<std::uint32_t> item_nets_;    // by item, once joined
   std::vector<std::uint32_t> entry_nets_;   // by entry, once joined
-  std::vector<std::uint32_t> net_entries_;  // by net: its first entry
+  std::vector<std::uint32_t> row_nets_;     // by coded row: its code's entry, then net
+  std::string names_;                       // each net's name, in net order
+  std::vector<std::size_t> name_starts_;    // by net, and one past the last
 };

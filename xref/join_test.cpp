@@ -38,7 +38,11 @@ struct Row {
   std::string subnet;
 };
 
-CodedRow Coded(const Row& row) { return {row.code, row.subnet, {}, false, -1}; }
+CodedRows CodedOf(const std::vector<Row>& rows) {
+  CodedRows coded;
+  for (const Row& row : rows) coded.Add(row.code, row.subnet);
+  return coded;
+}
 
 // Rows of one of three shapes: drawn from the pools; a chain of codes each
 // tying one sub-net to the next, in shuffled order; or codes of one sub-net.
@@ -65,13 +69,9 @@ std::vector<Row> RandomRows(std::mt19937& random) {
 // entries names them.
 void ExpectNamesAsThePlainJoining(const std::vector<Row>& rows, const std::string& label) {
   PlainLinks links;
-  std::vector<CodedRow> coded;
-  for (const Row& row : rows) {
-    PlainCollectRow(links, row.code, row.subnet);
-    coded.push_back(Coded(row));
-  }
+  for (const Row& row : rows) PlainCollectRow(links, row.code, row.subnet);
   const PlainNets plain = PlainJoinNets(links.table);
-  const JoinedNets nets(coded);
+  const JoinedNets nets(CodedOf(rows));
   for (const char* subnet : kSubnets) {
     std::ptrdiff_t entry = PlainListingEntry(links.table, subnet);
     std::string expected = entry < 0 ? "" : plain.name_of_entry[entry];
@@ -81,6 +81,11 @@ void ExpectNamesAsThePlainJoining(const std::vector<Row>& rows, const std::strin
     std::string expected;
     if (links.code_map.count(code)) expected = plain.name_of_entry[PlainEntryOf(links, code)];
     ASSERT_EQ(nets.NameOfCode(code), expected) << label << " " << code;
+  }
+  // Each row's net, as the join found it, is its code's.
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    ASSERT_EQ(nets.NameOfRow(k), plain.name_of_entry[PlainEntryOf(links, rows[k].code)])
+        << label << " row " << k;
   }
 }
 
@@ -127,9 +132,7 @@ TEST(JoinedNetsTest, CommasInCodesAndSubnetsAreOrdinaryCharacters) {
        {}},
   };
   for (const Case& c : cases) {
-    std::vector<CodedRow> coded;
-    for (const Row& row : c.rows) coded.push_back(Coded(row));
-    const JoinedNets nets(coded);
+    const JoinedNets nets(CodedOf(c.rows));
     for (const auto& [subnet, name] : c.subnets) {
       EXPECT_EQ(nets.NameOfListed(subnet), name) << c.name << " " << subnet;
     }
@@ -146,10 +149,8 @@ TEST(JoinedNetsTest, ChainInEveryOrderIsOneNet) {
   auto before = [](const Row& a, const Row& b) { return a.code + a.subnet < b.code + b.subnet; };
   std::sort(rows.begin(), rows.end(), before);
   do {
-    std::vector<CodedRow> coded;
-    for (const Row& row : rows) coded.push_back(Coded(row));
-    const JoinedNets nets(coded);
-    const std::string name = coded.front().subnet;
+    const JoinedNets nets(CodedOf(rows));
+    const std::string name = rows.front().subnet;
     for (const char* subnet : {"\"S1\"", "\"S2\"", "\"S3\"", "\"S4\""}) {
       EXPECT_EQ(nets.NameOfListed(subnet), name);
     }

@@ -3,29 +3,59 @@
 // comma in either is an ordinary character.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// One row with a cross-reference code, tokens with their quotes.
+// One row with a cross-reference code, tokens with their quotes: views into
+// the CodedRows that hold it, good until a row is added.
 struct CodedRow {
-  std::string code;
-  std::string subnet;
+  std::string_view code;
+  std::string_view subnet;
   // Only where codes left without a partner are looked for: the PAGE token,
   // then, where the picture shows those codes at their connectors, the LOC_X
   // and LOC_Y tokens, one after another (a token holds no quote inside).
-  std::string page;
+  std::string_view page;
   bool in_header = false;    // a header line or the title row: never a finding
   std::int64_t record = -1;  // the pin it was loaded as, or -1
 };
 
-// A code's entry, shared by codes that differ only in letter case: how its
-// first row began it, and whether a sub-net other than that row's came.
+// The coded rows of a pin list in file order, their texts in one block: a
+// chain of 333,000 codes has 666,000 of them, which as three strings a row
+// took 75 MB instead of 38 MB.
+class CodedRows {
+ public:
+  // Adds a row; its page is the texts of `page` one after another.
+  void Add(std::string_view code, std::string_view subnet,
+           std::initializer_list<std::string_view> page = {}, bool in_header = false);
+  void SetRecord(std::size_t row, std::int64_t record) {
+    rows_[row].record = static_cast<std::int32_t>(record);
+  }
+
+  CodedRow operator[](std::size_t row) const;
+  std::size_t size() const { return rows_.size(); }
+  bool empty() const { return rows_.empty(); }
+
+ private:
+  struct Stored {
+    std::uint64_t at = 0;  // where its code starts; its sub-net and page follow
+    std::uint32_t code_size = 0;
+    std::uint32_t subnet_size = 0;
+    std::uint32_t page_size = 0;
+    std::int32_t record = -1;  // records are counted in an int
+    bool in_header = false;
+  };
+  std::string bytes_;
+  std::vector<Stored> rows_;
+};
+
+// A code's entry, shared by codes that differ only in letter case: the
+// coded row that began it, and whether a sub-net other than that row's came.
 struct LinkEntry {
-  std::string code;
-  std::string primary;  // the first row's sub-net
-  std::string page;
-  bool in_header = false;
+  std::uint32_t first_row = 0;
   bool several_subnets = false;
 };
 

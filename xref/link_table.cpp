@@ -1,0 +1,26 @@
+#include "xref/link_table.h"
+
+#include <new>
+
+void CodedRows::Add(std::string_view code, std::string_view subnet,
+                    std::initializer_list<std::string_view> page, bool in_header) {
+  Stored row;
+  row.at = bytes_.size();
+  row.code_size = static_cast<std::uint32_t>(code.size());
+  row.subnet_size = static_cast<std::uint32_t>(subnet.size());
+  row.in_header = in_header;
+  bytes_.append(code).append(subnet);
+  for (std::string_view part : page) bytes_.append(part);
+  row.page_size = static_cast<std::uint32_t>(bytes_.size() - row.at - code.size() - subnet.size());
+  // Sizes are kept in 32 bits: a longer token is more than any run can hold.
+  if (bytes_.size() - row.at > UINT32_MAX) throw std::bad_alloc();
+  rows_.push_back(row);
+}
+
+CodedRow CodedRows::operator[](std::size_t row) const {
+  const Stored& stored = rows_[row];
+  const std::string_view bytes = std::string_view(bytes_).substr(stored.at);
+  return {bytes.substr(0, stored.code_size), bytes.substr(stored.code_size, stored.subnet_size),
+          bytes.substr(stored.code_size + stored.subnet_size, stored.page_size), stored.in_header,
+          stored.record};
+}
