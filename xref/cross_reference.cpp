@@ -50,9 +50,8 @@ void RebuildRow(const Tokens& tokens, std::string_view separator, std::size_t ou
 
 // The nets joined from the coded rows, and what joined rows are rebuilt with.
 struct JoinedSubnets::State {
-  State(CodedRows rows_in, std::string separator_in)
-      : rows(std::move(rows_in)), separator(std::move(separator_in)), nets(rows) {}
-  CodedRows rows;
+  State(CodedRows rows, std::string separator_in)
+      : separator(std::move(separator_in)), nets(std::move(rows)) {}
   std::string separator;
   JoinedNets nets;
 };
@@ -71,19 +70,19 @@ std::string_view JoinedSubnets::For(std::string_view code, std::string_view subn
 }
 
 std::string_view JoinedSubnets::ForCodedRow(std::size_t row) const {
-  const std::string_view subnet = state_->rows[row].subnet;
+  const std::string_view subnet = state_->nets.rows()[row].subnet;
   const std::string_view name = state_->nets.NameOfRow(row);
   return name.empty() || name == subnet ? subnet : name;
 }
 
-const CodedRows& JoinedSubnets::coded_rows() const { return state_->rows; }
+const CodedRows& JoinedSubnets::coded_rows() const { return state_->nets.rows(); }
 
 const std::string& JoinedSubnets::separator() const { return state_->separator; }
 
 std::vector<UnpairedCode> JoinedSubnets::UnpairedCodes() const {
   std::vector<UnpairedCode> codes;
   for (const LinkEntry& entry : state_->nets.links()) {
-    const CodedRow first = state_->rows[entry.first_row];
+    const CodedRow first = state_->nets.rows()[entry.first_row];
     if (first.in_header || entry.several_subnets) continue;
     // The row's PAGE token, and its LOC_X and LOC_Y tokens where they were kept.
     std::vector<std::string> tokens;

@@ -1,6 +1,7 @@
 #include "xref/join.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "xref/tokenize.h"
@@ -33,59 +34,110 @@ std::string Folded(std::string_view text) {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
 
-// A token's entry or item: found ignoring case, then held to its spelling.
-std::int64_t SpelledAs(const TextTable& folded, const TextTable& others, std::string_view text) {
-  const TextTable::Spelled found = folded.FindSpelled(Folded(text));
-  if (found.value < 0 || found.spelling == text) return found.value;
-  return others.Find(text);
+// Whether a row's `text`, entered under the number of `first`, is that
+// text: the same bytes, or another spelling of it, which `others` then
+// holds. False where two texts shared a hash.
+bool SameText(std::string_view text, std::string_view first, TextTable& others,
+              std::uint32_t number) {
+  if (text == first) return true;
+  if (!EqualsIgnoringCase(text, first)) return false;
+  others.Insert(text, number);
+  return true;
 }
 
 }  // namespace
 
-std::uint32_t JoinedNets::ItemOf(std::string_view subnet) {
-  const auto next = static_cast<std::uint32_t>(parents_.size());
-  const TextTable::Spelled item = subnets_.InsertSpelled(Folded(subnet), subnet, next);
-  if (item.value == next) {
-    parents_.push_back(next);
-  } else if (item.spelling != subnet) {
-    other_subnet_spellings_.Insert(subnet, static_cast<std::uint32_t>(item.value));
+JoinedNets::JoinedNets(CodedRows rows, TextHash hash) : rows_(std::move(rows)), hash_(hash) {
+  while (!Join()) {
+    Clear();
+    ++seed_;
   }
-  return static_cast<std::uint32_t>(item.value);
+  Name();
 }
 
-// The row's sub-net joins its code's entry, or opens a new one at the end.
-void JoinedNets::AddLink(const CodedRow& row, std::uint32_t index) {
-  const std::uint32_t item = ItemOf(row.subnet);
-  const auto next = static_cast<std::uint32_t>(links_.size());
-  const TextTable::Spelled entry = codes_.InsertSpelled(Folded(row.code), row.code, next);
-  const auto k = static_cast<std::uint32_t>(entry.value);
-  if (k == next) {
-    links_.push_back({index, false});
-    entry_items_.push_back(item);
-  } else if (entry.spelling != row.code) {
-    other_code_spellings_.Insert(row.code, k);
-  }
-  row_nets_.push_back(k);
-  if (entry_items_[k] == item) return;
-  links_[k].several_subnets = true;
-  Unite(parents_, entry_items_[k], item);
-}
-
-JoinedNets::JoinedNets(const CodedRows& rows) {
-  // The slots of rows some places ahead are fetched early, so that their
-  // misses overlap: at 1,000,000 pins the join took 0.16 s so instead of
-  // 0.20 s (dense with codes), and 0.44 s instead of 0.57 s (a chain of codes).
+// Each row's sub-net joins its code's entry, or opens a new one at the end;
+// then every row is held to the first rows of its item and its entry. False,
+// and the rows to be joined again, where two texts shared a hash.
+bool JoinedNets::Join() {
+  // The hashes of rows some places ahead, their slots fetched early so that
+  // their misses overlap: at 1,000,000 pins the join took 0.16 s so instead
+  // of 0.20 s (dense with codes), and 0.44 s instead of 0.57 s (a chain of codes).
   constexpr std::size_t kAhead = 8;
-  row_nets_.reserve(rows.size());
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    if (k + kAhead < rows.size()) {
-      const CodedRow ahead = rows[k + kAhead];
-      subnets_.Prefetch(Folded(ahead.subnet));
-      codes_.Prefetch(Folded(ahead.code));
+  struct Hashes {
+    std::uint64_t subnet = 0;
+    std::uint64_t code = 0;
+  };
+  std::array<Hashes, kAhead> ahead;  // by row, round the ring
+  auto fetch = [&](std::size_t k) {
+    const CodedRow row = rows_[k];
+    Hashes& hashes = ahead[k % kAhead];
+    hashes = {hash_(Folded(row.subnet), seed_), hash_(Folded(row.code), seed_)};
+    subnets_.Prefetch(hashes.subnet);
+    codes_.Prefetch(hashes.code);
+  };
+  const std::size_t count = rows_.size();
+  for (std::size_t k = 0; k < std::min(kAhead, count); ++k) fetch(k);
+  row_items_.reserve(count);
+  row_nets_.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const Hashes hashes = ahead[k % kAhead];
+    if (k + kAhead < count) fetch(k + kAhead);
+    const auto row = static_cast<std::uint32_t>(k);
+    const auto next_item = static_cast<std::uint32_t>(item_rows_.size());
+    const std::uint32_t item = subnets_.Insert(hashes.subnet, next_item);
+    if (item == next_item) {
+      item_rows_.push_back(row);
+      parents_.push_back(item);
     }
-    AddLink(rows[k], static_cast<std::uint32_t>(k));
+    const auto next_entry = static_cast<std::uint32_t>(links_.size());
+    const std::uint32_t entry = codes_.Insert(hashes.code, next_entry);
+    if (entry == next_entry) {
+      links_.push_back({row, false});
+      entry_items_.push_back(item);
+    }
+    row_items_.push_back(item);
+    row_nets_.push_back(entry);
+    if (entry_items_[entry] == item) continue;
+    links_[entry].several_subnets = true;
+    Unite(parents_, entry_items_[entry], item);
   }
-  // Nets numbered, and named, in the order of their first entries.
+  // The first rows of rows ahead are fetched early too, in two steps.
+  auto first_rows = [this](std::size_t k) {
+    return std::array<std::uint32_t, 2>{item_rows_[row_items_[k]], links_[row_nets_[k]].first_row};
+  };
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k + 2 * kAhead < count) {
+      for (std::uint32_t first : first_rows(k + 2 * kAhead)) rows_.Prefetch(first);
+    }
+    if (k + kAhead < count) {
+      for (std::uint32_t first : first_rows(k + kAhead)) rows_.PrefetchTexts(first);
+    }
+    const CodedRow row = rows_[k];
+    if (!SameText(row.subnet, FirstText(false, row_items_[k]), other_subnet_spellings_,
+                  row_items_[k]) ||
+        !SameText(row.code, FirstText(true, row_nets_[k]), other_code_spellings_, row_nets_[k])) {
+      return false;
+    }
+  }
+  row_items_ = {};
+  return true;
+}
+
+void JoinedNets::Clear() {
+  links_.clear();
+  codes_ = {};
+  other_code_spellings_ = {};
+  subnets_ = {};
+  other_subnet_spellings_ = {};
+  item_rows_.clear();
+  row_items_.clear();
+  parents_.clear();
+  entry_items_.clear();
+  row_nets_.clear();
+}
+
+// Nets numbered, and named, in the order of their first entries.
+void JoinedNets::Name() {
   std::vector<std::uint32_t> net_of_root(parents_.size(), kNone);
   entry_nets_.resize(links_.size());
   name_starts_.push_back(0);
@@ -93,7 +145,7 @@ JoinedNets::JoinedNets(const CodedRows& rows) {
     std::uint32_t& net = net_of_root[Root(parents_, entry_items_[k])];
     if (net == kNone) {
       net = static_cast<std::uint32_t>(name_starts_.size() - 1);
-      names_ += rows[links_[k].first_row].subnet;
+      names_ += rows_[links_[k].first_row].subnet;
       name_starts_.push_back(names_.size());
     }
     entry_nets_[k] = net;
@@ -104,14 +156,25 @@ JoinedNets::JoinedNets(const CodedRows& rows) {
     item_nets_[i] = net_of_root[Root(parents_, static_cast<std::uint32_t>(i))];
   }
   parents_ = {};
+  entry_items_ = {};
+}
+
+std::int64_t JoinedNets::Find(const HashIndex& folded, const TextTable& others, bool code,
+                              std::string_view text) const {
+  const std::uint32_t number = folded.Find(hash_(Folded(text), seed_));
+  if (number == HashIndex::kNone) return -1;
+  if (FirstText(code, number) == text) return number;
+  // Another spelling a row carried; a text that only shares a listed one's
+  // hash is not among them.
+  return others.Find(text);
 }
 
 std::string_view JoinedNets::NameOfCode(std::string_view code) const {
-  const std::int64_t entry = SpelledAs(codes_, other_code_spellings_, code);
+  const std::int64_t entry = Find(codes_, other_code_spellings_, true, code);
   return entry < 0 ? std::string_view() : NameOfNet(entry_nets_[entry]);
 }
 
 std::string_view JoinedNets::NameOfListed(std::string_view subnet) const {
-  const std::int64_t item = SpelledAs(subnets_, other_subnet_spellings_, subnet);
+  const std::int64_t item = Find(subnets_, other_subnet_spellings_, false, subnet);
   return item < 0 ? std::string_view() : NameOfNet(item_nets_[item]);
 }

@@ -10,15 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include "xref/hash_index.h"
 #include "xref/link_table.h"
 #include "xref/text_table.h"
 
+// What a text is hashed with: SeededHash, or a weaker one in tests.
+using TextHash = std::uint64_t (*)(std::string_view text, std::uint64_t seed);
+
 class JoinedNets {
  public:
-  // From the coded rows in file order. Codes and sub-nets are compared as the
-  // link lists compare them, ignoring the case of ASCII letters. Each net is
-  // named from its first entry: the sub-net that entry's first row carried.
-  explicit JoinedNets(const CodedRows& rows);
+  // From the coded rows in file order, which it keeps. Codes and sub-nets are
+  // compared as the link lists compare them, ignoring the case of ASCII
+  // letters. Each net is named from its first entry: the sub-net that
+  // entry's first row carried.
+  explicit JoinedNets(CodedRows rows, TextHash hash = SeededHash);
 
   // The name of the net of a code token; empty when no row carried it.
   std::string_view NameOfCode(std::string_view code) const;
@@ -32,25 +37,40 @@ class JoinedNets {
   std::string_view NameOfRow(std::size_t row) const { return NameOfNet(row_nets_[row]); }
 
   const LinkTable& links() const { return links_; }
+  const CodedRows& rows() const { return rows_; }
+  // How many times the rows were joined: more than once where two texts
+  // shared a hash.
+  int rounds() const { return static_cast<int>(seed_) + 1; }
 
  private:
-  std::uint32_t ItemOf(std::string_view subnet);
-  void AddLink(const CodedRow& row, std::uint32_t index);
+  bool Join();
+  void Clear();
+  void Name();
+  // A token's entry or item: its folded text's, held to its spelling.
+  std::int64_t Find(const HashIndex& folded, const TextTable& others, bool code,
+                    std::string_view text) const;
+  std::string_view FirstText(bool code, std::uint32_t number) const {
+    return code ? rows_[links_[number].first_row].code : rows_[item_rows_[number]].subnet;
+  }
   std::string_view NameOfNet(std::uint32_t net) const {
     return std::string_view(names_).substr(name_starts_[net],
                                            name_starts_[net + 1] - name_starts_[net]);
   }
 
+  CodedRows rows_;
+  TextHash hash_;
+  std::uint64_t seed_ = 0;
   LinkTable links_;
-  // Each code and sub-net case-folded -> its entry and its item: one table
-  // each, so that a text met first costs one lookup. An entry and an item
-  // keep their first spelling, and the other spellings rows carried go to
-  // tables of their own, which real lists hardly fill: a token is named only
-  // where a coded row carried it byte for byte.
-  TextTable codes_;
+  // Each code and sub-net case-folded -> its entry and its item. An entry
+  // and an item keep the spelling of their first row; the other spellings
+  // rows carried go to tables of their own, which real lists hardly fill: a
+  // token is named only where a coded row carried it byte for byte.
+  HashIndex codes_;
   TextTable other_code_spellings_;
-  TextTable subnets_;
+  HashIndex subnets_;
   TextTable other_subnet_spellings_;
+  std::vector<std::uint32_t> item_rows_;    // by item: its first row
+  std::vector<std::uint32_t> row_items_;    // by coded row, while joining
   std::vector<std::uint32_t> parents_;      // by item: union-find over the items
   std::vector<std::uint32_t> entry_items_;  // by entry: its first row's item
   std::vector<std::uint32_t> item_nets_;    // by item, once joined

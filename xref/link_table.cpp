@@ -16,11 +16,3 @@ void CodedRows::Add(std::string_view code, std::string_view subnet,
   if (bytes_.size() - row.at > UINT32_MAX) throw std::bad_alloc();
   rows_.push_back(row);
 }
-
-CodedRow CodedRows::operator[](std::size_t row) const {
-  const Stored& stored = rows_[row];
-  const std::string_view bytes = std::string_view(bytes_).substr(stored.at);
-  return {bytes.substr(0, stored.code_size), bytes.substr(stored.code_size, stored.subnet_size),
-          bytes.substr(stored.code_size + stored.subnet_size, stored.page_size), stored.in_header,
-          stored.record};
-}

@@ -35,7 +35,16 @@ class CodedRows {
     rows_[row].record = static_cast<std::int32_t>(record);
   }
 
-  CodedRow operator[](std::size_t row) const;
+  CodedRow operator[](std::size_t row) const {
+    const Stored& stored = rows_[row];
+    const std::string_view bytes = std::string_view(bytes_).substr(stored.at);
+    return {bytes.substr(0, stored.code_size), bytes.substr(stored.code_size, stored.subnet_size),
+            bytes.substr(stored.code_size + stored.subnet_size, stored.page_size), stored.in_header,
+            stored.record};
+  }
+  // Start fetching where a row is kept, and, once that has come, its texts.
+  void Prefetch(std::size_t row) const { __builtin_prefetch(&rows_[row]); }
+  void PrefetchTexts(std::size_t row) const { __builtin_prefetch(bytes_.data() + rows_[row].at); }
   std::size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
 

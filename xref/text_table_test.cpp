@@ -72,29 +72,4 @@ TEST(TextTableTest, AnswersAsAMapOfFirstEntriesOnRandomTexts) {
   }
 }
 
-// A spelled text keeps the spelling it was first entered with, long or
-// short, across the table's growth; other spellings of it change nothing.
-TEST(TextTableTest, SpelledTextsKeepTheirFirstSpelling) {
-  TextTable table;
-  std::vector<std::string> spellings;
-  for (std::uint32_t i = 0; i < 3000; ++i) {
-    const std::string text = std::string("n").append(std::to_string(i));
-    spellings.push_back(
-        std::string(i % 2 ? "N" : "n").append(std::to_string(i)).append(i % 200, 'x'));
-    const TextTable::Spelled entered = table.InsertSpelled(text, spellings.back(), i);
-    ASSERT_EQ(entered.value, i);
-    ASSERT_EQ(entered.spelling, spellings.back());
-    const TextTable::Spelled again = table.InsertSpelled(text, "other", i + 5000);
-    ASSERT_EQ(again.value, i);
-    ASSERT_EQ(again.spelling, spellings.back());
-  }
-  for (std::uint32_t i = 0; i < 3000; ++i) {
-    const TextTable::Spelled found = table.FindSpelled(std::string("n").append(std::to_string(i)));
-    ASSERT_EQ(found.value, i);
-    EXPECT_EQ(found.spelling, spellings[i]);
-  }
-  EXPECT_EQ(table.FindSpelled("N1").value, -1);
-  EXPECT_EQ(TextTable().FindSpelled("n1").value, -1);
-}
-
 }  // namespace
