@@ -16,23 +16,60 @@ struct Renamed {
   std::string_view name;  // the joined sub-net token
 };
 
-// The rows whose values are their tokens' texts and whose
-// joined SUBNET differs; `coded` lists the coded rows loaded as pins, by record.
+// The rows whose values are their tokens' texts and whose joined SUBNET
+// differs, not in record order; `coded` lists the coded rows loaded as pins,
+// by record.
 void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
                  const std::vector<std::size_t>& coded, std::vector<Renamed>& found) {
   const CodedRows& coded_rows = joined.coded_rows();
   auto next = coded.begin();
-  std::string token;
   // The read keeps a short SUBNET of recent rows once, so that rows of one
   // sub-net near each other share its place in the pool: each place is
   // looked up once, its answer kept here by place. Loading 1,000,000 pins
   // (sheet shape) took 0.036 s so instead of 0.048 s.
   struct Looked {
     std::uint32_t at = 0;
-    std::string_view name;  // null where the row keeps its own
+    std::string_view name;      // null where the row keeps its own
+    std::int32_t waiting = -1;  // or the place of the row waiting for it below
   };
   constexpr int kLookedBits = 12;
   std::vector<Looked> looked(std::size_t{1} << kLookedBits);
+  auto seen = [&](std::uint32_t at) -> Looked& {
+    return looked[(at * 0x9E3779B1u) >> (32 - kLookedBits)];
+  };
+  // The other rows are looked up many at a time: loading a chain of codes of
+  // 1,000,000 rows, whose 333,000 pins all have listed sub-nets, took 0.053 s
+  // so instead of 0.22 s one at a time; 1,000,000 pins in random order 0.069 s
+  // instead of 0.110 s.
+  constexpr std::size_t kBatch = 256;
+  std::string tokens;                   // the waiting rows' SUBNET tokens, one after another
+  std::vector<std::size_t> token_ends;  // by waiting row
+  std::vector<std::size_t> waiting;     // records
+  // Rows of a place a waiting row has: the record, and that row's place.
+  std::vector<std::pair<std::size_t, std::size_t>> followers;
+  std::vector<std::string_view> subnets;
+  std::vector<std::string_view> names;
+  auto look_up = [&] {
+    subnets.clear();
+    for (std::size_t i = 0, start = 0; i < token_ends.size(); start = token_ends[i++]) {
+      subnets.push_back(std::string_view(tokens).substr(start, token_ends[i] - start));
+    }
+    names.resize(subnets.size());
+    joined.ForPlainRows(subnets, names);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+      const bool renamed = names[i].data() != subnets[i].data();
+      const std::uint32_t at = table.records[waiting[i]].values[SUBNET].at;
+      seen(at) = {at, renamed ? names[i] : std::string_view()};
+      if (renamed) found.push_back({waiting[i], names[i]});
+    }
+    for (const auto& [k, i] : followers) {
+      if (names[i].data() != subnets[i].data()) found.push_back({k, names[i]});
+    }
+    followers.clear();
+    tokens.clear();
+    token_ends.clear();
+    waiting.clear();
+  };
   for (std::size_t k = 0; k < table.records.size(); ++k) {
     const PinRecord& record = table.records[k];
     const bool is_coded =
@@ -45,16 +82,24 @@ void FindRenamed(const PinTable& table, const JoinedSubnets& joined,
       continue;
     }
     const std::uint32_t at = record.values[SUBNET].at;
-    Looked& seen = looked[(at * 0x9E3779B1u) >> (32 - kLookedBits)];
-    if (at == 0 || seen.at != at) {
-      token.assign(1, '"');
-      token += Value(table, record, SUBNET);
-      token += '"';
-      const std::string_view name = joined.For({}, token);
-      seen = {at, name.data() != token.data() ? name : std::string_view()};
+    Looked& known = seen(at);
+    if (at != 0 && known.at == at) {
+      if (known.waiting >= 0) {
+        followers.emplace_back(k, known.waiting);
+      } else if (known.name.data() != nullptr) {
+        found.push_back({k, known.name});
+      }
+      continue;
     }
-    if (seen.name.data() != nullptr) found.push_back({k, seen.name});
+    known = {at, {}, static_cast<std::int32_t>(waiting.size())};
+    tokens += '"';
+    tokens += Value(table, record, SUBNET);
+    tokens += '"';
+    token_ends.push_back(tokens.size());
+    waiting.push_back(k);
+    if (waiting.size() == kBatch) look_up();
   }
+  look_up();
 }
 
 // 1. The rows whose values are their tokens' texts take their joined SUBNET,

@@ -42,8 +42,10 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
   auto quoted = [](const std::string& value) { return "\"" + value + "\""; };
   const std::string odd_values[] = {"\x81\"x", "a\"b", "\x82", "", "NXFR", "NXTO"};
   for (int round = 0; round < 404; ++round) {
-    // The last rounds: thousands of sub-nets, a few hundred of them joined.
+    // The last rounds: thousands of sub-nets, a few hundred of them joined,
+    // and runs of rows on one sub-net.
     const bool large = round >= 400;
+    std::string subnet;
     // A separator that hides a quote after a lead byte, now and then.
     std::string content = random() % 8 == 0 ? "\"H\"\x81\"\t\"x\"\r\n" : "\"H\"\t\"T\"\t\"x\"\r\n";
     for (int row = 0, rows = large ? 8000 : static_cast<int>(random() % 30); row < rows; ++row) {
@@ -51,7 +53,10 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
       for (int column = 0; column < 12; ++column) {
         std::string value = std::string("v").append(std::to_string(random() % 3));
         if (column == 2) {
-          value = std::string("S").append(std::to_string(random() % (large ? 6000 : 6)));
+          if (subnet.empty() || !large || random() % 2) {
+            subnet = std::string("S").append(std::to_string(random() % (large ? 6000 : 6)));
+          }
+          value = subnet;
         }
         if (column == 7) value = random() % 6 ? "P" : "NXFR";
         if (column == 10) {

@@ -69,6 +69,14 @@ std::string_view JoinedSubnets::For(std::string_view code, std::string_view subn
   return name.empty() || name == subnet ? subnet : name;
 }
 
+void JoinedSubnets::ForPlainRows(std::span<const std::string_view> subnets,
+                                 std::span<std::string_view> joined) const {
+  state_->nets.NamesOfListed(subnets, joined);
+  for (std::size_t i = 0; i < subnets.size(); ++i) {
+    if (joined[i].empty() || joined[i] == subnets[i]) joined[i] = subnets[i];
+  }
+}
+
 std::string_view JoinedSubnets::ForCodedRow(std::size_t row) const {
   const std::string_view subnet = state_->nets.rows()[row].subnet;
   const std::string_view name = state_->nets.NameOfRow(row);

@@ -161,7 +161,11 @@ void JoinedNets::Name() {
 
 std::int64_t JoinedNets::Find(const HashIndex& folded, const TextTable& others, bool code,
                               std::string_view text) const {
-  const std::uint32_t number = folded.Find(hash_(Folded(text), seed_));
+  return Held(folded.Find(hash_(Folded(text), seed_)), others, code, text);
+}
+
+std::int64_t JoinedNets::Held(std::uint32_t number, const TextTable& others, bool code,
+                              std::string_view text) const {
   if (number == HashIndex::kNone) return -1;
   if (FirstText(code, number) == text) return number;
   // Another spelling a row carried; a text that only shares a listed one's
@@ -177,4 +181,32 @@ std::string_view JoinedNets::NameOfCode(std::string_view code) const {
 std::string_view JoinedNets::NameOfListed(std::string_view subnet) const {
   const std::int64_t item = Find(subnets_, other_subnet_spellings_, false, subnet);
   return item < 0 ? std::string_view() : NameOfNet(item_nets_[item]);
+}
+
+void JoinedNets::NamesOfListed(std::span<const std::string_view> subnets,
+                               std::span<std::string_view> names) const {
+  // Step by step over all of them, each step fetching what the next needs:
+  // the slot, then the item's first row, then its text.
+  std::vector<std::uint64_t> hashes(subnets.size());
+  for (std::size_t i = 0; i < subnets.size(); ++i) {
+    hashes[i] = hash_(Folded(subnets[i]), seed_);
+    subnets_.Prefetch(hashes[i]);
+  }
+  std::vector<std::uint32_t> items(subnets.size());
+  for (std::size_t i = 0; i < subnets.size(); ++i) {
+    items[i] = subnets_.Find(hashes[i]);
+    if (items[i] == HashIndex::kNone) continue;
+    __builtin_prefetch(&item_rows_[items[i]]);
+    __builtin_prefetch(&item_nets_[items[i]]);
+  }
+  for (std::uint32_t item : items) {
+    if (item != HashIndex::kNone) rows_.Prefetch(item_rows_[item]);
+  }
+  for (std::uint32_t item : items) {
+    if (item != HashIndex::kNone) rows_.PrefetchTexts(item_rows_[item]);
+  }
+  for (std::size_t i = 0; i < subnets.size(); ++i) {
+    const std::int64_t item = Held(items[i], other_subnet_spellings_, false, subnets[i]);
+    names[i] = item < 0 ? std::string_view() : NameOfNet(item_nets_[item]);
+  }
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ class JoinedNets {
   // The name of the net of a sub-net token that some coded row carried byte
   // for byte; empty when none did.
   std::string_view NameOfListed(std::string_view subnet) const;
+  // The same for each of `subnets`, into `names`: the lookups of many rows
+  // at once, so that their cache misses overlap.
+  void NamesOfListed(std::span<const std::string_view> subnets,
+                     std::span<std::string_view> names) const;
 
   // The name of the net of coded row `row`'s code, found as the rows were
   // joined: loading names the coded rows without looking their codes up.
@@ -48,6 +53,9 @@ class JoinedNets {
   void Name();
   // A token's entry or item: its folded text's, held to its spelling.
   std::int64_t Find(const HashIndex& folded, const TextTable& others, bool code,
+                    std::string_view text) const;
+  // The same, for the number its folded text's hash was found with.
+  std::int64_t Held(std::uint32_t number, const TextTable& others, bool code,
                     std::string_view text) const;
   std::string_view FirstText(bool code, std::uint32_t number) const {
     return code ? rows_[links_[number].first_row].code : rows_[item_rows_[number]].subnet;
