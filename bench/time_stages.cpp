@@ -6,13 +6,14 @@
 //   fromto_time_stages PINLIST PROFILE [LAST]
 //
 // PROFILE is a profile path without ".kvs". Prints a line per stage: its name,
-// wall seconds and CPU seconds. With LAST (a stage's name) the
+// wall seconds, CPU seconds and the peak resident megabytes so far. With LAST (a stage's name) the
 // stages after it are not run: "join" times the cross-reference step alone,
 // as a run that reaches its end makes it (it writes no joined copy).
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -32,6 +33,15 @@
 
 namespace {
 
+// The peak resident set so far, where the system tells it (Linux), else 0.
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1000;
+  }
+  return 0;
+}
+
 // Wall and CPU time since the last lap, printed under a stage's name.
 class Laps {
  public:
@@ -41,8 +51,9 @@ class Laps {
   bool Lap(const char* stage) {
     const auto wall = std::chrono::steady_clock::now();
     const std::clock_t cpu = std::clock();
-    std::printf("%-8s %7.3f %7.3f\n", stage, std::chrono::duration<double>(wall - wall_).count(),
-                static_cast<double>(cpu - cpu_) / CLOCKS_PER_SEC);
+    std::printf("%-8s %7.3f %7.3f %7.1f\n", stage,
+                std::chrono::duration<double>(wall - wall_).count(),
+                static_cast<double>(cpu - cpu_) / CLOCKS_PER_SEC, PeakMegabytes());
     wall_ = wall;
     cpu_ = cpu;
     return last_ != stage;

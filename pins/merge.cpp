@@ -63,59 +63,56 @@ MergedSubnets MergeNetsByWireNumber(const Reporter& reporter, PinTable& pins, Ta
   }
 
   // 4. By SENBAN, then SUBNET, both in byte order; each SUBNET occurs once.
-  // Sorted by the texts' heads first: most comparisons then read no text.
-  // The entries stay where they are and are walked in the order of their
-  // keys: merging a million lone sub-nets peaked at 170 MB so, not 180 MB.
+  // Sorted by the texts' heads (and the wire numbers' lengths) first: most
+  // comparisons, and most steps of the walk below, then read no text. The entries stay
+  // where they are and are walked in the order of their keys: merging a
+  // million lone sub-nets peaked at 170 MB so, not 180 MB.
   auto text = [&pins](TextRef ref) { return Text(pins, ref); };
   struct Keyed {
     std::uint64_t senban_head;
     std::uint64_t subnet_head;
+    std::uint32_t senban_size;
     std::uint32_t entry;  // in the lone sub-net table
   };
   std::vector<Keyed> keyed;
   keyed.reserve(lone.entries.size());
   for (std::size_t k = 0; k < lone.entries.size(); ++k) {
-    const LoneSubnet& entry = lone.entries[k];
-    keyed.push_back({ByteOrderHead(text(entry.SENBAN)), ByteOrderHead(text(entry.SUBNET)),
-                     static_cast<std::uint32_t>(k)});
+    const std::string_view senban = text(lone.entries[k].SENBAN);
+    keyed.push_back({ByteOrderHead(senban), ByteOrderHead(text(lone.entries[k].SUBNET)),
+                     static_cast<std::uint32_t>(senban.size()), static_cast<std::uint32_t>(k)});
   }
-  auto entry_at = [&](std::size_t k) -> const LoneSubnet& { return lone.entries[keyed[k].entry]; };
+  // Wire numbers in byte order: where the heads are equal and one is no
+  // longer than its head, it begins the other.
+  auto compare_senban = [&](const Keyed& a, const Keyed& b) {
+    if (a.senban_head != b.senban_head) return a.senban_head < b.senban_head ? -1 : 1;
+    if (std::min(a.senban_size, b.senban_size) <= 8) {
+      return a.senban_size == b.senban_size ? 0 : a.senban_size < b.senban_size ? -1 : 1;
+    }
+    return CompareByteOrder(text(lone.entries[a.entry].SENBAN), text(lone.entries[b.entry].SENBAN));
+  };
   std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-    if (a.senban_head != b.senban_head) return a.senban_head < b.senban_head;
-    const LoneSubnet& x = lone.entries[a.entry];
-    const LoneSubnet& y = lone.entries[b.entry];
-    int order = CompareByteOrder(text(x.SENBAN), text(y.SENBAN));
-    if (order != 0) return order < 0;
+    if (const int order = compare_senban(a, b); order != 0) return order < 0;
     if (a.subnet_head != b.subnet_head) return a.subnet_head < b.subnet_head;
-    return CompareByteOrder(text(x.SUBNET), text(y.SUBNET)) < 0;
+    return CompareByteOrder(text(lone.entries[a.entry].SUBNET),
+                            text(lone.entries[b.entry].SUBNET)) < 0;
   });
 
   // 5. Every entry after the first of its wire number takes that first one's
   // SUBNET. The text is in the pool already, so the reference is shared.
-  TextRef run_senban;
-  TextRef run_subnet;
-  std::uint32_t run_subnet_id = 0;
-  std::size_t run_start = 0;
-  auto note_run = [&](std::size_t run_end) {
-    if (run_end - run_start < 2) return;
-    for (std::size_t j = run_start; j < run_end; ++j) {
-      merged.joined.push_back(static_cast<std::uint32_t>(entry_at(j).pin_index));
+  std::vector<bool> joined(pins.records.size());
+  for (std::size_t run = 0, end = 0; run < keyed.size(); run = end) {
+    const LoneSubnet& first = lone.entries[keyed[run].entry];
+    const std::uint32_t subnet_id = subnets.ids[first.pin_index];
+    for (end = run + 1; end < keyed.size() && compare_senban(keyed[run], keyed[end]) == 0; ++end) {
+      const LoneSubnet& entry = lone.entries[keyed[end].entry];
+      pins.records[entry.pin_index].values[SUBNET] = first.SUBNET;
+      subnets.ids[entry.pin_index] = subnet_id;
+      joined[entry.pin_index] = true;
     }
-  };
-  for (std::size_t k = 0; k < keyed.size(); ++k) {
-    const LoneSubnet& entry = entry_at(k);
-    if (k == 0 || text(entry.SENBAN) != text(run_senban)) {
-      note_run(k);
-      run_start = k;
-      run_senban = entry.SENBAN;
-      run_subnet = entry.SUBNET;
-      run_subnet_id = subnets.ids[entry.pin_index];
-    } else {
-      pins.records[entry.pin_index].values[SUBNET] = run_subnet;
-      subnets.ids[entry.pin_index] = run_subnet_id;
-    }
+    if (end - run > 1) joined[first.pin_index] = true;
   }
-  note_run(keyed.size());
-  std::sort(merged.joined.begin(), merged.joined.end());
+  for (std::size_t i = 0; i < joined.size(); ++i) {
+    if (joined[i]) merged.joined.push_back(static_cast<std::uint32_t>(i));
+  }
   return merged;
 }

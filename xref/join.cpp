@@ -161,6 +161,7 @@ void JoinedNets::Name() {
 
 std::int64_t JoinedNets::Find(const HashIndex& folded, const TextTable& others, bool code,
                               std::string_view text) const {
+  if (folded.size() == 0) return -1;  // a list without codes folds and hashes nothing
   return Held(folded.Find(hash_(Folded(text), seed_)), others, code, text);
 }
 
@@ -187,6 +188,10 @@ void JoinedNets::NamesOfListed(std::span<const std::string_view> subnets,
                                std::span<std::string_view> names) const {
   // Step by step over all of them, each step fetching what the next needs:
   // the slot, then the item's first row, then its text.
+  if (subnets_.size() == 0) {
+    std::fill(names.begin(), names.end(), std::string_view());
+    return;
+  }
   std::vector<std::uint64_t> hashes(subnets.size());
   for (std::size_t i = 0; i < subnets.size(); ++i) {
     hashes[i] = hash_(Folded(subnets[i]), seed_);
