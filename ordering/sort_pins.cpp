@@ -208,7 +208,7 @@ std::optional<SortedPlaces> SortPacked(Ranks& ranks, std::uint32_t no_net_rank) 
 OrderedTable SortPinsBy(PinTable pins, ColumnTextIds subnet_ids, bool packed) {
   const std::vector<PinRecord>& records = pins.records;
   Ranks ranks;
-  ranks.subnet = RanksOfIds(std::move(subnet_ids), AppendNetTextSortKey);
+  ranks.subnet = RanksOfIds(pins, std::move(subnet_ids), AppendNetTextSortKey);
   ranks.branch_index = TextRanks(pins, BRANCHINDEX, AppendNetTextSortKey);
   ranks.page = TextRanks(pins, PAGE, AppendPageTextSortKey);
   std::size_t some_pin_without_net = records.size();

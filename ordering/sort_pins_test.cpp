@@ -38,7 +38,7 @@ TEST_P(SortKeys, DecideTheOrder) {
   // merge leaves a sub-net it renamed.
   PinTable pins = MakeTable(GetParam().pins);
   ColumnTextIds ids = SubnetIds(pins);
-  ids.texts.insert(ids.texts.begin(), "N5");
+  ids.texts.insert(ids.texts.begin(), AddText(pins, "N5"));
   for (std::uint32_t& id : ids.ids) ++id;
   EXPECT_EQ(Labels(SortPins(std::move(pins), std::move(ids))), GetParam().expected);
 }

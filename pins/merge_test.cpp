@@ -76,10 +76,12 @@ TEST_P(MergeCases, JoinsLoneSubnetsOfOneWireNumber) {
   const ColumnTextIds& kept = merged.ids;
   ASSERT_EQ(kept.ids.size(), pins.records.size());
   for (std::size_t i = 0; i < kept.ids.size(); ++i) {
-    EXPECT_EQ(kept.texts.at(kept.ids[i]), Value(pins, pins.records[i], SUBNET)) << i;
+    EXPECT_EQ(Text(pins, kept.texts.at(kept.ids[i])), Value(pins, pins.records[i], SUBNET)) << i;
   }
   for (std::size_t a = 0; a < kept.texts.size(); ++a) {
-    for (std::size_t b = a + 1; b < kept.texts.size(); ++b) EXPECT_NE(kept.texts[a], kept.texts[b]);
+    for (std::size_t b = a + 1; b < kept.texts.size(); ++b) {
+      EXPECT_NE(Text(pins, kept.texts[a]), Text(pins, kept.texts[b]));
+    }
   }
 }
 

@@ -74,8 +74,11 @@ namespace {
 // reading the pool.
 class DistinctTexts {
  public:
-  std::uint32_t Id(std::string_view text) {
+  explicit DistinctTexts(const PinTable& table) : table_(table) {}
+
+  std::uint32_t Id(TextRef ref) {
     if (2 * (texts_.size() + 1) > slots_.size()) Grow();
+    const std::string_view text = Text(table_, ref);
     const std::uint64_t head = ShortTextKey(text);
     const std::uint32_t hash = HashOf(text, head);
     const std::size_t mask = slots_.size() - 1;
@@ -83,16 +86,16 @@ class DistinctTexts {
       Slot& slot = slots_[at];
       if (slot.id == kFree) {
         slot = {static_cast<std::uint32_t>(texts_.size()), hash, head};
-        texts_.push_back(text);
+        texts_.push_back(ref);
         return slot.id;
       }
       if (slot.head == head && slot.hash == hash &&
-          (text.size() <= kShortTextBytes || texts_[slot.id] == text)) {
+          (text.size() <= kShortTextBytes || Text(table_, texts_[slot.id]) == text)) {
         return slot.id;
       }
     }
   }
-  std::vector<std::string_view> TakeTexts() { return std::move(texts_); }
+  std::vector<TextRef> TakeTexts() { return std::move(texts_); }
 
  private:
   static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
@@ -123,8 +126,9 @@ class DistinctTexts {
     }
   }
 
+  const PinTable& table_;
   std::vector<Slot> slots_;
-  std::vector<std::string_view> texts_;
+  std::vector<TextRef> texts_;
 };
 
 // Numbers the texts of the records into `ids`.
@@ -132,22 +136,21 @@ void NumberTexts(const PinTable& table, RequiredColumn column, std::vector<std::
                  DistinctTexts& distinct) {
   const std::vector<PinRecord>& records = table.records;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    std::string_view text = Value(table, records[i], column);
     // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
-    if (i > 0 && text == Value(table, records[i - 1], column)) {
+    if (i > 0 && Value(table, records[i], column) == Value(table, records[i - 1], column)) {
       ids[i] = ids[i - 1];
       continue;
     }
-    ids[i] = distinct.Id(text);
+    ids[i] = distinct.Id(records[i].values[column]);
   }
 }
 
 }  // namespace
 
 std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
-                                   std::vector<std::string_view>& texts) {
+                                   std::vector<TextRef>& texts) {
   std::vector<std::uint32_t> ids(table.records.size());
-  DistinctTexts distinct;
+  DistinctTexts distinct(table);
   NumberTexts(table, column, ids, distinct);
   texts = distinct.TakeTexts();
   return ids;
@@ -157,38 +160,53 @@ std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn colum
                                      TextSortKey key) {
   ColumnTextIds ids;
   ids.ids = TextIds(table, column, ids.texts);
-  return RanksOfIds(std::move(ids), key);
+  return RanksOfIds(table, std::move(ids), key);
 }
 
-std::vector<std::uint32_t> RanksOfIds(ColumnTextIds ids, TextSortKey key) {
-  const std::vector<std::string_view>& texts = ids.texts;
-  // The keys one after another in one block, each led by its first sixteen
-  // bytes as two numbers: most comparisons end there, without a miss.
-  std::string keys;
-  std::vector<std::size_t> key_start(texts.size() + 1);
+std::vector<std::uint32_t> RanksOfIds(const PinTable& table, ColumnTextIds ids, TextSortKey key) {
+  auto text = [&table, &ids](std::uint32_t t) { return Text(table, ids.texts[t]); };
+  const std::vector<TextRef>& texts = ids.texts;
+  // Each key's first sixteen bytes as two numbers, and its length: most
+  // comparisons end there, without a miss. Only the longer keys are kept,
+  // one after another in one block: with the texts as references, a run that
+  // merges and orders a million lone sub-nets peaked at 157 MB so, not at
+  // 180 MB (every key kept, at 64-bit places, and the texts as views).
+  std::string long_keys;
+  std::vector<std::uint32_t> key_start(texts.size());  // where a long key is
   struct Ranked {
     std::uint64_t high;
     std::uint64_t low;
     std::uint32_t text;
+    std::uint32_t key_size;
   };
   std::vector<Ranked> ranked(texts.size());
+  std::string own;
   for (std::size_t t = 0; t < texts.size(); ++t) {
-    key_start[t] = keys.size();
-    key(texts[t], keys);
-    const std::string_view own = std::string_view(keys).substr(key_start[t]);
+    own.clear();
+    key(text(static_cast<std::uint32_t>(t)), own);
+    if (own.size() > UINT32_MAX || long_keys.size() > UINT32_MAX - own.size()) {
+      throw std::bad_alloc();  // more than the pool can hold
+    }
     ranked[t] = {ByteOrderHead(own),
-                 ByteOrderHead(own.substr(std::min<std::size_t>(8, own.size()))),
-                 static_cast<std::uint32_t>(t)};
+                 ByteOrderHead(std::string_view(own).substr(std::min<std::size_t>(8, own.size()))),
+                 static_cast<std::uint32_t>(t), static_cast<std::uint32_t>(own.size())};
+    if (own.size() <= 16) continue;
+    key_start[t] = static_cast<std::uint32_t>(long_keys.size());
+    long_keys += own;
   }
-  key_start[texts.size()] = keys.size();
-  const auto key_of = [&](std::uint32_t t) {
-    return std::string_view(keys).substr(key_start[t], key_start[t + 1] - key_start[t]);
+  const auto key_of = [&](const Ranked& r) {
+    return std::string_view(long_keys).substr(key_start[r.text], r.key_size);
   };
   std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
-    const int order = key_of(a.text).compare(key_of(b.text));
-    return order != 0 ? order < 0 : texts[a.text] < texts[b.text];
+    // Alike in sixteen bytes, a key no longer than that begins the other.
+    if (std::min(a.key_size, b.key_size) <= 16) {
+      if (a.key_size != b.key_size) return a.key_size < b.key_size;
+    } else if (const int order = key_of(a).compare(key_of(b)); order != 0) {
+      return order < 0;
+    }
+    return text(a.text) < text(b.text);
   });
   std::vector<std::uint32_t> rank_of_text(texts.size());
   for (std::uint32_t k = 0; k < ranked.size(); ++k) rank_of_text[ranked[k].text] = k;

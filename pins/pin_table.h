@@ -95,8 +95,8 @@ struct PinRecord {
 
 // Each record's id among the distinct texts of a column, and those texts.
 struct ColumnTextIds {
-  std::vector<std::uint32_t> ids;       // per record
-  std::vector<std::string_view> texts;  // per id, views into the pool
+  std::vector<std::uint32_t> ids;  // per record
+  std::vector<TextRef> texts;      // per id, in the pool: a fourth of views' room
 };
 
 // The kept SUBNET rank of a record without a SUBNET, which is in no net.
@@ -145,7 +145,7 @@ std::uint32_t PinHash(const PinTable& table, const PinRecord& record);
 // Each record's id among the distinct texts of a column, ids numbering the
 // texts in order of first appearance; `texts` gets the distinct texts.
 std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
-                                   std::vector<std::string_view>& texts);
+                                   std::vector<TextRef>& texts);
 
 // A text's sort key: texts order as their keys in byte order, and texts with
 // equal keys as their own bytes.
@@ -158,4 +158,4 @@ using TextSortKey = void (*)(std::string_view text, std::string& key);
 std::vector<std::uint32_t> TextRanks(const PinTable& table, RequiredColumn column, TextSortKey key);
 
 // TextRanks, from the column's ids.
-std::vector<std::uint32_t> RanksOfIds(ColumnTextIds ids, TextSortKey key);
+std::vector<std::uint32_t> RanksOfIds(const PinTable& table, ColumnTextIds ids, TextSortKey key);

@@ -25,18 +25,20 @@ TEST(ShortTextKey, LoadsTheTextsBytesOnly) {
 
 // Ranks order records as the texts' keys do, and equal texts alike, on texts
 // whose keys share long beginnings: digit runs past the first sixteen key
-// bytes, and texts that differ only in leading zeros.
+// bytes, texts that differ only in leading zeros, and keys that go on with
+// zero bytes past a shorter one's end.
 TEST(TextRanks, OrderAsTheKeysThenTheTexts) {
   std::mt19937 random(7);
   auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
-  const char* pieces[] = {"*", "N", "1", "01", "12345678", "-", "9", "a", "\x82\xa0", ""};
+  const std::string pieces[] = {"*", "N", "1",        "01", "12345678", "-",
+                                "9", "a", "\x82\xa0", "",   {"\0", 1},  {"\0\0\0\0\0\0", 6}};
   for (int round = 0; round < 50; ++round) {
     PinTable table;
     std::vector<std::string> texts;
     const int count = 1 + pick(400);
     for (int i = 0; i < count; ++i) {
       std::string text = "*100020";
-      for (int n = pick(5); n > 0; --n) text += pieces[pick(10)];
+      for (int n = pick(5); n > 0; --n) text += pieces[pick(std::size(pieces))];
       if (pick(8) == 0) text.clear();
       texts.push_back(text);
       PinRecord record;
@@ -79,13 +81,13 @@ TEST(TextIds, NumberTheTextsInOrderOfFirstAppearance) {
       record.values[PAGE] = AddText(table, text);
       table.records.push_back(record);
     }
-    std::vector<std::string_view> distinct;
+    std::vector<TextRef> distinct;
     const std::vector<std::uint32_t> ids = TextIds(table, PAGE, distinct);
     ASSERT_EQ(ids.size(), texts.size());
     std::uint32_t next_new = 0;
     for (int i = 0; i < count; ++i) {
       ASSERT_LT(ids[i], distinct.size());
-      ASSERT_EQ(distinct[ids[i]], texts[i]) << i;
+      ASSERT_EQ(Text(table, distinct[ids[i]]), texts[i]) << i;
       if (ids[i] == next_new) ++next_new;
       ASSERT_LT(ids[i], next_new) << "first seen out of order at " << i;
     }
