@@ -2,13 +2,12 @@
 
 #include <condition_variable>
 #include <exception>
-#include <future>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/memory.h"
 
 namespace {
@@ -108,23 +107,18 @@ void WriteOddStretches(Handover& handover, std::size_t count, const WriteStretch
 }  // namespace
 
 bool WriteStretchesInOrder(TextWriter& output, std::size_t count, std::size_t stretch_bytes,
-                           const WriteStretch& write) {
+                           const WriteStretch& write, bool thread) {
   Handover handover(count, stretch_bytes);
-  std::future<void> second;
-  if (count > 1) {
-    try {
-      second = std::async(std::launch::async, [&] { WriteOddStretches(handover, count, write); });
-    } catch (const std::system_error&) {
-    }
-  }
-  if (!second.valid()) {
+  const Background<void> second([&] { WriteOddStretches(handover, count, write); },
+                                thread && count > 1);
+  if (!second.running()) {
     for (std::size_t k = 0; k < count; ++k) {
       if (!write(k, 0, output)) return false;
     }
     return true;
   }
   // However this ends, the second thread stops at its next stretch, and is
-  // waited for (by its future) before the handover goes.
+  // waited for before the handover goes.
   struct StopOnReturn {
     Handover& handover;
     ~StopOnReturn() { handover.Stop(); }

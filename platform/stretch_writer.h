@@ -16,7 +16,8 @@ using WriteStretch = std::function<bool(std::size_t k, int thread, TextWriter& i
 
 // Writes stretches 0 to count - 1 into `output` in order; a stretch's text
 // is about `stretch_bytes` long. False when a call returned false; what a
-// call throws comes out of this one. Without a second thread every stretch is
-// written by the calling one, in order.
+// call throws comes out of this one. Without a second thread (none can be
+// had, or `thread` is false) every stretch is written by the calling one, in
+// order.
 bool WriteStretchesInOrder(TextWriter& output, std::size_t count, std::size_t stretch_bytes,
-                           const WriteStretch& write);
+                           const WriteStretch& write, bool thread = true);

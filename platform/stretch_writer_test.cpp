@@ -25,52 +25,60 @@ struct Outcome {
   std::string file;
 };
 
-// Writes `count` stretches, stretch `failing` returning false and stretch
-// `throwing` throwing.
-Outcome WriteStretches(std::size_t count, std::size_t failing = SIZE_MAX,
+// Writes `count` stretches, on two threads or on one, stretch `failing`
+// returning false and stretch `throwing` throwing.
+Outcome WriteStretches(bool two_threads, std::size_t count, std::size_t failing = SIZE_MAX,
                        std::size_t throwing = SIZE_MAX) {
   FakeDisk disk;
   std::unique_ptr<TextWriter> output = OpenTextWriter(disk, "f", WriteMode::kTruncate);
   output->Write("head\n");
-  bool written =
-      WriteStretchesInOrder(*output, count, 100, [&](std::size_t k, int thread, TextWriter& into) {
-        EXPECT_EQ(thread, static_cast<int>(k % 2)) << k;
+  bool written = WriteStretchesInOrder(
+      *output, count, 100,
+      [&](std::size_t k, int thread, TextWriter& into) {
+        EXPECT_EQ(thread, two_threads ? static_cast<int>(k % 2) : 0) << k;
         if (k == throwing) throw std::runtime_error("stretch " + std::to_string(k));
         into.Write(StretchText(k));
         return k != failing;
-      });
+      },
+      two_threads);
   output->Finish(/*sync=*/false);
   return {written, disk.files["f"]};
 }
 
 TEST(StretchWriterTest, StretchesLandInOrderTranslatedOnce) {
-  for (std::size_t count : {0, 1, 2, 3, 8, 41}) {
-    SCOPED_TRACE(count);
-    std::string expected = "head\n";
-    for (std::size_t k = 0; k < count; ++k) expected += StretchText(k);
-    Outcome outcome = WriteStretches(count);
-    EXPECT_TRUE(outcome.written);
-    EXPECT_EQ(outcome.file, OnDisk(expected));
+  for (bool two_threads : {true, false}) {
+    for (std::size_t count : {0, 1, 2, 3, 8, 41}) {
+      SCOPED_TRACE(testing::Message() << count << (two_threads ? " on two threads" : " on one"));
+      std::string expected = "head\n";
+      for (std::size_t k = 0; k < count; ++k) expected += StretchText(k);
+      Outcome outcome = WriteStretches(two_threads, count);
+      EXPECT_TRUE(outcome.written);
+      EXPECT_EQ(outcome.file, OnDisk(expected));
+    }
   }
 }
 
 // A stretch that fails, on either thread, ends the writing there: no later
 // stretch reaches the file.
 TEST(StretchWriterTest, AFailedStretchEndsTheWriting) {
-  for (std::size_t failing : {0, 1, 4, 7, 9}) {
-    SCOPED_TRACE(failing);
-    Outcome outcome = WriteStretches(10, failing);
-    EXPECT_FALSE(outcome.written);
-    for (std::size_t k = failing + 1; k < 10; ++k) {
-      EXPECT_EQ(outcome.file.find("stretch " + std::to_string(k) + "\r\n"), std::string::npos);
+  for (bool two_threads : {true, false}) {
+    for (std::size_t failing : {0, 1, 4, 7, 9}) {
+      SCOPED_TRACE(testing::Message() << failing << (two_threads ? " on two threads" : " on one"));
+      Outcome outcome = WriteStretches(two_threads, 10, failing);
+      EXPECT_FALSE(outcome.written);
+      for (std::size_t k = failing + 1; k < 10; ++k) {
+        EXPECT_EQ(outcome.file.find("stretch " + std::to_string(k) + "\r\n"), std::string::npos);
+      }
     }
   }
 }
 
 TEST(StretchWriterTest, WhatAStretchThrowsComesOut) {
-  for (std::size_t throwing : {0, 1, 6, 9}) {
-    SCOPED_TRACE(throwing);
-    EXPECT_THROW(WriteStretches(10, SIZE_MAX, throwing), std::runtime_error);
+  for (bool two_threads : {true, false}) {
+    for (std::size_t throwing : {0, 1, 6, 9}) {
+      SCOPED_TRACE(testing::Message() << throwing << (two_threads ? " on two threads" : " on one"));
+      EXPECT_THROW(WriteStretches(two_threads, 10, SIZE_MAX, throwing), std::runtime_error);
+    }
   }
 }
 
