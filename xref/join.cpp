@@ -59,49 +59,55 @@ JoinedNets::JoinedNets(CodedRows rows, TextHash hash) : rows_(std::move(rows)), 
 // then every row is held to the first rows of its item and its entry. False,
 // and the rows to be joined again, where two texts shared a hash.
 bool JoinedNets::Join() {
-  // The hashes of rows some places ahead, their slots fetched early so that
-  // their misses overlap: at 1,000,000 pins the join took 0.16 s so instead
-  // of 0.20 s (dense with codes), and 0.44 s instead of 0.57 s (a chain of codes).
+  // Each column in a pass of its own, so that one table at a time is in the
+  // caches: a chain of codes of 1,000,000 rows joined in 0.124 s so instead
+  // of 0.191 s in one pass. The hashes of rows some places ahead, their slots
+  // fetched early so that their misses overlap: 0.13 s instead of 0.23 s
+  // (dense with codes 0.074 s instead of 0.095 s).
   constexpr std::size_t kAhead = 8;
-  struct Hashes {
-    std::uint64_t subnet = 0;
-    std::uint64_t code = 0;
-  };
-  std::array<Hashes, kAhead> ahead;  // by row, round the ring
-  auto fetch = [&](std::size_t k) {
-    const CodedRow row = rows_[k];
-    Hashes& hashes = ahead[k % kAhead];
-    hashes = {hash_(Folded(row.subnet), seed_), hash_(Folded(row.code), seed_)};
-    subnets_.Prefetch(hashes.subnet);
-    codes_.Prefetch(hashes.code);
-  };
   const std::size_t count = rows_.size();
-  for (std::size_t k = 0; k < std::min(kAhead, count); ++k) fetch(k);
+  auto number = [&](HashIndex& index, bool code, auto&& numbered) {
+    std::array<std::uint64_t, kAhead> ahead;  // by row, round the ring
+    auto fetch = [&](std::size_t k) {
+      const CodedRow row = rows_[k];
+      ahead[k % kAhead] = hash_(Folded(code ? row.code : row.subnet), seed_);
+      index.Prefetch(ahead[k % kAhead]);
+    };
+    for (std::size_t k = 0; k < std::min(kAhead, count); ++k) fetch(k);
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint64_t hash = ahead[k % kAhead];
+      if (k + kAhead < count) fetch(k + kAhead);
+      numbered(static_cast<std::uint32_t>(k), hash);
+    }
+  };
   row_items_.reserve(count);
-  row_nets_.reserve(count);
-  for (std::size_t k = 0; k < count; ++k) {
-    const Hashes hashes = ahead[k % kAhead];
-    if (k + kAhead < count) fetch(k + kAhead);
-    const auto row = static_cast<std::uint32_t>(k);
-    const auto next_item = static_cast<std::uint32_t>(item_rows_.size());
-    const std::uint32_t item = subnets_.Insert(hashes.subnet, next_item);
-    if (item == next_item) {
+  number(subnets_, false, [&](std::uint32_t row, std::uint64_t hash) {
+    const auto next = static_cast<std::uint32_t>(item_rows_.size());
+    const std::uint32_t item = subnets_.Insert(hash, next);
+    if (item == next) {
       item_rows_.push_back(row);
       parents_.push_back(item);
     }
-    const auto next_entry = static_cast<std::uint32_t>(links_.size());
-    const std::uint32_t entry = codes_.Insert(hashes.code, next_entry);
-    if (entry == next_entry) {
-      links_.push_back({row, false});
-      entry_items_.push_back(item);
-    }
     row_items_.push_back(item);
+  });
+  row_nets_.reserve(count);
+  number(codes_, true, [&](std::uint32_t row, std::uint64_t hash) {
+    const auto next = static_cast<std::uint32_t>(links_.size());
+    const std::uint32_t entry = codes_.Insert(hash, next);
+    if (entry == next) {
+      links_.push_back({row, false});
+      entry_items_.push_back(row_items_[row]);
+    }
     row_nets_.push_back(entry);
-    if (entry_items_[entry] == item) continue;
+  });
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint32_t entry = row_nets_[k];
+    if (entry_items_[entry] == row_items_[k]) continue;
     links_[entry].several_subnets = true;
-    Unite(parents_, entry_items_[entry], item);
+    Unite(parents_, entry_items_[entry], row_items_[k]);
   }
-  // The first rows of rows ahead are fetched early too, in two steps.
+  // The first rows of rows ahead are fetched early too, in two steps: a
+  // chain's join 0.21 s so instead of 0.275 s.
   auto first_rows = [this](std::size_t k) {
     return std::array<std::uint32_t, 2>{item_rows_[row_items_[k]], links_[row_nets_[k]].first_row};
   };
