@@ -222,6 +222,28 @@ TEST(MakePageDataTest, TextsInUtf8) {
   EXPECT_NE(page.find("\"Wあ\""), std::string::npos);
 }
 
+// Each pin's label is its own among many pins, labels coming back now and
+// then and in runs.
+TEST(MakePageDataTest, EveryPinItsLabel) {
+  std::vector<Pin> pins;
+  for (int k = 0; k < 300; ++k) {
+    const int symbol = k % 3 == 0 ? k / 3 % 37 : k % 5;
+    pins.push_back({"N" + std::to_string(k / 4), "1", "1", "1", "H" + std::to_string(k), "1", "",
+                    "S" + std::to_string(symbol)});
+  }
+  const OrderedTable table = TableOf(pins);
+  PictureSource source = Named("pins.txt", "t", "v");
+  source.label_columns = {kSymbolColumn};
+  const PageData data = MakePageData(table, SymbolInCells(), source);
+  ASSERT_EQ(data.labels.size(), 1u);
+  const PageLabelColumn& symbols = data.labels[0];
+  ASSERT_EQ(symbols.ids.size(), pins.size());
+  for (std::size_t k = 0; k < pins.size(); ++k) {
+    ASSERT_EQ(Value(table.pins, RecordAt(table, k), SYMHANDLE), pins[k].handle);  // in line order
+    EXPECT_EQ(symbols.texts[symbols.ids[k]], pins[k].symbol) << k;
+  }
+}
+
 // Every text of the list stands in the page as text: in elements, in
 // attributes, in the script's data.
 TEST(RenderPictureTest, HostileTextsStayText) {
