@@ -228,8 +228,10 @@ TEST(MakePageDataTest, EveryPinItsLabel) {
   std::vector<Pin> pins;
   for (int k = 0; k < 300; ++k) {
     const int symbol = k % 3 == 0 ? k / 3 % 37 : k % 5;
-    pins.push_back({"N" + std::to_string(k / 4), "1", "1", "1", "H" + std::to_string(k), "1", "",
-                    "S" + std::to_string(symbol)});
+    // Appended, not added: GCC 12 at -O3 warns of an overlap in "N" + text.
+    pins.push_back({std::string("N").append(std::to_string(k / 4)), "1", "1", "1",
+                    std::string("H").append(std::to_string(k)), "1", "",
+                    std::string("S").append(std::to_string(symbol))});
   }
   const OrderedTable table = TableOf(pins);
   PictureSource source = Named("pins.txt", "t", "v");
