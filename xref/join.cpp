@@ -55,9 +55,10 @@ JoinedNets::JoinedNets(CodedRows rows, TextHash hash) : rows_(std::move(rows)), 
   Name();
 }
 
-// Each row's sub-net joins its code's entry, or opens a new one at the end;
-// then every row is held to the first rows of its item and its entry. False,
-// and the rows to be joined again, where two texts shared a hash.
+// Numbers the rows' sub-nets (items) and codes (entries) in the order they
+// first come, and unites the items of each entry's rows; then every row is
+// held to the first rows of its item and its entry. False, and the rows to
+// be joined again, where two texts shared a hash.
 bool JoinedNets::Join() {
   // Each column in a pass of its own, so that one table at a time is in the
   // caches: a chain of codes of 1,000,000 rows joined in 0.124 s so instead
