@@ -6,9 +6,10 @@
 //   fromto_time_stages PINLIST PROFILE [LAST]
 //
 // PROFILE is a profile path without ".kvs". Prints a line per stage: its name,
-// wall seconds, CPU seconds and the peak resident megabytes so far. With LAST (a stage's name) the
-// stages after it are not run: "join" times the cross-reference step alone,
-// as a run that reaches its end makes it (it writes no joined copy).
+// wall seconds, CPU seconds and the peak resident megabytes so far. With LAST
+// (a stage's name) the stages after it are not run: "join" times the
+// cross-reference step alone, as a run that reaches its end makes it (it
+// writes no joined copy).
 
 #include <chrono>
 #include <cstdio>

@@ -98,9 +98,10 @@ class LineNoter {
     PinRecord record = RequiredOf(values_);
     CellsBesideRequired(kept_, values_, cells_);
     record.cells = AddTexts(table, cells_.data(), cells_.size());
-    if (coded)
+    if (coded) {
       rows_.coded_rows.SetRecord(rows_.coded_rows.size() - 1,
                                  static_cast<std::int64_t>(table.records.size()));
+    }
     table.records.push_back(record);
   }
 

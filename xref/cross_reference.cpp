@@ -21,6 +21,12 @@ std::string Unquoted(std::string_view token) {
 // A NX_REF_CODE token whose quotes hold a code.
 bool HoldsCode(std::string_view code_token) { return code_token.size() > 2; }
 
+// The joined SUBNET of a row whose net is named `name` (empty for none). The
+// same bytes stay the row's own, so that the row is written as read.
+std::string_view JoinedOrOwn(std::string_view name, std::string_view subnet) {
+  return name.empty() || name == subnet ? subnet : name;
+}
+
 // The tokens in order, the separator between each two, an LF after the last.
 // Most rows already read so: where the next token follows in the line after
 // exactly the separator, the line's bytes are copied as one stretch. Token
@@ -63,24 +69,18 @@ JoinedSubnets::JoinedSubnets(JoinedSubnets&&) noexcept = default;
 JoinedSubnets::~JoinedSubnets() = default;
 
 std::string_view JoinedSubnets::For(std::string_view code, std::string_view subnet) const {
-  std::string_view name =
-      HoldsCode(code) ? state_->nets.NameOfCode(code) : state_->nets.NameOfListed(subnet);
-  // The same bytes stay the row's own, so that the row is written as read.
-  return name.empty() || name == subnet ? subnet : name;
+  return JoinedOrOwn(
+      HoldsCode(code) ? state_->nets.NameOfCode(code) : state_->nets.NameOfListed(subnet), subnet);
 }
 
 void JoinedSubnets::ForPlainRows(std::span<const std::string_view> subnets,
                                  std::span<std::string_view> joined) const {
   state_->nets.NamesOfListed(subnets, joined);
-  for (std::size_t i = 0; i < subnets.size(); ++i) {
-    if (joined[i].empty() || joined[i] == subnets[i]) joined[i] = subnets[i];
-  }
+  for (std::size_t i = 0; i < subnets.size(); ++i) joined[i] = JoinedOrOwn(joined[i], subnets[i]);
 }
 
 std::string_view JoinedSubnets::ForCodedRow(std::size_t row) const {
-  const std::string_view subnet = state_->nets.rows()[row].subnet;
-  const std::string_view name = state_->nets.NameOfRow(row);
-  return name.empty() || name == subnet ? subnet : name;
+  return JoinedOrOwn(state_->nets.NameOfRow(row), state_->nets.rows()[row].subnet);
 }
 
 const CodedRows& JoinedSubnets::coded_rows() const { return state_->nets.rows(); }

@@ -81,7 +81,8 @@ bool JoinedNets::Join() {
       numbered(static_cast<std::uint32_t>(k), hash);
     }
   };
-  row_items_.reserve(count);
+  std::vector<std::uint32_t> row_items;  // by coded row
+  row_items.reserve(count);
   number(subnets_, false, [&](std::uint32_t row, std::uint64_t hash) {
     const auto next = static_cast<std::uint32_t>(item_rows_.size());
     const std::uint32_t item = subnets_.Insert(hash, next);
@@ -89,7 +90,7 @@ bool JoinedNets::Join() {
       item_rows_.push_back(row);
       parents_.push_back(item);
     }
-    row_items_.push_back(item);
+    row_items.push_back(item);
   });
   row_nets_.reserve(count);
   number(codes_, true, [&](std::uint32_t row, std::uint64_t hash) {
@@ -97,20 +98,20 @@ bool JoinedNets::Join() {
     const std::uint32_t entry = codes_.Insert(hash, next);
     if (entry == next) {
       links_.push_back({row, false});
-      entry_items_.push_back(row_items_[row]);
+      entry_items_.push_back(row_items[row]);
     }
     row_nets_.push_back(entry);
   });
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint32_t entry = row_nets_[k];
-    if (entry_items_[entry] == row_items_[k]) continue;
+    if (entry_items_[entry] == row_items[k]) continue;
     links_[entry].several_subnets = true;
-    Unite(parents_, entry_items_[entry], row_items_[k]);
+    Unite(parents_, entry_items_[entry], row_items[k]);
   }
   // The first rows of rows ahead are fetched early too, in two steps: a
   // chain's join 0.21 s so instead of 0.275 s.
-  auto first_rows = [this](std::size_t k) {
-    return std::array<std::uint32_t, 2>{item_rows_[row_items_[k]], links_[row_nets_[k]].first_row};
+  auto first_rows = [&](std::size_t k) {
+    return std::array<std::uint32_t, 2>{item_rows_[row_items[k]], links_[row_nets_[k]].first_row};
   };
   for (std::size_t k = 0; k < count; ++k) {
     if (k + 2 * kAhead < count) {
@@ -120,13 +121,12 @@ bool JoinedNets::Join() {
       for (std::uint32_t first : first_rows(k + kAhead)) rows_.PrefetchTexts(first);
     }
     const CodedRow row = rows_[k];
-    if (!SameText(row.subnet, FirstText(false, row_items_[k]), other_subnet_spellings_,
-                  row_items_[k]) ||
+    if (!SameText(row.subnet, FirstText(false, row_items[k]), other_subnet_spellings_,
+                  row_items[k]) ||
         !SameText(row.code, FirstText(true, row_nets_[k]), other_code_spellings_, row_nets_[k])) {
       return false;
     }
   }
-  row_items_ = {};
   return true;
 }
 
@@ -137,7 +137,6 @@ void JoinedNets::Clear() {
   subnets_ = {};
   other_subnet_spellings_ = {};
   item_rows_.clear();
-  row_items_.clear();
   parents_.clear();
   entry_items_.clear();
   row_nets_.clear();

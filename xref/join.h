@@ -78,7 +78,6 @@ class JoinedNets {
   HashIndex subnets_;
   TextTable other_subnet_spellings_;
   std::vector<std::uint32_t> item_rows_;    // by item: its first row
-  std::vector<std::uint32_t> row_items_;    // by coded row, while joining
   std::vector<std::uint32_t> parents_;      // by item: union-find over the items
   std::vector<std::uint32_t> entry_items_;  // by entry: its first row's item
   std::vector<std::uint32_t> item_nets_;    // by item, once joined
