@@ -16,6 +16,9 @@
 
 namespace {
 
+// Where the report of a compare goes on Windows: beside the new list.
+std::string ReportPathOf(const std::string& new_path) { return new_path + ".diff.txt"; }
+
 constexpr std::size_t kReportBatchBytes = 64 * 1024;
 
 // The rows the report shows, read again from the two lists.
@@ -85,29 +88,17 @@ bool WriteReport(const ShownRows& rows, const Comparison& comparison,
 // complete report or none, never part of one.
 bool WriteReportFile(const Services& services, const std::string& path, const ShownRows& rows,
                      const Comparison& comparison) {
-  const std::string temporary = path + ".tmp";
-  std::unique_ptr<TextWriter> out = OpenTextWriter(services.disk, temporary, WriteMode::kTruncate);
-  if (!out) {
-    ShowMessageBox(services.host, FillMessage(kCannotWrite, {SystemTextToMessage(path)}));
-    return false;
-  }
-  WriteReport(rows, comparison, [&out](std::string_view lines) {
-    out->Write(lines);
-    return !out->Failed();
+  const WholeFile outcome = WriteWholeFile(services.disk, path, [&](TextWriter& out) {
+    WriteReport(rows, comparison, [&out](std::string_view lines) {
+      out.Write(lines);
+      return !out.Failed();
+    });
   });
-  const bool written = out->Finish(/*sync=*/true);
-  out.reset();
-  if (!written) {
-    services.disk.Remove(temporary);
-    ShowMessageBox(services.host, FillMessage(kCannotWrite, {SystemTextToMessage(path)}));
-    return false;
-  }
-  if (!services.disk.Replace(temporary, path)) {
-    services.disk.Remove(temporary);
-    ShowMessageBox(services.host, FillMessage(kCannotReplace, {SystemTextToMessage(path)}));
-    return false;
-  }
-  return true;
+  if (outcome == WholeFile::kWritten) return true;
+  ShowMessageBox(services.host,
+                 FillMessage(outcome == WholeFile::kReplaceFailed ? kCannotReplace : kCannotWrite,
+                             {SystemTextToMessage(path)}));
+  return false;
 }
 
 int Compare(const Services& services, const CommandLine& line, const ConsoleOutput& console) {
@@ -129,7 +120,7 @@ int Compare(const Services& services, const CommandLine& line, const ConsoleOutp
     return kCompareTrouble;
   }
   // The report must never take the place of a list it reads.
-  const std::string report_path = new_path + ".diff.txt";
+  const std::string report_path = ReportPathOf(new_path);
   if (!console) {
     for (const std::string* list : {&old_path, &new_path}) {
       if (services.disk.Compare(report_path, *list) == Sameness::kSame) {
@@ -183,7 +174,7 @@ int RunCompare(const Services& services, const CommandLine& line, const ConsoleO
   } catch (const std::bad_alloc&) {
     // The report file is replaced whole or not at all: only its temporary may be left.
     if (!console && line.list_paths.size() == 2) {
-      services.disk.Remove(line.list_paths[1] + ".diff.txt.tmp");
+      services.disk.Remove(TemporaryOf(ReportPathOf(line.list_paths[1])));
     }
     ShowMessageBox(services.host, kOutOfMemory);
     return kCompareTrouble;

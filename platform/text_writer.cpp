@@ -90,3 +90,20 @@ std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, 
   if (!file) return nullptr;
   return std::make_unique<TextWriter>(std::move(file));
 }
+
+WholeFile WriteWholeFile(Disk& disk, const std::string& path,
+                         const std::function<void(TextWriter&)>& write) {
+  const std::string temporary = TemporaryOf(path);
+  std::unique_ptr<TextWriter> out = OpenTextWriter(disk, temporary, WriteMode::kTruncate);
+  WholeFile outcome = WholeFile::kCannotOpen;
+  if (out) {
+    write(*out);
+    const bool written = out->Finish(/*sync=*/true);
+    out.reset();  // closed before it is removed or renamed
+    outcome = !written                         ? WholeFile::kWriteFailed
+              : !disk.Replace(temporary, path) ? WholeFile::kReplaceFailed
+                                               : WholeFile::kWritten;
+  }
+  if (outcome != WholeFile::kWritten) disk.Remove(temporary);
+  return outcome;
+}

@@ -2,6 +2,7 @@
 // Buffered; the first failure sticks, so callers check once at Finish().
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,3 +37,14 @@ std::unique_ptr<TextWriter> MemoryTextWriter(std::string& bytes);
 
 // Opens `path` for text writing; null when it cannot be opened.
 std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, WriteMode mode);
+
+enum class WholeFile { kWritten, kCannotOpen, kWriteFailed, kReplaceFailed };
+
+// Where WriteWholeFile writes `path` before it takes its place.
+inline std::string TemporaryOf(const std::string& path) { return path + ".tmp"; }
+
+// Puts a file at `path` whole, never part of one: `write` writes it into
+// TemporaryOf(path), which is synced and then renamed over `path`. The
+// temporary is removed when any step fails.
+WholeFile WriteWholeFile(Disk& disk, const std::string& path,
+                         const std::function<void(TextWriter&)>& write);

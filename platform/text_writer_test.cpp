@@ -202,4 +202,29 @@ TEST(TextWriterTest, OpenFailsWhenTheFileCannotBeOpened) {
   EXPECT_FALSE(disk.files.count("f"));
 }
 
+// The file is the old one or the whole new one, never part of one, and no
+// temporary stays, whichever step fails.
+TEST(WriteWholeFileTest, TheOldFileOrTheWholeNewOne) {
+  struct Case {
+    std::optional<DiskOp> failing;
+    WholeFile outcome;
+  };
+  const Case cases[] = {
+      {std::nullopt, WholeFile::kWritten},       {DiskOp::kOpenWrite, WholeFile::kCannotOpen},
+      {DiskOp::kWrite, WholeFile::kWriteFailed}, {DiskOp::kSync, WholeFile::kWriteFailed},
+      {DiskOp::kClose, WholeFile::kWriteFailed}, {DiskOp::kReplace, WholeFile::kReplaceFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing ? static_cast<int>(*c.failing) : -1);
+    LoggingDisk logging;
+    logging.disk.files["f"] = "old\r\n";
+    logging.failing = c.failing;
+    const WholeFile outcome =
+        WriteWholeFile(logging.disk, "f", [](TextWriter& out) { out.Write("new\n"); });
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(logging.disk.files["f"], c.outcome == WholeFile::kWritten ? "new\r\n" : "old\r\n");
+    EXPECT_EQ(logging.disk.files.count(TemporaryOf("f")), 0u);
+  }
+}
+
 }  // namespace

@@ -60,10 +60,8 @@ bool ReportFindings(const Reporter& reporter, std::string heading, const ChecksS
 bool WritePicture(const Services& services, const Reporter& reporter, const RunFiles& files,
                   const OrderedTable& table, PageData data, const PictureSource& source,
                   const std::string& picture_path) {
-  const std::string part_path = picture_path + ".tmp";
+  const std::string part_path = TemporaryOf(picture_path);
   // A profile may name its report or work file so: neither is written over.
-  bool written = false;
-  std::unique_ptr<TextWriter> out;
   for (const std::string* path : {&picture_path, &part_path}) {
     for (const std::string* file : {&files.report_file_path, &files.work_file_path}) {
       if (services.disk.Compare(*path, *file) == Sameness::kSame) {
@@ -72,21 +70,16 @@ bool WritePicture(const Services& services, const Reporter& reporter, const RunF
       }
     }
   }
-  out = OpenTextWriter(services.disk, part_path, WriteMode::kTruncate);
-  if (out) {
+  const WholeFile outcome = WriteWholeFile(services.disk, picture_path, [&](TextWriter& out) {
     FinishPageData(data, table, source);
     RenderPicture(
         data,
         [](void* into, std::string_view piece) {
           static_cast<TextWriter*>(into)->WriteAsIs(piece);
         },
-        out.get());
-    written = out->Finish(/*sync=*/true);
-    out.reset();
-    written = written && services.disk.Replace(part_path, picture_path);
-  }
-  if (written) return true;
-  services.disk.Remove(part_path);
+        &out);
+  });
+  if (outcome == WholeFile::kWritten) return true;
   (void)ReportError(reporter, FillMessage(kCannotWrite, {MessagePath(picture_path)}));
   return false;
 }
