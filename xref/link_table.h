@@ -46,7 +46,6 @@ class CodedRows {
   void Prefetch(std::size_t row) const { __builtin_prefetch(&rows_[row]); }
   void PrefetchTexts(std::size_t row) const { __builtin_prefetch(bytes_.data() + rows_[row].at); }
   std::size_t size() const { return rows_.size(); }
-  bool empty() const { return rows_.empty(); }
 
  private:
   struct Stored {
