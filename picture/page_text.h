@@ -1,4 +1,5 @@
-// The page's own style and script, the same in every picture.
+// The page's own style and script, the same in every picture: picture/page.css
+// and picture/page.js, built in by picture/embed.cmake.
 #pragma once
 
 #include <string_view>

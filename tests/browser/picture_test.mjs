@@ -269,6 +269,14 @@ async function checkHostile(browser) {
   check(inert.scripts === 2, `hostile: ${inert.scripts} script elements`);
   check(inert.handlers === 0, 'hostile: markup of the list became elements');
   check(problems.length === 0, 'hostile: console: ' + problems.join(' | '));
+  // The page carries the script and the style of the source tree, byte for byte.
+  const own = await page.evaluate(() => ({
+    script: document.querySelectorAll('script')[1].textContent,
+    style: document.querySelector('style').textContent,
+  }));
+  const source = (file) => fs.readFileSync(path.join(sourceDir, 'picture', file), 'utf8');
+  check(own.script === '\n' + source('page.js'), 'the page\'s script is not picture/page.js');
+  check(own.style === '\n' + source('page.css'), 'the page\'s style is not picture/page.css');
   await page.close();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The pictures in a real browser: installs Debian's Chromium, a Japanese
 # font and Node.js where they are missing, the pinned driver (npm ci, no
-# browser download), then runs picture_test.mjs on a build's program.
+# browser download), checks the page's script with node --check, then runs
+# picture_test.mjs on a build's program.
 #   bash tests/browser/run.sh BUILD_DIR [SCREENSHOT]
 # BUILD_DIR holds fromto (with its default profile) and bench/fromto_make_pinlist.
 set -euo pipefail
@@ -23,6 +24,8 @@ if ((${#missing[@]})); then
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+
+node --check "$root/picture/page.js"
 
 work="$build/browser"
 rm -rf "$work"

@@ -1,52 +1,7 @@
-#include "picture/page_text.h"
-
-// Kept apart from the code that writes the page, so that each reads as what
-// it is. The script never writes markup: every text of the list reaches the
-// page through textContent or an attribute's value.
-
-const std::string_view kPageStyle = R"css(
-* { box-sizing: border-box; }
-body { margin: 0; font: 14px/1.4 system-ui, "Segoe UI", "Meiryo", sans-serif; color: #222; background: #fafafa; }
-header { padding: 6px 12px; background: #24364b; color: #fff; }
-header h1 { font-size: 18px; margin: 0; display: inline; overflow-wrap: anywhere; }
-header p { display: inline; margin: 0 0 0 16px; opacity: .85; }
-#layout { display: flex; align-items: flex-start; }
-aside { width: 330px; flex: none; max-height: calc(100vh - 40px); overflow: auto; padding: 8px; border-right: 1px solid #ccc; }
-main { flex: 1; min-width: 0; padding: 8px; }
-h2 { font-size: 15px; margin: 8px 0 4px; }
-h3 { font-size: 14px; margin: 8px 0 2px; }
-table { border-collapse: collapse; font-size: 13px; }
-th, td { border: 1px solid #ccc; padding: 1px 6px; text-align: right; }
-th:first-child, td:first-child { text-align: left; overflow-wrap: anywhere; }
-tr.current { background: #dbe8ff; font-weight: bold; }
-#sheets a { color: inherit; }
-#toolbar { display: flex; flex-wrap: wrap; gap: 6px; align-items: center; margin-bottom: 4px; }
-#toolbar input { width: 16em; }
-#sheet-title { font-weight: bold; min-width: 8em; }
-#hits { color: #555; }
-#stage { position: relative; height: calc(100vh - 150px); min-height: 320px; background: #fff; border: 1px solid #bbb; overflow: hidden; cursor: grab; }
-#stage svg { width: 100%; height: 100%; display: block; user-select: none; }
-#stage.panning { cursor: grabbing; }
-#legend { display: flex; flex-wrap: wrap; gap: 14px; font-size: 12px; margin: 4px 0; }
-#legend svg { vertical-align: middle; }
-.wire { fill: none; stroke-linecap: round; }
-.pin { fill: #fff; stroke: #222; }
-.pins-path { fill: none; stroke: #222; stroke-linecap: round; }
-.pin-label { fill: #111; }
-.wire-label { fill: #555; }
-.stub line { stroke: #b35c00; stroke-dasharray: 4 2; }
-.stub text { fill: #b35c00; cursor: pointer; text-decoration: underline; }
-.finding-mark { fill: none; stroke: #d00; }
-.hl-pin { fill: none; stroke: #f0a; }
-.hl-wire { fill: none; stroke: #f0a; stroke-linecap: round; opacity: .6; }
-.finding { cursor: pointer; }
-.finding.shown { background: #ffe3e3; }
-#sheet-findings { font-size: 13px; }
-#sheet-findings li { cursor: pointer; }
-#unplaced td { text-align: left; }
-)css";
-
-const std::string_view kPageScript = R"js(
+// The picture's script, run inside the page that picture/picture.cpp writes
+// (built into the program by picture/embed.cmake). It never writes markup:
+// every text of the list reaches the page through textContent or an
+// attribute's value.
 (function () {
   'use strict';
   var d = JSON.parse(document.getElementById('data').textContent);
@@ -513,4 +468,3 @@ const std::string_view kPageScript = R"js(
   var start = fromHash();
   if (S > 0) show(start >= 0 && start < S ? start : 0);
 })();
-)js";
