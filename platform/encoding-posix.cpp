@@ -84,6 +84,8 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
   return Convert(Converter(kept, "CP932", "UTF-8"), utf8, Utf8Unit);
 }
 
-std::string SystemTextToMessage(std::string_view text) { return Utf8ToShiftJis(text); }
+std::string SystemTextToMessage(std::string_view text) {
+  return ControlCharactersShown(Utf8ToShiftJis(text));
+}
 
 std::string ProfileTextToFileName(std::string_view sjis) { return ShiftJisToUtf8(sjis); }

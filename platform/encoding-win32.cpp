@@ -107,6 +107,8 @@ std::string Utf8ToShiftJis(std::string_view utf8) {
   return result;
 }
 
-std::string SystemTextToMessage(std::string_view text) { return std::string(text); }
+std::string SystemTextToMessage(std::string_view text) {
+  return ControlCharactersShown(std::string(text));
+}
 
 std::string ProfileTextToFileName(std::string_view sjis) { return std::string(sjis); }

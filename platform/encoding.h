@@ -13,7 +13,17 @@ std::string Utf8ToShiftJis(std::string_view utf8);
 
 // A path or name from the command line or the file system, as it may appear in
 // a message (Shift-JIS). Converted from UTF-8 on POSIX; unchanged on Windows.
+// Control characters (bytes below 0x20, and 0x7F) become '?' on both: a file
+// name with a line break must never split a line of the report.
 std::string SystemTextToMessage(std::string_view text);
+
+// The text with its control characters as '?'. No Shift-JIS trail byte is one.
+inline std::string ControlCharactersShown(std::string text) {
+  for (char& byte : text) {
+    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
+  }
+  return text;
+}
 // A file name from the profile (Shift-JIS) as the system names files.
 // Converted to UTF-8 on POSIX; unchanged on Windows.
 std::string ProfileTextToFileName(std::string_view sjis);

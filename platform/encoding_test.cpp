@@ -66,9 +66,21 @@ TEST(EncodingTest, LongTextConvertsWhole) {
   EXPECT_EQ(Utf8ToShiftJis(utf8), sjis);
 }
 
+// A path is one line of a message, whatever its name holds.
+TEST(EncodingTest, ControlCharactersOfPathsAreShownAsQuestionMarks) {
+  const Case cases[] = {
+      {"a\nb.txt", "a?b.txt"},
+      {"\r\t\x1f\x7f\x20~", "???? ~"},
+      {"a\0b"s, "a?b"},
+      {"dir/pins.txt", "dir/pins.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SystemTextToMessage(c.from), c.to) << c.from;
+}
+
 TEST(EncodingTest, PosixSystemTextsAreUtf8) {
   EXPECT_EQ(SystemTextToMessage("/tmp/表示.txt"), "/tmp/\x95\x5c\x8e\xa6.txt");
   EXPECT_EQ(ProfileTextToFileName("FROM\x83\x5c.LOG"), "FROMソ.LOG");
+  EXPECT_EQ(SystemTextToMessage("表\n示"), "\x95\x5c?\x8e\xa6");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -41,7 +42,20 @@ class PosixHost : public Host {
     WriteToStandardError("fromto: " + ShiftJisToUtf8(text));
   }
 
-  void ShowFinding(std::string_view text) override { ShowMessage(text); }
+  // Converted and written at once, each line after the program's name.
+  void ShowFindings(std::string_view lines) override {
+    const std::string text = ShiftJisToUtf8(lines);
+    constexpr std::string_view kName = "fromto: ";
+    std::string shown;
+    shown.reserve(text.size() + text.size() / 16);
+    for (std::string_view rest = text; !rest.empty();) {
+      const std::size_t end = std::min(rest.find('\n'), rest.size() - 1) + 1;
+      shown += kName;
+      shown += rest.substr(0, end);
+      rest.remove_prefix(end);
+    }
+    WriteToStandardError(shown);
+  }
 
   void WriteStandardError(std::string_view text) override {
     WriteToStandardError(ShiftJisToUtf8(text));

@@ -28,7 +28,7 @@ class WinHost : public Host {
   }
 
   // A program without a console has nowhere to tell it but the report file.
-  void ShowFinding(std::string_view) override {}
+  void ShowFindings(std::string_view) override {}
 
   void WriteStandardError(std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stderr);

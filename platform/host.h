@@ -12,9 +12,10 @@ class Host {
   virtual ~Host() = default;
   // Shows a message (Shift-JIS) and returns when the user has closed it.
   virtual void ShowMessage(std::string_view text) = 0;
-  // Tells a finding of the design checks (Shift-JIS) where a console shows
-  // messages; never in a box that waits, so the run stays a batch.
-  virtual void ShowFinding(std::string_view text) = 0;
+  // Tells findings of the design checks (Shift-JIS), whole lines each ending
+  // with LF, where a console shows messages; never in a box that waits, so
+  // the run stays a batch. Many at once: a list may have many findings.
+  virtual void ShowFindings(std::string_view lines) = 0;
   // Writes a text (Shift-JIS) to the standard error stream as it is shown there.
   virtual void WriteStandardError(std::string_view text) = 0;
   // Folder of the running program's own file, without a trailing separator.

@@ -1,7 +1,15 @@
 #include "platform/host_fake.h"
 
+#include <algorithm>
+
 void FakeHost::ShowMessage(std::string_view text) { messages.emplace_back(text); }
-void FakeHost::ShowFinding(std::string_view text) { findings.emplace_back(text); }
+void FakeHost::ShowFindings(std::string_view lines) {
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find('\n'), lines.size() - 1) + 1;
+    findings.emplace_back(lines.substr(0, end));
+    lines.remove_prefix(end);
+  }
+}
 void FakeHost::WriteStandardError(std::string_view text) { standard_error += text; }
 std::string FakeHost::ProgramFolder() { return program_folder; }
 bool FakeHost::RunAndWait(const std::string& program, const std::string& argument) {

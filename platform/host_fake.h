@@ -10,7 +10,7 @@
 class FakeHost : public Host {
  public:
   std::vector<std::string> messages;  // message boxes, in order
-  std::vector<std::string> findings;  // in order
+  std::vector<std::string> findings;  // one line each, in order
   std::string standard_error;
   std::string program_folder = "/prog";
   std::vector<std::string> started;  // "program argument" for each RunAndWait
@@ -25,7 +25,7 @@ class FakeHost : public Host {
   std::function<void()> on_sleep;
 
   void ShowMessage(std::string_view text) override;
-  void ShowFinding(std::string_view text) override;
+  void ShowFindings(std::string_view lines) override;
   void WriteStandardError(std::string_view text) override;
   std::string ProgramFolder() override;
   bool RunAndWait(const std::string& program, const std::string& argument) override;

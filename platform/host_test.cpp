@@ -128,6 +128,15 @@ TEST_F(HostTest, StandardErrorTextsAreUtf8) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "fromto: ファイル<?>\n\n <a>フ\n");
 }
 
+// Findings come many at once: each line gets the program's name.
+TEST_F(HostTest, FindingsAreShownALineEach) {
+  testing::internal::CaptureStderr();
+  host_->ShowFindings("\x83t<1>\n<\x80>\n\n");
+  host_->ShowFindings("last\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "fromto: フ<1>\nfromto: <?>\nfromto: \nfromto: last\n");
+}
+
 TEST(LocalTimeTest, FieldsAreFilledWithZeros) {
   EXPECT_EQ(FormatLocalTime(2027, 1, 2, 3, 4, 5), "2027-01-02 03:04:05");
   EXPECT_EQ(FormatLocalTime(999, 12, 31, 23, 59, 60), "0999-12-31 23:59:60");

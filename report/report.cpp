@@ -4,6 +4,12 @@
 #include "platform/text_writer.h"
 #include "report/message.h"
 
+namespace {
+
+constexpr std::size_t kFindingBlockBytes = 64 * 1024;
+
+}  // namespace
+
 bool ReportError(const Reporter& reporter, std::string_view message) {
   std::unique_ptr<TextWriter> report =
       OpenTextWriter(reporter.disk, reporter.report_file_path, WriteMode::kAppend);
@@ -34,11 +40,19 @@ void FindingReport::Add(std::string_view finding) {
     report_->Write(heading_);
   }
   report_->Write(finding);
-  reporter_.host.ShowFinding(finding);
+  unshown_ += finding;
+  // One system call and one conversion for many findings (bench/run findings).
+  if (unshown_.size() >= kFindingBlockBytes) Show();
   ++count_;
 }
 
+void FindingReport::Show() {
+  if (!unshown_.empty()) reporter_.host.ShowFindings(unshown_);
+  unshown_.clear();
+}
+
 bool FindingReport::Finish() {
+  Show();
   if (report_ && !report_->Finish(/*sync=*/false)) failed_ = true;
   report_.reset();
   if (!failed_) return true;

@@ -25,8 +25,8 @@ struct Reporter {
 // A message box of the same form, for messages that precede the report file.
 void ShowMessageBox(Host& host, std::string_view message);
 
-// The findings of the design checks: each appended to the report file as it
-// comes, through one open file, and told where a console shows messages;
+// The findings of the design checks: appended to the report file through one
+// open file, and told where a console shows messages, both in blocks of many;
 // never in a message box. The report file gets `heading` before the first
 // one, so that a reader tells the runs apart; a console does not.
 class FindingReport {
@@ -42,7 +42,9 @@ class FindingReport {
  private:
   const Reporter& reporter_;
   std::string heading_;
+  void Show();
   std::unique_ptr<TextWriter> report_;
+  std::string unshown_;  // findings written, not yet told on the console
   bool failed_ = false;
   std::size_t count_ = 0;
 };
