@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   const std::optional<RunColumns> columns = PrepareColumns(profile);
   if (!columns) return 1;
   const std::string input_path = argv[1];
-  const RunFiles files{input_path + ".stages.tmp", input_path + ".stages.log"};
+  const RunFiles files{input_path + ".stages.tmp", input_path + ".stages.log", {}};
   const Reporter reporter{*disk, *host, files.report_file_path};
 
   Laps laps(argc == 4 ? argv[3] : "");

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "report/message.h"
+
 // 比較には旧と新の2つのFrom-Toリストを指定してください。\n
 inline constexpr std::string_view kCompareNeedsTwoLists =
     "\x94\xe4\x8ar\x82\xc9\x82\xcd\x8b\x8c\x82\xc6\x90V\x82\xcc"
@@ -12,11 +14,8 @@ inline constexpr std::string_view kCompareNeedsTwoLists =
     "From-"
     "To\x83\x8a\x83X\x83g\x82\xf0\x8ew\x92\xe8\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81"
     "B\n";
-// ファイル<%s>を読み込めません。\n
-inline constexpr std::string_view kListUnreadable =
-    "\x83t\x83@\x83"
-    "C\x83\x8b<%s>\x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x81"
-    "B\n";
+// ファイル<%s>を読み込めません。\n, as for a pin list
+inline constexpr std::string_view kListUnreadable = kFileUnreadable;
 // ファイル<%s>は%d行目の前で終わっています。\n
 inline constexpr std::string_view kListEndsEarly =
     "\x83t\x83@\x83"

@@ -81,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakeHost side_host;
     SettingsProfile profile;
     FUZZ_CHECK(ParseKvs(chosen.kvs, profile).error == KvsError::kNone);
-    FUZZ_CHECK(JoinPinListFile(side, profile, "/w/pins.txt", "/w/pins.txt.cnv") == "joined");
-    FUZZ_CHECK(side.files["/w/pins.txt.cnv"] == joined);
+    std::string joined_side;
+    FUZZ_CHECK(JoinPinListFile(side, profile, "/w/pins.txt", &joined_side) == "joined");
+    FUZZ_CHECK(joined_side == joined);
   }
 
   const std::vector<std::string> args = {"-n", "-e", "next", "/w/pins.txt"};
@@ -91,14 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string& result = disk.files["/w/pins.txt"];
   FUZZ_CHECK(exit_code == 0 || exit_code == 1);
-  if (exit_code == 1 && !host.messages.empty() &&
-      host.messages.back() == FillMessage(kAlreadyConverted, {"/w/pins.txt"})) {
-    // A list whose title row is the From-To list's is left as it is.
-    FUZZ_CHECK(result == original && host.messages.size() == 1);
-  } else if (exit_code == 1) {
-    // The only other way such a run can stop: no pin rows. The joined list stays.
-    FUZZ_CHECK(result == joined);
-    FUZZ_CHECK(!host.messages.empty() && host.messages.back() == kNoValidData);
+  if (exit_code == 1) {
+    // A run that stops leaves the pin list as it was, and says why.
+    FUZZ_CHECK(result == original);
+    FUZZ_CHECK(host.messages.size() == 1);
   } else {
     FUZZ_CHECK(result.rfind(chosen.list_start, 0) == 0);
   }

@@ -190,7 +190,7 @@ WrittenList WriteFromToList(Disk& disk, const RunFiles& files, const SettingsPro
                             const KeptColumns& kept, std::size_t stretch_places) {
   WrittenList written;
   std::unique_ptr<TextWriter> work =
-      OpenTextWriter(disk, files.work_file_path, WriteMode::kTruncate);
+      OpenTextWriter(disk, files.work_file_path, WriteMode::kTruncate, files.rights());
   if (!work) return written;
   // Opened only so that it exists beside the list; nothing is written to it.
   std::unique_ptr<TextWriter> report =

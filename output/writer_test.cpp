@@ -93,7 +93,7 @@ class WriteFromToListTest : public ::testing::Test {
 
   std::string WriteTable(const OrderedTable& table, bool expect_complete,
                          std::size_t stretch_places = kStretchPlaces) {
-    written = WriteFromToList(disk, RunFiles{kWork, kReport}, profile, table, layout, kept,
+    written = WriteFromToList(disk, RunFiles{kWork, kReport, {}}, profile, table, layout, kept,
                               stretch_places);
     EXPECT_EQ(written.complete, expect_complete);
     std::string text = disk.files[kWork];

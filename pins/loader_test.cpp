@@ -103,7 +103,8 @@ TEST(LoadPinsJoinedTest, RowsLoadAsTheirJoinedLines) {
           const int index = layout.column_map[column];
           expected += std::string(index >= 0 ? values[index] : std::string_view()) + "|";
         }
-        SplitRowValues(joined_line, kept.needed, values);
+        // No cell holds the line's end, even where its last value is left open.
+        SplitRowValues(stripped, kept.needed, values);
         for (int column : kept.shown) expected += std::string(values[column]) + "/";
         expected += "\n";
       }

@@ -59,6 +59,11 @@ class LineNoter {
   bool coded_subnets_simple() const { return coded_subnets_simple_; }
 
   void NoteLine(std::string_view line, bool in_header) {
+    if (first_line_) {
+      first_line_ = false;
+      rows_.byte_order_mark = line.starts_with("\xEF\xBB\xBF") || line.starts_with("\xFF\xFE") ||
+                              line.starts_with("\xFE\xFF");
+    }
     if (rows_.separator.empty()) rows_.separator = SeparatorOf(line);
     // Where every quote byte of the line is one of its tokens' own, the row,
     // cut at its quotes as loading and writing cut a line, gives its tokens'
@@ -67,6 +72,7 @@ class LineNoter {
     SplitAllQuotedTokens(line, tokens_, stray_quotes);
     const bool row = kept_.xref.IsRow(tokens_.size());
     const bool coded = row && IsCodedRow(tokens_, kept_.xref);
+    if (!in_header && !rows_.has_subnet_values) NoteSubnetValue(line);
     if (coded) {
       AddCodedRow(tokens_, kept_.xref, in_header, rows_.coded_rows);
       const std::string_view subnet = tokens_[kept_.xref.subnet];
@@ -103,6 +109,16 @@ class LineNoter {
                                  static_cast<std::int64_t>(table.records.size()));
     }
     table.records.push_back(record);
+  }
+
+  // Until one is found, whether the row holds a SUBNET value as loading cuts it.
+  void NoteSubnetValue(std::string_view line) {
+    const std::string_view stripped = StripLineEnd(line);
+    if (stripped.empty()) return;
+    rows_.has_rows = true;
+    SplitRowValues(stripped, kept_.needed, probe_);
+    const int subnet = kept_.column_map[SUBNET];
+    rows_.has_subnet_values = subnet >= 0 && !probe_[subnet].empty();
   }
 
   bool Room() {
@@ -158,9 +174,11 @@ class LineNoter {
   std::vector<RecentText> recent_ =  // per column, by hash
       std::vector<RecentText>(std::size_t{kRequiredColumnCount} << kRecentBits);
   bool full_ = false;
+  bool first_line_ = true;
   bool coded_subnets_simple_ = true;
   Tokens tokens_;
   RowValues values_;
+  RowValues probe_;
   std::vector<std::string_view> cells_;
 };
 
@@ -221,8 +239,9 @@ PinRecord RecordOfLine(PinTable& table, std::string_view line, const RowValues& 
     const int index = kept.column_map[column];
     if (index >= 0) record.values[column] = AddText(table, values[index]);
   }
+  // A value left open at the line's end ends there: no cell holds a line end.
   RowValues whole;
-  SplitRowValues(line, kept.needed, whole);
+  SplitRowValues(StripLineEnd(line), kept.needed, whole);
   std::vector<std::string_view> cells;
   for (int column : kept.shown) cells.push_back(whole[column]);
   record.cells = AddTexts(table, cells.data(), cells.size());

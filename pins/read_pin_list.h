@@ -53,6 +53,12 @@ struct NotedRows {
   // The last of the header lines (the title row, where the profile has one),
   // without its line end; none when the file ends before it.
   std::optional<std::string> last_header_line;
+  // What tells a file that is no pin list: a byte-order mark at its start
+  // (UTF-8 or UTF-16), and rows after the header lines of which none, not
+  // even a connector row, holds a SUBNET value.
+  bool byte_order_mark = false;
+  bool has_rows = false;
+  bool has_subnet_values = false;
 };
 
 enum class ReadOutcome { kRead, kCannotOpen, kReadError };

@@ -123,11 +123,28 @@ class PosixDisk : public Disk {
     return std::make_unique<PosixReadableFile>(fd);
   }
 
-  std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) override {
+  std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode,
+                                               const FileRights* rights) override {
     int flags = O_WRONLY | O_CREAT | (mode == WriteMode::kAppend ? O_APPEND : O_TRUNC);
-    int fd = OpenRegularFile(path.c_str(), flags, 0666);
+    const mode_t bits = rights ? static_cast<mode_t>(rights->mode & 0777) : 0666;
+    int fd = OpenRegularFile(path.c_str(), flags, bits);
     if (fd < 0) return nullptr;
+    // The umask narrows a new file's bits, and a file that was there keeps its own.
+    if (rights && fchmod(fd, bits) != 0) {
+      close(fd);
+      return nullptr;
+    }
     return std::make_unique<PosixWritableFile>(fd);
+  }
+
+  std::optional<FileRights> RightsOf(const std::string& path) override {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return std::nullopt;
+    FileRights rights;
+    rights.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
+    // The bits, not access(), which lets root write anything.
+    rights.read_only = (info.st_mode & 0222) == 0;
+    return rights;
   }
 
   bool Exists(const std::string& path) override {

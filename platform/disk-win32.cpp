@@ -99,11 +99,20 @@ class WinDisk : public Disk {
     return std::make_unique<WinReadableFile>(handle);
   }
 
-  std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) override {
+  std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode,
+                                               const FileRights* rights) override {
     bool append = mode == WriteMode::kAppend;
-    HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                    append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    SECURITY_ATTRIBUTES attributes{};
+    attributes.nLength = sizeof attributes;
+    const bool own_rights = rights && !rights->descriptor.empty();
+    if (own_rights) {
+      attributes.lpSecurityDescriptor = const_cast<char*>(rights->descriptor.data());
+      // A file that is there keeps its own rights at CREATE_ALWAYS: a new one gets them.
+      DeleteFileA(path.c_str());
+    }
+    HANDLE handle = CreateFileA(
+        path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, own_rights ? &attributes : nullptr,
+        append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     LARGE_INTEGER zero;
     zero.QuadPart = 0;
@@ -112,6 +121,24 @@ class WinDisk : public Disk {
       return nullptr;
     }
     return std::make_unique<WinWritableFile>(handle);
+  }
+
+  std::optional<FileRights> RightsOf(const std::string& path) override {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+    FileRights rights;
+    rights.read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    // A file system without access lists gives none: the new files take the folder's.
+    DWORD size = 0;
+    GetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    if (size > 0) {
+      rights.descriptor.resize(size);
+      if (!GetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, rights.descriptor.data(), size,
+                            &size)) {
+        rights.descriptor.clear();
+      }
+    }
+    return rights;
   }
 
   bool Exists(const std::string& path) override {

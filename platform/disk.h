@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,14 @@ struct LockResult {
 
 enum class WriteMode { kTruncate, kAppend };
 
+// A file's access rights as the system keeps them, given to the files that
+// take its place: a rename gives the target the moved file's rights.
+struct FileRights {
+  bool read_only = false;  // no one may write the file
+  std::uint32_t mode = 0;  // POSIX: its permission bits
+  std::string descriptor;  // Windows: its DACL, as a self-relative security descriptor
+};
+
 enum class Sameness { kSame, kDifferent };
 
 class Disk {
@@ -55,7 +64,11 @@ class Disk {
   // Null when the file cannot be opened; a folder cannot be opened.
   virtual std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) = 0;
   // Creates the file when absent; kTruncate empties it, kAppend writes at its end.
-  virtual std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) = 0;
+  // With `rights`, the file has them before its first byte is written.
+  virtual std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode,
+                                                       const FileRights* rights = nullptr) = 0;
+  // The rights of the file at `path`; none when they cannot be read.
+  virtual std::optional<FileRights> RightsOf(const std::string& path) = 0;
   // True when a file or a folder exists at the path.
   virtual bool Exists(const std::string& path) = 0;
   virtual bool Remove(const std::string& path) = 0;

@@ -73,17 +73,29 @@ std::unique_ptr<ReadableFile> FakeDisk::OpenForReading(const std::string& path) 
   return std::make_unique<FakeReadableFile>(*this, path, it->second);
 }
 
-std::unique_ptr<WritableFile> FakeDisk::OpenForWriting(const std::string& path, WriteMode mode) {
+std::unique_ptr<WritableFile> FakeDisk::OpenForWriting(const std::string& path, WriteMode mode,
+                                                       const FileRights* given) {
   if (ShouldFail(DiskOp::kOpenWrite, path) || folders.count(path)) return nullptr;
+  if (given) rights[path] = *given;
   std::string& content = files[path];
   if (mode == WriteMode::kTruncate) content.clear();
   return std::make_unique<FakeWritableFile>(*this, path);
+}
+
+std::optional<FileRights> FakeDisk::RightsOf(const std::string& path) {
+  if (!files.count(path)) return std::nullopt;
+  auto it = rights.find(path);
+  if (it != rights.end()) return it->second;
+  FileRights open;
+  open.mode = 0666;
+  return open;
 }
 
 bool FakeDisk::Exists(const std::string& path) { return files.count(path) || folders.count(path); }
 
 bool FakeDisk::Remove(const std::string& path) {
   if (ShouldFail(DiskOp::kRemove, path)) return false;
+  rights.erase(path);
   return files.erase(path) > 0;
 }
 
@@ -94,6 +106,11 @@ bool FakeDisk::Replace(const std::string& from, const std::string& to) {
   std::string content = std::move(it->second);
   files.erase(it);
   files[to] = std::move(content);
+  rights.erase(to);
+  if (auto moved = rights.find(from); moved != rights.end()) {
+    rights[to] = moved->second;
+    rights.erase(moved);
+  }
   return true;
 }
 

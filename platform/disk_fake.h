@@ -24,6 +24,8 @@ enum class DiskOp {
 class FakeDisk : public Disk {
  public:
   std::map<std::string, std::string> files;
+  // Rights of files that were given some; the others are writable by all.
+  std::map<std::string, FileRights> rights;
   std::set<std::string> folders;
   // Files locked, by this disk's locks or by a test standing for another process.
   std::set<std::string> locked;
@@ -34,7 +36,9 @@ class FakeDisk : public Disk {
   int operations = 0;
 
   std::unique_ptr<ReadableFile> OpenForReading(const std::string& path) override;
-  std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode) override;
+  std::unique_ptr<WritableFile> OpenForWriting(const std::string& path, WriteMode mode,
+                                               const FileRights* rights = nullptr) override;
+  std::optional<FileRights> RightsOf(const std::string& path) override;
   bool Exists(const std::string& path) override;
   bool Remove(const std::string& path) override;
   bool Replace(const std::string& from, const std::string& to) override;

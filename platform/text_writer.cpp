@@ -85,16 +85,17 @@ std::unique_ptr<TextWriter> MemoryTextWriter(std::string& bytes) {
   return std::make_unique<TextWriter>(std::make_unique<MemoryFile>(bytes));
 }
 
-std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, WriteMode mode) {
-  std::unique_ptr<WritableFile> file = disk.OpenForWriting(path, mode);
+std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, WriteMode mode,
+                                           const FileRights* rights) {
+  std::unique_ptr<WritableFile> file = disk.OpenForWriting(path, mode, rights);
   if (!file) return nullptr;
   return std::make_unique<TextWriter>(std::move(file));
 }
 
 WholeFile WriteWholeFile(Disk& disk, const std::string& path,
-                         const std::function<void(TextWriter&)>& write) {
+                         const std::function<void(TextWriter&)>& write, const FileRights* rights) {
   const std::string temporary = TemporaryOf(path);
-  std::unique_ptr<TextWriter> out = OpenTextWriter(disk, temporary, WriteMode::kTruncate);
+  std::unique_ptr<TextWriter> out = OpenTextWriter(disk, temporary, WriteMode::kTruncate, rights);
   WholeFile outcome = WholeFile::kCannotOpen;
   if (out) {
     write(*out);

@@ -35,8 +35,10 @@ class TextWriter {
 // say, for WriteAsIs into a real file later. Its writes do not fail.
 std::unique_ptr<TextWriter> MemoryTextWriter(std::string& bytes);
 
-// Opens `path` for text writing; null when it cannot be opened.
-std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, WriteMode mode);
+// Opens `path` for text writing, with `rights` if given; null when it cannot
+// be opened.
+std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, WriteMode mode,
+                                           const FileRights* rights = nullptr);
 
 enum class WholeFile { kWritten, kCannotOpen, kWriteFailed, kReplaceFailed };
 
@@ -45,6 +47,8 @@ inline std::string TemporaryOf(const std::string& path) { return path + ".tmp"; 
 
 // Puts a file at `path` whole, never part of one: `write` writes it into
 // TemporaryOf(path), which is synced and then renamed over `path`. The
-// temporary is removed when any step fails.
+// temporary is removed when any step fails. The temporary has `rights`
+// from its start, when given.
 WholeFile WriteWholeFile(Disk& disk, const std::string& path,
-                         const std::function<void(TextWriter&)>& write);
+                         const std::function<void(TextWriter&)>& write,
+                         const FileRights* rights = nullptr);

@@ -27,6 +27,12 @@ TEST(MessageTest, ConstantsAreTheShiftJisOfTheirTexts) {
       {kReportFileCannotOpen, "\n <%s>ファイルがオープンできません。\n"},
       {kFolderBusy, "フォルダ<%s>で実行中の別の変換が60秒以内に終わりませんでした。\n"},
       {kAlreadyConverted, "ファイル<%s>は既にFrom-Toリストです。\n"},
+      {kFileUnreadable, "ファイル<%s>を読み込めません。\n"},
+      {kPinListByteOrderMark, "ファイル<%s>はShift-JISで保存してください。\n"},
+      {kNoSubnetValues,
+       "ファイル<%s>にSUBNETの値がある行がありません。ピンリストではないか、設定ファイルの[Input]"
+       "が合っていません。\n"},
+      {kReadOnlyPinList, "ファイル<%s>は読み取り専用です。\n"},
       {kUnpairedCode, "確認：相互参照<%s>の相手がありません（シート<%s>）。\n"},
       {kUnwiredPin, "確認：ピン%sに配線がありません。\n"},
       {kPinName, "<%s>-<%s>（シート<%s>）"},

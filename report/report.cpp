@@ -16,7 +16,8 @@ bool ReportError(const Reporter& reporter, std::string_view message) {
   bool written = false;
   if (report) {
     report->Write(message);
-    written = report->Finish(/*sync=*/false);
+    // Findings and messages are the run's record: kept through a power loss as the list is.
+    written = report->Finish(/*sync=*/true);
   }
   if (!written) {
     reporter.host.WriteStandardError(
@@ -53,7 +54,7 @@ void FindingReport::Show() {
 
 bool FindingReport::Finish() {
   Show();
-  if (report_ && !report_->Finish(/*sync=*/false)) failed_ = true;
+  if (report_ && !report_->Finish(/*sync=*/true)) failed_ = true;
   report_.reset();
   if (!failed_) return true;
   reporter_.host.WriteStandardError(

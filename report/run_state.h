@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,4 +46,8 @@ struct CommandLine {
 struct RunFiles {
   std::string work_file_path;
   std::string report_file_path;
+  // The pin list's, given to the files that take its place and to the
+  // picture beside it; none where they could not be read.
+  std::optional<FileRights> list_rights;
+  const FileRights* rights() const { return list_rights ? &*list_rights : nullptr; }
 };

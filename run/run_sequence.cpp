@@ -70,61 +70,22 @@ bool WritePicture(const Services& services, const Reporter& reporter, const RunF
       }
     }
   }
-  const WholeFile outcome = WriteWholeFile(services.disk, picture_path, [&](TextWriter& out) {
-    FinishPageData(data, table, source);
-    RenderPicture(
-        data,
-        [](void* into, std::string_view piece) {
-          static_cast<TextWriter*>(into)->WriteAsIs(piece);
-        },
-        &out);
-  });
+  const WholeFile outcome = WriteWholeFile(
+      services.disk, picture_path,
+      [&](TextWriter& out) {
+        FinishPageData(data, table, source);
+        RenderPicture(
+            data,
+            [](void* into, std::string_view piece) {
+              static_cast<TextWriter*>(into)->WriteAsIs(piece);
+            },
+            &out);
+      },
+      files.rights());
   if (outcome == WholeFile::kWritten) return true;
   (void)ReportError(reporter, FillMessage(kCannotWrite, {MessagePath(picture_path)}));
   return false;
 }
-
-// The pre-pass's result for a run that stops before its end: the joined copy
-// then takes the pin list's place (written, synced, renamed over it). A run
-// that reaches its end never writes it.
-class JoinedCopy {
- public:
-  JoinedCopy(const Services& services, const std::string& input_path,
-             const CrossReferenceColumns& columns)
-      : services_(services), input_path_(input_path), columns_(columns) {}
-
-  // Puts the copy in place unless the From-To list is there already. Its
-  // failure is shown, as the pre-pass showed it, but for a file that cannot
-  // be opened. Returns the exit code of a stopped run.
-  int Stop() {
-    if (replaced_) return 1;
-    const std::string copy_path = input_path_ + ".cnv";
-    switch (WriteJoinedCopy(services_.disk, input_path_, copy_path, columns_)) {
-      case CopyOutcome::kCannotOpen:
-        return 1;
-      case CopyOutcome::kFailed:
-        ShowMessageBox(services_.host, FillMessage(kCannotWrite, {MessagePath(copy_path)}));
-        return 1;
-      case CopyOutcome::kWritten:
-        break;
-    }
-    // One atomic rename: the pin list is never missing.
-    if (!services_.disk.Replace(copy_path, input_path_)) {
-      services_.disk.Remove(copy_path);
-      ShowMessageBox(services_.host, FillMessage(kCannotReplace, {MessagePath(input_path_)}));
-    }
-    return 1;
-  }
-
-  // The From-To list has replaced the pin list: nothing to put back.
-  void Replaced() { replaced_ = true; }
-
- private:
-  const Services& services_;
-  const std::string& input_path_;
-  const CrossReferenceColumns& columns_;
-  bool replaced_ = false;
-};
 
 // One conversion's givens, for the stages of this file.
 struct Conversion {
@@ -136,8 +97,8 @@ struct Conversion {
 // The stages from the joined pre-pass on: the pin table, the From-To list
 // in the pin list's place, the findings and what follows.
 int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
-                   const RunColumns& columns, JoinedCopy& copy, std::optional<RunFiles>& files,
-                   std::unique_ptr<HeldLock>& folder_lock) {
+                   const RunColumns& columns, std::optional<FileRights> rights,
+                   std::optional<RunFiles>& files, std::unique_ptr<HeldLock>& folder_lock) {
   Disk& disk = run.services.disk;
   const std::string& input_path = run.line.input_path;
   std::vector<UnpairedCode> unpaired_codes;
@@ -146,24 +107,23 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
   std::string message;
   files = ResolveFileNames(run.services, run.line, run.profile, message);
   if (!files) {
-    copy.Stop();
     ShowMessageBox(run.services.host, message);
     return 1;
   }
+  files->list_rights = std::move(rights);
   const Reporter reporter{disk, run.services.host, files->report_file_path};
   disk.Remove(files->work_file_path);
-  if (!ReportMissingColumns(reporter, run.line.profile_name, columns.layout)) return copy.Stop();
+  if (!ReportMissingColumns(reporter, run.line.profile_name, columns.layout)) return 1;
 
   std::string failure;
   PinTable pins = LoadPins(std::move(rows), std::move(joined), columns.kept, failure);
   if (!failure.empty()) {
-    copy.Stop();
     (void)ReportError(reporter, failure);
     return 1;
   }
   // The run goes on without the merge when it fails, but not without a report file.
   MergedSubnets merged = MergeNetsByWireNumber(reporter, pins);
-  if (merged.stop) return copy.Stop();
+  if (merged.stop) return 1;
   OrderedTable table = OrderPins(std::move(pins), std::move(merged.ids));
 
   const PictureSection& picture = PictureSectionOf(run.profile);
@@ -191,18 +151,15 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
   if (!written.complete) {
     // A partial From-To list must never take the pin list's place.
     disk.Remove(files->work_file_path);
-    copy.Stop();
     (void)ReportError(reporter, FillMessage(kCannotWrite, {MessagePath(files->work_file_path)}));
     return 1;
   }
   disk.Remove(input_path + ".org");
   if (!disk.Replace(files->work_file_path, input_path)) {
     disk.Remove(files->work_file_path);
-    copy.Stop();
     (void)ReportError(reporter, FillMessage(kCannotReplace, {MessagePath(input_path)}));
     return 1;
   }
-  copy.Replaced();
 
   // Findings are told only once the run has done its work.
   const std::string time = run.services.host.LocalTime();
@@ -258,37 +215,35 @@ int RunStages(const Services& services, const CommandLine& line, std::optional<R
   const std::optional<RunColumns> columns = PrepareColumns(run.profile);
   if (!columns) return 1;
 
+  const std::string& path = line.input_path;
+  auto refuse = [&](std::string_view pattern) {
+    ShowMessageBox(services.host, FillMessage(pattern, {MessagePath(path)}));
+    return 1;
+  };
+  // A file the user made read-only is never replaced, whoever runs this.
+  std::optional<FileRights> rights = services.disk.RightsOf(path);
+  if (rights && rights->read_only) return refuse(kReadOnlyPinList);
   NotedRows rows;
-  switch (ReadPinList(services.disk, line.input_path, columns->kept, rows)) {
+  switch (ReadPinList(services.disk, path, columns->kept, rows)) {
     case ReadOutcome::kCannotOpen:
       return 1;
     case ReadOutcome::kReadError:
-      // The joined copy could not be made.
-      ShowMessageBox(services.host,
-                     FillMessage(kCannotWrite, {MessagePath(line.input_path + ".cnv")}));
-      return 1;
+      return refuse(kFileUnreadable);
     case ReadOutcome::kRead:
       break;
   }
-  // A second start of a conversion finds the first one's From-To list, which
-  // converted again would become rows of its cells.
+  // Files that are no pin list would come out as empty From-To lists, the
+  // user's file gone: a list saved as UTF-16 or UTF-8 by an editor, then one
+  // converted already, then one whose rows the profile's columns do not fit.
+  if (rows.byte_order_mark) return refuse(kPinListByteOrderMark);
   if (const std::optional<std::string> title = ListTitleRow(run.profile, columns->layout);
       title && rows.last_header_line == title) {
-    ShowMessageBox(services.host, FillMessage(kAlreadyConverted, {MessagePath(line.input_path)}));
-    return 1;
+    return refuse(kAlreadyConverted);
   }
+  if (rows.has_rows && !rows.has_subnet_values) return refuse(kNoSubnetValues);
   JoinedSubnets joined = JoinCrossReferences(std::move(rows.coded_rows), rows.separator);
-
-  JoinedCopy copy(services, line.input_path, columns->xref);
-  try {
-    return RunFromTheJoin(run, std::move(rows), std::move(joined), *columns, copy, files,
-                          folder_lock);
-  } catch (const std::bad_alloc&) {
-    // The pin table and the join are gone with the stages' frames; the copy needs little.
-    if (files) services.disk.Remove(files->work_file_path);
-    copy.Stop();
-    throw;
-  }
+  return RunFromTheJoin(run, std::move(rows), std::move(joined), *columns, std::move(rights), files,
+                        folder_lock);
 }
 
 }  // namespace
@@ -306,7 +261,7 @@ int RunProgram(const Services& services, std::string_view tail,
     if (!folder_lock) return 1;
     return RunStages(services, *line, files, folder_lock);
   } catch (const std::bad_alloc&) {
-    // Every replacement is atomic: the pin list is whole, joined or not.
+    // Every replacement is atomic: the pin list is whole, converted or not.
     if (files) services.disk.Remove(files->work_file_path);
     ShowMessageBox(services.host, kOutOfMemory);
     return 1;

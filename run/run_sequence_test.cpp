@@ -378,16 +378,6 @@ struct LargeRun {
   }
 };
 
-// The pin list as the pre-pass leaves it, which a run that stops puts in its
-// place: here a report file that cannot be opened stops it.
-std::string JoinedOnly(const std::string& pin_list) {
-  LargeRun stopped(pin_list);
-  stopped.disk.folders.insert(kReportFile);
-  stopped.Start();
-  EXPECT_EQ(stopped.exit_code, 1);
-  return stopped.disk.files[kPins];
-}
-
 struct Outcome {
   int exit_code;
   std::string pins;
@@ -409,9 +399,7 @@ const char* OpName(DiskOp op) {
 
 // Fails every write, sync, close, removal and rename of a large run in turn
 // and checks what each failure must give: the message, the exit code, the pin
-// list whole (original, joined or converted), no partial file left. A run
-// that reaches its end writes no joined copy; one that stops puts it in the
-// pin list's place before its message.
+// list whole (the original, untouched, or converted), no partial file left.
 TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
   const std::string original = LargePinList();
   const std::string missing = FillMessage(kMissingRequiredColumn, {"DEDODERA", "BRANCHNO"});
@@ -424,10 +412,6 @@ TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
   ASSERT_EQ(complete.exit_code, 0);
   ASSERT_EQ(complete.host.messages, std::vector<std::string>{missing});
   const std::string from_to = complete.disk.files[kPins];
-
-  const std::string joined = JoinedOnly(original);
-  ASSERT_NE(joined, original);
-  ASSERT_NE(joined, from_to);
 
   auto count = [&](DiskOp op, const std::string& path) {
     return std::count(trace.begin(), trace.end(), std::make_pair(op, path));
@@ -456,24 +440,32 @@ TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
     if (path == kWorkFile && op != DiskOp::kRemove) {
       // Removing a left-over work file may fail: the file is made anew anyway.
       std::string message = op == DiskOp::kReplace ? cannot_replace : cannot_write_work;
-      expected = {1, joined, {missing, message}, on_disk({missing, message}), ""};
+      expected = {1, original, {missing, message}, on_disk({missing, message}), ""};
     } else if (path == kReportFile && !work_opened) {
-      expected = {1, joined, {}, "", cannot_report};
+      expected = {1, original, {}, "", cannot_report};
     } else if (path == kReportFile && op == DiskOp::kOpenWrite) {
       // The writer opens the report file so that it exists.
       expected = {
-          1, joined, {missing, cannot_write_work}, on_disk({missing, cannot_write_work}), ""};
+          1, original, {missing, cannot_write_work}, on_disk({missing, cannot_write_work}), ""};
     }
     // Anything else (an old file's removal, closing the writer's unwritten
     // report handle) does not change the result.
 
     LargeRun failing(original);
     std::size_t seen = 0;
-    failing.disk.fail = [&](DiskOp, const std::string&) { return seen++ == point; };
+    bool pins_touched = false;
+    failing.disk.fail = [&](DiskOp failing_op, const std::string& failing_path) {
+      pins_touched = pins_touched || (failing_path == kPins && IsWriteSide(failing_op));
+      return seen++ == point;
+    };
     failing.Start();
     std::string where =
         std::string(OpName(op)) + " " + path + " (operation " + std::to_string(point) + ")";
     EXPECT_EQ(failing.exit_code, expected.exit_code) << where;
+    // A run that stops does not so much as open the pin list for writing.
+    if (expected.exit_code == 1) {
+      EXPECT_FALSE(pins_touched) << where;
+    }
     EXPECT_TRUE(failing.disk.files[kPins] == expected.pins) << where;
     EXPECT_EQ(failing.host.messages, expected.messages) << where;
     EXPECT_EQ(failing.host.standard_error, expected.standard_error) << where;
@@ -486,59 +478,8 @@ TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
   }
 }
 
-// A run that stops (here: the work file cannot be written) and then cannot
-// put the joined copy in place either: the copy's own message comes first,
-// and the pin list stays the original, whole.
-TEST(RunSequenceTest, EveryFailureOfTheJoinedCopyOfAStoppedRun) {
-  const std::string original = LargePinList();
-  const std::string missing = FillMessage(kMissingRequiredColumn, {"DEDODERA", "BRANCHNO"});
-  const std::string cannot_write_work = FillMessage(kCannotWrite, {kWorkFile});
-  auto stop_at_work_file = [](DiskOp op, const std::string& path) {
-    return op == DiskOp::kWrite && path == kWorkFile;
-  };
-
-  LargeRun stopped(original);
-  Trace trace;
-  stopped.disk.fail = [&](DiskOp op, const std::string& path) {
-    trace.emplace_back(op, path);
-    return stop_at_work_file(op, path);
-  };
-  stopped.Start();
-  ASSERT_EQ(stopped.exit_code, 1);
-  ASSERT_EQ(stopped.disk.files[kPins], JoinedOnly(original));
-  ASSERT_GT(std::count(trace.begin(), trace.end(), std::make_pair(DiskOp::kWrite, kJoinedCopy)), 2);
-
-  for (std::size_t point = 0; point < trace.size(); ++point) {
-    const auto& [op, path] = trace[point];
-    if (path != kJoinedCopy || !IsWriteSide(op)) continue;
-    std::vector<std::string> messages = {missing, cannot_write_work};
-    if (op == DiskOp::kReplace) {
-      messages.insert(messages.begin() + 1, FillMessage(kCannotReplace, {kPins}));
-    } else if (op != DiskOp::kOpenWrite && op != DiskOp::kRemove) {
-      // A copy that cannot even be created is left unsaid.
-      messages.insert(messages.begin() + 1, FillMessage(kCannotWrite, {kJoinedCopy}));
-    }
-
-    LargeRun failing(original);
-    std::size_t seen = 0;
-    failing.disk.fail = [&](DiskOp failing_op, const std::string& failing_path) {
-      return seen++ == point || stop_at_work_file(failing_op, failing_path);
-    };
-    failing.Start();
-    std::string where =
-        std::string(OpName(op)) + " " + path + " (operation " + std::to_string(point) + ")";
-    EXPECT_EQ(failing.exit_code, 1) << where;
-    if (op != DiskOp::kRemove) {
-      EXPECT_TRUE(failing.disk.files[kPins] == original) << where;
-    }
-    EXPECT_EQ(failing.host.messages, messages) << where;
-    EXPECT_EQ(failing.disk.files.count(kJoinedCopy), 0u) << where;
-    EXPECT_EQ(failing.disk.files.count(kWorkFile), 0u) << where;
-  }
-}
-
 // When the work file fails and the report file too, the run still stops
-// with the pin list as the pre-pass left it.
+// with the pin list as it was.
 TEST(RunSequenceTest, WorkFileAndReportFileBothFailing) {
   LargeRun run(LargePinList());
   bool work_failed = false;
@@ -550,31 +491,25 @@ TEST(RunSequenceTest, WorkFileAndReportFileBothFailing) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.host.standard_error, FillMessage(kReportFileCannotOpen, {kReportFile}));
   EXPECT_EQ(run.disk.files.count(kWorkFile), 0u);
-  EXPECT_EQ(run.disk.files[kPins], JoinedOnly(LargePinList()));
+  EXPECT_EQ(run.disk.files[kPins], LargePinList());
 }
 
 // Memory that runs out as each stage opens, removes or first reads a file
 // (the file layer throws as an allocation there would): the out-of-memory
-// message, exit code 1, the pin list whole (the original while it is being
-// read, then the joined copy), no ".cnv" or work file left.
+// message, exit code 1, the pin list as it was, no ".cnv" or work file left.
 TEST(RunSequenceTest, MemoryRunningOutAtEachFileStepOfALargeRun) {
   const std::string original = LargePinList();
   LargeRun complete(original);
   const Trace trace = complete.StartTracing();
   ASSERT_EQ(complete.exit_code, 0);
-  const std::string joined = JoinedOnly(original);
 
-  bool pins_opened = false;
   bool first_read = false;
   for (std::size_t point = 0; point < trace.size(); ++point) {
     const auto& [op, path] = trace[point];
-    // The pin list is read once; after that, a stop puts the joined copy in its place.
-    if (op == DiskOp::kOpenRead && path == kPins) pins_opened = true;
     bool opening = op == DiskOp::kOpenRead || op == DiskOp::kOpenWrite || op == DiskOp::kRemove;
     bool starts_reading = op == DiskOp::kRead && first_read;
     first_read = op == DiskOp::kOpenRead;
     if (!opening && !starts_reading) continue;
-    const bool joined_in_place = pins_opened && path != kPins;
 
     LargeRun failing(original);
     std::size_t seen = 0;
@@ -586,7 +521,7 @@ TEST(RunSequenceTest, MemoryRunningOutAtEachFileStepOfALargeRun) {
     std::string where =
         std::string(OpName(op)) + " " + path + " (operation " + std::to_string(point) + ")";
     EXPECT_EQ(failing.exit_code, 1) << where;
-    EXPECT_TRUE(failing.disk.files[kPins] == (joined_in_place ? joined : original)) << where;
+    EXPECT_TRUE(failing.disk.files[kPins] == original) << where;
     ASSERT_FALSE(failing.host.messages.empty()) << where;
     EXPECT_EQ(failing.host.messages.back(), kOutOfMemory) << where;
     EXPECT_EQ(failing.disk.files.count(kJoinedCopy), 0u) << where;

@@ -88,12 +88,78 @@ case("bad_invalid_sjis",
                "FROMTO.LOG": b""})
 
 NO_HEADER = profile(header=(), title="0")
-case("bad_utf8_bom",
-     "A pin list saved with a UTF-8 byte-order mark, under a profile without header lines: the "
-     "mark stands before the first quote of the first row, outside every value.",
-     args=["-n", "-p", "./nohead", "pins.txt"],
-     files={"nohead.kvs": NO_HEADER, "pins.txt": b"\xef\xbb\xbf" + lines(*two_pins())},
-     expected={"pins.txt": fromto([], [["0001"] + N1_WIRE]), "FROMTO.LOG": b""})
+# ---------------------------------------------------------------- files that are no pin list
+
+BOM_REFUSED = "ファイル<pins.txt>はShift-JISで保存してください。\n"
+NO_SUBNETS = ("ファイル<pins.txt>にSUBNETの値がある行がありません。ピンリストではないか、"
+              "設定ファイルの[Input]が合っていません。\n")
+EXAMPLE_TEXT = mf.EXAMPLE.decode("cp932")
+NOT_PIN_LISTS = [
+    ("bad_utf8_bom", "saved with a UTF-8 byte-order mark, under a profile without header lines",
+     "./nohead", b"\xef\xbb\xbf" + lines(*two_pins()), BOM_REFUSED),
+    ("bad_utf16_le", "saved by an editor as Unicode text (UTF-16 little-endian, with its mark)",
+     "./std", b"\xff\xfe" + EXAMPLE_TEXT.encode("utf-16-le"), BOM_REFUSED),
+    ("bad_utf16_be", "saved as UTF-16 big-endian, with its mark",
+     "./std", b"\xfe\xff" + EXAMPLE_TEXT.encode("utf-16-be"), BOM_REFUSED),
+    ("bad_excel_csv", "the example saved by Excel as CSV: commas, no quotes",
+     "./std", sjis(EXAMPLE_TEXT.replace('"', "").replace("\t", ",")), NO_SUBNETS),
+    ("bad_unquoted_tabs", "the example's text without its quotes",
+     "./std", sjis(EXAMPLE_TEXT.replace('"', "")), NO_SUBNETS),
+    ("bad_no_subnet_values", "quoted rows of which none, connector rows included, has a SUBNET",
+     "./std", lines("FROM-TO LIST", TITLE,
+                    pin("W1", "1", "", "10", "50", "H1", "1", "XR1", ident="NXFR", code="X1"),
+                    pin("W1", "1", "", "10", "50", "H1", "1", "CB1"),
+                    pin("W1", "1", "", "30", "50", "H2", "2", "RY1")), NO_SUBNETS),
+]
+for name, what, profile_name, data, message in NOT_PIN_LISTS:
+    case(name,
+         "A file that is no pin list, " + what + ": refused before anything is written, with "
+         "its message in a message box only, exit 1, the file as it was.",
+         args=["-n", "-p", profile_name, "pins.txt"],
+         files={"std.kvs": STD, "nohead.kvs": NO_HEADER, "pins.txt": data},
+         expected={"pins.txt": data},
+         absent=NOTHING_WRITTEN,
+         exit=1,
+         stderr=msg_box(message))
+
+case("bad_read_only_pin_list",
+     "A pin list without any write permission bit, in a folder the run may write: refused "
+     "before it is read, even for root, with its message in a message box only; the file as it "
+     "was, nothing written.",
+     args=ARGS,
+     files={"std.kvs": STD, "pins.txt": lines("FROM-TO LIST", TITLE, *two_pins())},
+     setup="chmod 444 pins.txt\n",
+     expected={"pins.txt": lines("FROM-TO LIST", TITLE, *two_pins())},
+     absent=NOTHING_WRITTEN,
+     exit=1,
+     stderr=msg_box("ファイル<pins.txt>は読み取り専用です。\n"),
+     check='test "$(stat -c %a pins.txt)" = 444\n')
+
+PICTURED = STD + b"[Picture]\r\nWrite=1\r\n"
+for mode in ("600", "640"):
+    case("bad_private_pin_list_" + mode,
+         "A pin list of mode %s: the From-To list and the picture beside it get the same "
+         "bits, whatever the umask; the report file keeps the folder's." % mode,
+         args=["-n", "-p", "./pictured", "pins.txt"],
+         files={"pictured.kvs": PICTURED, "pins.txt": lines("FROM-TO LIST", TITLE, *two_pins())},
+         setup="chmod %s pins.txt\numask 000\n" % mode,
+         expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001"] + N1_WIRE])},
+         absent=["FROMTO.tmp", "pins.txt.html.tmp"],
+         check='test "$(stat -c %%a pins.txt)" = %s\ntest "$(stat -c %%a pins.txt.html)" = %s\n'
+               % (mode, mode))
+
+# A row cut short after its pin number, whose quote is left open: too short
+# for a connector's code, so its values are cut from its line as it is.
+SHORT_OPEN_ROW = '"W1"\t"1"\t"N1"\t"30"\t"50"\t"H2"\t"2'
+case("bad_unclosed_last_value",
+     "A pin row cut short after its pin number, that value's closing quote missing: the value "
+     "ends at the line's end, so no cell holds a line end, and the compare reads the list back "
+     "as itself.",
+     args=ARGS,
+     files={"std.kvs": STD, "pins.txt": lines("FROM-TO LIST", TITLE, two_pins()[0], SHORT_OPEN_ROW)},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001", "W1", "CB1", "1", "", "2"]]),
+               "FROMTO.LOG": b""},
+     check='"$FROMTO" -p ./std -c pins.txt pins.txt >compared\n')
 
 # 10 MiB of 'x': one line, a row without quotes, so a pin without a sub-net.
 case("bad_long_line_10mb",
@@ -169,12 +235,13 @@ case("bad_random_binary",
 PINS = lines("FROM-TO LIST", TITLE, *two_pins())
 
 case("bad_unreadable_pin_list",
-     "A pin list its user may not read (run as nobody, as root reads everything): it cannot be "
-     "opened, so the run stops before writing anything, with exit code 1 and no message.",
+     "A pin list its user may write but not read (run as nobody, as root reads everything): "
+     "it cannot be opened, so the run stops before writing anything, with exit code 1 and no "
+     "message.",
      args=ARGS,
      program="@DIR@/as-nobody\n",
      files={"std.kvs": STD, "pins.txt": PINS},
-     setup=AS_NOBODY + 'chmod 777 "$WORK"\nchmod 000 pins.txt\n',
+     setup=AS_NOBODY + 'chmod 777 "$WORK"\nchmod 222 pins.txt\n',
      expected={"pins.txt": PINS},
      absent=NOTHING_WRITTEN,
      exit=1)

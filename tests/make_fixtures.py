@@ -12,7 +12,6 @@ Run: python3 tests/make_fixtures.py
 """
 
 import os
-import re
 import shutil
 import stat
 
@@ -1283,16 +1282,6 @@ XREF_FORWARD = XREF_X1 + XREF_X2 + XREF_PINS
 XREF_REVERSED = XREF_X2[::-1] + XREF_X1 + XREF_PINS
 
 
-def on_subnet(rows, subnets):
-    """The rows with their SUBNET values replaced, in order."""
-    out = []
-    for r, subnet in zip(rows, subnets):
-        values = r.split("\t")
-        values[2] = '"%s"' % subnet
-        out.append("\t".join(values))
-    return out
-
-
 # Skips every line of the pin lists below, so the run stops after the
 # cross-reference step and leaves the pin list as that step rewrote it.
 SKIP_ALL = profile(header=("SKIP",) * 9,
@@ -1331,22 +1320,20 @@ case("xref_worked_example_reversed",
 
 case("xref_worked_example_rewritten",
      "The worked example, X1 first, with a profile that skips every line: the run stops at "
-     "loading, so the pin list is left exactly as the pre-pass rewrote it.",
+     "loading, so the pin list is left exactly as it was; no joined copy is written.",
      args=["-n", "-p", "./skip", "pins.txt"],
      files={"skip.kvs": SKIP_ALL, "pins.txt": lines("FROM-TO LIST", TITLE, *XREF_FORWARD)},
-     expected={"pins.txt": lines("FROM-TO LIST", TITLE, *on_subnet(
-         XREF_FORWARD, ["S1", "S1", "S1", "S1", "S1", "S1", "S1", "S4"])),
-         "FROMTO.LOG": report(NO_DATA)},
+     expected={"pins.txt": lines("FROM-TO LIST", TITLE, *XREF_FORWARD),
+               "FROMTO.LOG": report(NO_DATA)},
      absent=["pins.txt.cnv", "FROMTO.tmp"], exit=1, stderr=msg_box(NO_DATA))
 
 case("xref_worked_example_reversed_rewritten",
-     "The worked example, X2 first, with a profile that skips every line: the pin list is left "
-     "as the pre-pass rewrote it, every connector and the pins of S1, S2 and S3 on S3.",
+     "The worked example, X2 first, with a profile that skips every line: the run stops, the "
+     "pin list left as it was.",
      args=["-n", "-p", "./skip", "pins.txt"],
      files={"skip.kvs": SKIP_ALL, "pins.txt": lines("FROM-TO LIST", TITLE, *XREF_REVERSED)},
-     expected={"pins.txt": lines("FROM-TO LIST", TITLE, *on_subnet(
-         XREF_REVERSED, ["S3", "S3", "S3", "S3", "S3", "S3", "S3", "S4"])),
-         "FROMTO.LOG": report(NO_DATA)},
+     expected={"pins.txt": lines("FROM-TO LIST", TITLE, *XREF_REVERSED),
+               "FROMTO.LOG": report(NO_DATA)},
      absent=["pins.txt.cnv", "FROMTO.tmp"], exit=1, stderr=msg_box(NO_DATA))
 
 case("xref_missing_code_column",
@@ -1359,33 +1346,46 @@ case("xref_missing_code_column",
      absent=["pins.txt.cnv", "FROMTO.tmp", "FROMTO.LOG"], exit=1)
 
 
-def rebuilt(line, separator):
-    """A row as the cross-reference step rebuilds it: its quoted values only,
-    the separator between each two."""
-    return separator.join(re.findall(r'"[^"]*"', line))
-
-
 SEPARATOR_ROWS = [pin("W1", "1", "S1", "100", "50", "H91", "1", "XR1", ident="NXFR", code="X1"),
                   pin("W2", "2", "S2", "10", "50", "H92", "1", "XR2", ident="NXTO", code="X1"),
                   pin("W1", "1", "S1", "20", "80", "H1", "1", "CB1"),
                   pin("W2", "2", "S2", "40", "80", "H2", "2", "MC1"),
                   pin("W3", "3", "S3", "60", "80", "H3", "3", "RY1")]
 
+SEPARATOR_PINS = lines('"PIN LIST" ; "rev 2"', TITLE, *SEPARATOR_ROWS[:4],
+                       "lead " + SEPARATOR_ROWS[4] + " tail", "", "", "")
 case("xref_separator_from_header",
-     "The header line's text between its second and third double quote (\" ; \") becomes the "
-     "separator of every rebuilt row, though the rows use tabs; text outside the quotes is "
-     "dropped, lines without enough values are copied. The profile skips every line, so the "
-     "rewritten pin list stays.",
+     "A header line whose text between its second and third double quote is \" ; \", rows "
+     "with tabs and text outside their quotes, and a profile that skips every line: the run "
+     "stops, and the pin list, never rebuilt, is left as it was.",
      args=["-n", "-p", "./skip", "pins.txt"],
-     files={"skip.kvs": SKIP_ALL,
-            "pins.txt": lines('"PIN LIST" ; "rev 2"', TITLE, *SEPARATOR_ROWS[:4],
-                              "lead " + SEPARATOR_ROWS[4] + " tail", "", "", "")},
-     expected={"pins.txt": lines(
-         '"PIN LIST" ; "rev 2"', rebuilt(TITLE, " ; "),
-         *[rebuilt(r, " ; ") for r in on_subnet(SEPARATOR_ROWS, ["S1", "S1", "S1", "S1", "S3"])],
-         "", "", ""),
-         "FROMTO.LOG": report(NO_DATA)},
+     files={"skip.kvs": SKIP_ALL, "pins.txt": SEPARATOR_PINS},
+     expected={"pins.txt": SEPARATOR_PINS, "FROMTO.LOG": report(NO_DATA)},
      absent=["pins.txt.cnv", "FROMTO.tmp"], exit=1, stderr=msg_box(NO_DATA))
+
+case("xref_connector_without_subnet",
+     "A connector exported without its sub-net (partner of X1 on S1) beside pins without one "
+     "(K1, F7), and a code whose first row has no sub-net (X2, then S2): an empty SUBNET ties "
+     "nothing, so K1 and F7 stay without a net and S2's pins keep their wires under S2.",
+     args=["-n", "-p", "./std", "pins.txt"],
+     files={"std.kvs": STD, "pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("W1", "1", "S1", "100", "50", "H91", "1", "XR1", ident="NXFR", code="X1"),
+         pin("W1", "1", "S1", "20", "80", "H1", "1", "CB1"),
+         pin("W1", "1", "S1", "40", "80", "H2", "1", "MC1"),
+         pin("", "2", "", "10", "50", "H92", "1", "XR2", ident="NXTO", code="X1"),
+         pin("", "3", "", "10", "80", "H3", "1", "K1"),
+         pin("", "4", "", "10", "80", "H4", "1", "F7"),
+         pin("W2", "1", "", "100", "60", "H93", "1", "XR3", ident="NXFR", code="X2"),
+         pin("W2", "2", "S2", "10", "60", "H94", "1", "XR4", ident="NXTO", code="X2"),
+         pin("W2", "2", "S2", "20", "80", "H5", "1", "CB2"),
+         pin("W2", "2", "S2", "40", "80", "H6", "1", "MC2"),
+         pin("W2", "2", "S2", "60", "80", "H7", "1", "RY2"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [
+         ["No", "Wire", "From", "From pin", "To", "To pin"],
+         ["0001", "W1", "CB1", "1", "MC1", "1"],
+         ["0002", "W2", "CB2", "1", "MC2", "1"],
+         ["0003", "W2", "MC2", "1", "RY2", "1"]]), "FROMTO.LOG": b""})
 
 case("xref_codes_differing_in_case",
      "Codes X1 and x1 share one link list (S1, S2, S3, S4), so every row of it joins S1, the "

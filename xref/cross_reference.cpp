@@ -75,8 +75,9 @@ std::string_view JoinedSubnets::For(std::string_view code, std::string_view subn
 
 void JoinedSubnets::ForPlainRows(std::span<const std::string_view> subnets,
                                  std::span<std::string_view> joined) const {
-  state_->nets.NamesOfListed(subnets, joined);
-  for (std::size_t i = 0; i < subnets.size(); ++i) joined[i] = JoinedOrOwn(joined[i], subnets[i]);
+  for (std::size_t i = 0; i < subnets.size(); ++i) {
+    joined[i] = JoinedOrOwn(state_->nets.NameOfListed(subnets[i]), subnets[i]);
+  }
 }
 
 std::string_view JoinedSubnets::ForCodedRow(std::size_t row) const {
@@ -199,59 +200,4 @@ void AppendJoinedLine(std::string_view line, const CrossReferenceColumns& column
   subnet = joined.For(tokens[columns.code], read);
   const bool replaced = subnet.data() != read.data();
   RebuildRow(tokens, joined.separator(), replaced ? columns.subnet : tokens.size(), out);
-}
-
-namespace {
-
-// The coded rows of the whole pin list and its separator, as the first read
-// notes them; false on a read error.
-bool CollectCodedRows(TextReader& input, const CrossReferenceColumns& columns, CodedRows& rows,
-                      std::string& separator) {
-  std::string line;
-  Tokens tokens;
-  for (std::size_t n = 0; input.ReadLine(line); ++n) {
-    if (separator.empty()) separator = SeparatorOf(line);
-    SplitQuotedTokens(line, tokens);
-    if (IsCodedRow(tokens, columns)) {
-      AddCodedRow(tokens, columns, n < columns.header_lines, rows);
-    }
-  }
-  return !input.Failed();
-}
-
-}  // namespace
-
-CopyOutcome WriteJoinedCopy(Disk& disk, const std::string& input_path, const std::string& copy_path,
-                            const CrossReferenceColumns& columns) {
-  std::unique_ptr<TextReader> input = OpenTextReader(disk, input_path);
-  if (!input) return CopyOutcome::kCannotOpen;
-  std::unique_ptr<TextWriter> output = OpenTextWriter(disk, copy_path, WriteMode::kTruncate);
-  if (!output) return CopyOutcome::kCannotOpen;
-  bool read = false;
-  try {
-    CodedRows rows;
-    std::string separator;
-    if (CollectCodedRows(*input, columns, rows, separator) && input->Seek(0)) {
-      const JoinedSubnets joined = JoinCrossReferences(std::move(rows), std::move(separator));
-      std::string line;
-      std::string row;
-      while (input->ReadLine(line) && !output->Failed()) {
-        row.clear();
-        AppendJoinedLine(line, columns, joined, row);
-        output->Write(row);
-      }
-      read = !input->Failed();
-    }
-  } catch (const std::bad_alloc&) {
-    // A partial copy must not stay behind; the run reports the shortage.
-    output.reset();
-    disk.Remove(copy_path);
-    throw;
-  }
-  input.reset();
-  // The copy replaces the pin list, so it must be on the disk first.
-  if (read && output->Finish(/*sync=*/true)) return CopyOutcome::kWritten;
-  output.reset();  // closed before it is removed
-  disk.Remove(copy_path);
-  return CopyOutcome::kFailed;
 }

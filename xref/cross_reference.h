@@ -97,14 +97,3 @@ JoinedSubnets JoinCrossReferences(CodedRows rows, std::string separator);
 // order, the separator between each two and an LF after the last.
 void AppendJoinedLine(std::string_view line, const CrossReferenceColumns& columns,
                       const JoinedSubnets& joined, std::string& out);
-
-enum class CopyOutcome { kWritten, kCannotOpen, kFailed };
-
-// Writes the joined copy of the pin list at `input_path` to `copy_path` and
-// syncs it: the pin list read again, its coded rows collected and joined, and
-// read once more to be copied. It needs nothing of a run that stops: what the
-// run made of the first read may be gone. kCannotOpen when either file cannot
-// be opened; kFailed when the pin list cannot be read or the copy written, the
-// copy then removed. Throws std::bad_alloc when memory runs out.
-CopyOutcome WriteJoinedCopy(Disk& disk, const std::string& input_path, const std::string& copy_path,
-                            const CrossReferenceColumns& columns);

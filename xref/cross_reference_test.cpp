@@ -50,13 +50,13 @@ struct Fixture {
     profile.input_columns.titles = columns;
   }
 
-  // The pre-pass on `input`; the copy's bytes, or "<none>" when none is left.
+  // The pre-pass on `input`; the joined lines, or "<none>" when it stopped.
   std::string Join(const std::string& input, const std::string& outcome = "joined") {
     disk.files["/w/pins"] = input;
-    EXPECT_EQ(JoinPinListFile(disk, profile, "/w/pins", "/w/pins.cnv"), outcome);
+    std::string joined = "<none>";
+    EXPECT_EQ(JoinPinListFile(disk, profile, "/w/pins", &joined), outcome);
     EXPECT_EQ(disk.files["/w/pins"], input);
-    auto it = disk.files.find("/w/pins.cnv");
-    return it == disk.files.end() ? "<none>" : it->second;
+    return joined;
   }
 };
 
@@ -159,7 +159,7 @@ TEST(JoinCrossReferencesTest, LongRowsAreRewrittenWhole) {
   }
 }
 
-TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
+TEST(JoinCrossReferencesTest, FailuresLeaveThePinList) {
   struct Case {
     const char* name;
     std::vector<std::string> columns;
@@ -171,10 +171,6 @@ TEST(JoinCrossReferencesTest, FailuresLeaveThePinListAndNoCopy) {
       {"no NX_REF_CODE column", {"SUBNET", "IDENT"}, DiskOp::kOpenRead, "no columns"},
       {"no SUBNET column", {"NX_REF_CODE", "IDENT"}, DiskOp::kOpenRead, "no columns"},
       {"input cannot be opened", good, DiskOp::kOpenRead, "cannot open"},
-      {"copy cannot be opened", good, DiskOp::kOpenWrite, "copy cannot be opened"},
-      {"write fails", good, DiskOp::kWrite, "copy failed"},
-      {"sync fails", good, DiskOp::kSync, "copy failed"},
-      {"close fails", good, DiskOp::kClose, "copy failed"},
       {"read fails", good, DiskOp::kRead, "read error"},
   };
   for (const Case& c : cases) {
@@ -219,7 +215,7 @@ TEST(JoinCrossReferencesTest, NotedCodesJoinRandomListsAsTheCopyDoes) {
       f.disk.fail = [](DiskOp op, const std::string&) { return op == DiskOp::kRead; };
     }
     f.disk.files["/w/pins"] = input;
-    const std::string outcome = JoinPinListFile(f.disk, f.profile, "/w/pins", "/w/pins.cnv");
+    const std::string outcome = JoinPinListFile(f.disk, f.profile, "/w/pins");
     EXPECT_EQ(outcome, reads_fail ? "read error" : "joined");
     EXPECT_EQ(f.disk.files["/w/pins"], input);
   }
@@ -351,10 +347,10 @@ TEST(JoinCrossReferencesRunTest, JoinedPinListFeedsTheLaterStages) {
   EXPECT_EQ(f.disk.files.count("/w/pins.cnv"), 0u);
 }
 
-// A run that stops before the pin table: without both columns, and when the
-// pin list cannot be read through, the pin list as it was; after the pre-pass
-// (a list of connector rows only), the joined copy in its place.
-TEST(JoinCrossReferencesRunTest, StopsWithThePinListWholeJoinedOrNot) {
+// A run that stops before the pin table leaves the pin list as it was:
+// without both columns, when the pin list cannot be read through, and after
+// the pre-pass (a list of connector rows only).
+TEST(JoinCrossReferencesRunTest, StopsWithThePinListAsItWas) {
   const std::string connectors_only =
       "H\r\n\"X\"\t\"S1\"\t\"NXFR\"\t\"W1\"\r\n\"X\"\t\"S2\"\t\"NXTO\"\t\"W2\"\r\n";
   struct Case {
@@ -362,22 +358,19 @@ TEST(JoinCrossReferencesRunTest, StopsWithThePinListWholeJoinedOrNot) {
     std::string columns;
     std::string pin_list;  // empty: the fixture's
     DiskOp failing;
-    std::string pins_after;  // empty: the pin list as it was
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {"no SUBNET column", "Column=NX_REF_CODE\nColumn=IDENT\n", "", DiskOp::kOpenRead, "", {}},
+      {"no SUBNET column", "Column=NX_REF_CODE\nColumn=IDENT\n", "", DiskOp::kOpenRead, {}},
       {"pin list cannot be read",
        kAllColumns,
        "",
        DiskOp::kRead,
-       "",
-       {FillMessage(kCannotWrite, {"/w/pins.cnv"})}},
+       {FillMessage(kFileUnreadable, {"/w/pins"})}},
       {"no valid data after the join",
        kAllColumns,
        connectors_only,
        DiskOp::kRemove,
-       "H\r\n\"X\"\t\"S1\"\t\"NXFR\"\t\"W1\"\r\n\"X\"\t\"S1\"\t\"NXTO\"\t\"W2\"\r\n",
        {std::string(kNoValidData)}},
   };
   for (const Case& c : cases) {
@@ -387,7 +380,7 @@ TEST(JoinCrossReferencesRunTest, StopsWithThePinListWholeJoinedOrNot) {
       return op == c.failing && path == "/w/pins" && op != DiskOp::kRemove;
     };
     EXPECT_EQ(f.Run(), 1) << c.name;
-    EXPECT_EQ(f.disk.files["/w/pins"], c.pins_after.empty() ? f.pin_list : c.pins_after) << c.name;
+    EXPECT_EQ(f.disk.files["/w/pins"], f.pin_list) << c.name;
     EXPECT_EQ(f.disk.files.count("/w/pins.cnv"), 0u) << c.name;
     EXPECT_EQ(f.host.messages, c.messages) << c.name;
   }

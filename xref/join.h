@@ -1,7 +1,8 @@
 // Collecting and joining the link lists: the sub-nets of one code's rows, and
 // sub-nets that a chain of codes links, form one joined net, whatever order
 // the pin list's rows come in. A code and a sub-net are each one whole text:
-// a comma in either is an ordinary character.
+// a comma in either is an ordinary character. An empty sub-net is none: it
+// ties nothing.
 #pragma once
 
 #include <cstddef>
@@ -11,77 +12,88 @@
 #include <string_view>
 #include <vector>
 
-#include "xref/hash_index.h"
+#include "platform/text_map.h"
 #include "xref/link_table.h"
-#include "xref/text_table.h"
 
-// What a text is hashed with: SeededHash, or a weaker one in tests.
-using TextHash = std::uint64_t (*)(std::string_view text, std::uint64_t seed);
+// One text of coded rows, by row, or a text looked up among them.
+struct RowTexts {
+  const CodedRows* rows = nullptr;
+  bool code = false;  // the row's code, else its sub-net
+
+  std::string_view Of(std::uint32_t row) const {
+    return code ? (*rows)[row].code : (*rows)[row].subnet;
+  }
+  std::string_view Of(std::string_view text) const { return text; }
+};
+
+// Hashes and compares such texts ignoring the case of ASCII letters.
+struct FoldedHash {
+  using is_transparent = void;
+  RowTexts texts;
+  template <class Key>
+  std::size_t operator()(const Key& key) const;
+};
+struct FoldedEqual {
+  using is_transparent = void;
+  RowTexts texts;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const;
+};
 
 class JoinedNets {
  public:
   // From the coded rows in file order, which it keeps. Codes and sub-nets are
   // compared as the link lists compare them, ignoring the case of ASCII
-  // letters. Each net is named from its first entry: the sub-net that
-  // entry's first row carried.
-  explicit JoinedNets(CodedRows rows, TextHash hash = SeededHash);
+  // letters. Each net is named from its first entry: the first non-empty
+  // sub-net among that entry's rows.
+  explicit JoinedNets(CodedRows rows);
+  JoinedNets(JoinedNets&&) = delete;  // the tables point at `rows_`
 
-  // The name of the net of a code token; empty when no row carried it.
+  // The name of the net of a code token; empty when no row of it carried a
+  // sub-net.
   std::string_view NameOfCode(std::string_view code) const;
 
   // The name of the net of a sub-net token that some coded row carried byte
   // for byte; empty when none did.
   std::string_view NameOfListed(std::string_view subnet) const;
-  // The same for each of `subnets`, into `names`: the lookups of many rows
-  // at once, so that their cache misses overlap.
-  void NamesOfListed(std::span<const std::string_view> subnets,
-                     std::span<std::string_view> names) const;
 
   // The name of the net of coded row `row`'s code, found as the rows were
-  // joined: loading names the coded rows without looking their codes up.
+  // joined.
   std::string_view NameOfRow(std::size_t row) const { return NameOfNet(row_nets_[row]); }
 
   const LinkTable& links() const { return links_; }
   const CodedRows& rows() const { return rows_; }
-  // How many times the rows were joined: more than once where two texts
-  // shared a hash.
-  int rounds() const { return static_cast<int>(seed_) + 1; }
 
  private:
-  bool Join();
-  void Clear();
+  using RowTable = tsl::robin_map<std::uint32_t, std::uint32_t, FoldedHash, FoldedEqual>;
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  void Join();
   void Name();
-  // A token's entry or item: its folded text's, held to its spelling.
-  std::int64_t Find(const HashIndex& folded, const TextTable& others, bool code,
-                    std::string_view text) const;
-  // The same, for the number its folded text's hash was found with.
-  std::int64_t Held(std::uint32_t number, const TextTable& others, bool code,
-                    std::string_view text) const;
-  std::string_view FirstText(bool code, std::uint32_t number) const {
-    return code ? rows_[links_[number].first_row].code : rows_[item_rows_[number]].subnet;
-  }
+  // A token's entry or item, held to its spelling: kNone unless a row
+  // carried it byte for byte.
+  std::uint32_t Find(const RowTable& table, const TextSet<>& other_spellings,
+                     std::string_view text) const;
   std::string_view NameOfNet(std::uint32_t net) const {
+    if (net == kNone) return {};
     return std::string_view(names_).substr(name_starts_[net],
                                            name_starts_[net + 1] - name_starts_[net]);
   }
 
   CodedRows rows_;
-  TextHash hash_;
-  std::uint64_t seed_ = 0;
   LinkTable links_;
-  // Each code and sub-net case-folded -> its entry and its item. An entry
-  // and an item keep the spelling of their first row; the other spellings
-  // rows carried go to tables of their own, which real lists hardly fill: a
-  // token is named only where a coded row carried it byte for byte.
-  HashIndex codes_;
-  TextTable other_code_spellings_;
-  HashIndex subnets_;
-  TextTable other_subnet_spellings_;
-  std::vector<std::uint32_t> item_rows_;    // by item: its first row
+  // A code's first row -> its entry; a sub-net's first row -> its item. An
+  // entry and an item keep the spelling of their first row; the other
+  // spellings rows carried are kept apart, as views into `rows_`.
+  RowTable codes_;
+  RowTable subnets_;
+  TextSet<> other_code_spellings_;
+  TextSet<> other_subnet_spellings_;
   std::vector<std::uint32_t> parents_;      // by item: union-find over the items
-  std::vector<std::uint32_t> entry_items_;  // by entry: its first row's item
+  std::vector<std::uint32_t> entry_items_;  // by entry: its first sub-net's item, or kNone
+  std::vector<std::uint32_t> entry_names_;  // by entry: the row of that sub-net
   std::vector<std::uint32_t> item_nets_;    // by item, once joined
-  std::vector<std::uint32_t> entry_nets_;   // by entry, once joined
+  std::vector<std::uint32_t> entry_nets_;   // by entry, once joined; kNone without sub-nets
   std::vector<std::uint32_t> row_nets_;     // by coded row: its code's entry, then net
   std::string names_;                       // each net's name, in net order
   std::vector<std::size_t> name_starts_;    // by net, and one past the last

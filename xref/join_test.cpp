@@ -26,9 +26,9 @@ namespace {
 const char* const kCodes[] = {"\"X1\"",       "\"x1\"",  "\"X2\"",   "\"X3\"",
                               "\"x3\"",       "\"X,1\"", "\"x,1\"",  "\"\x83\x41\"",
                               "\"\x83\x61\"", "\"Y\"",   "\"X,S1\"", "\"1\""};
-const char* const kSubnets[] = {"\"S1\"",       "\"s1\"", "\"S2\"",   "\"S3\"",
-                                "\"S,1\"",      "\"S4\"", "\" S5 \"", "\"S1,S2\"",
-                                "\"\x83\x41\"", "\"1\"",  "\"S1,\""};
+const char* const kSubnets[] = {"\"S1\"",  "\"s1\"",   "\"S2\"",    "\"S3\"",       "\"S,1\"",
+                                "\"S4\"",  "\" S5 \"", "\"S1,S2\"", "\"\x83\x41\"", "\"1\"",
+                                "\"S1,\"", "\"\"",     "\"\""};
 
 std::string Pick(std::mt19937& random, const char* const* texts, std::size_t count) {
   return texts[std::uniform_int_distribution<std::size_t>(0, count - 1)(random)];
@@ -68,12 +68,11 @@ std::vector<Row> RandomRows(std::mt19937& random) {
 
 // The nets of every listed sub-net and every code, as the plain merging of
 // entries names them.
-void ExpectNamesAsThePlainJoining(const std::vector<Row>& rows, const std::string& label,
-                                  TextHash hash = SeededHash) {
+void ExpectNamesAsThePlainJoining(const std::vector<Row>& rows, const std::string& label) {
   PlainLinks links;
   for (const Row& row : rows) PlainCollectRow(links, row.code, row.subnet);
   const PlainNets plain = PlainJoinNets(links.table);
-  const JoinedNets nets(CodedOf(rows), hash);
+  const JoinedNets nets(CodedOf(rows));
   for (const char* subnet : kSubnets) {
     std::ptrdiff_t entry = PlainListingEntry(links.table, subnet);
     std::string expected = entry < 0 ? "" : plain.name_of_entry[entry];
@@ -96,36 +95,6 @@ TEST(JoinedNetsTest, NamesAsThePlainJoiningOnRandomRows) {
   for (int round = 0; round < 5000; ++round) {
     ExpectNamesAsThePlainJoining(RandomRows(random), "round " + std::to_string(round));
   }
-}
-
-// Texts of one length share a hash in the first round, and every text a few
-// hashes in every round: the join is made again, and lookups of texts that
-// share a listed text's hash find nothing.
-TEST(JoinedNetsTest, TextsSharingAHashAreTold) {
-  const TextHash by_length = [](std::string_view text, std::uint64_t seed) {
-    return seed == 0 ? text.size() : SeededHash(text, seed);
-  };
-  const TextHash few = [](std::string_view text, std::uint64_t seed) {
-    return seed == 0 ? text.size() : SeededHash(text, seed) % 3;
-  };
-  std::mt19937 random(12);
-  for (int round = 0; round < 2000; ++round) {
-    const std::vector<Row> rows = RandomRows(random);
-    ExpectNamesAsThePlainJoining(rows, "by length, round " + std::to_string(round), by_length);
-    std::set<std::string> codes;
-    std::set<std::string> subnets;
-    for (const Row& row : rows) {
-      codes.insert(FoldCase(row.code));
-      subnets.insert(FoldCase(row.subnet));
-    }
-    if (codes.size() > 3 || subnets.size() > 3) continue;  // three hashes tell three texts apart
-    ExpectNamesAsThePlainJoining(rows, "few, round " + std::to_string(round), few);
-  }
-  // One join where no two texts share a hash, two where two did.
-  EXPECT_EQ(JoinedNets(CodedOf({{"\"X1\"", "\"S1\""}, {"\"X22\"", "\"S22\""}}), by_length).rounds(),
-            1);
-  EXPECT_EQ(JoinedNets(CodedOf({{"\"X1\"", "\"S1\""}, {"\"X2\"", "\"S1\""}}), by_length).rounds(),
-            2);
 }
 
 // A comma is a character like any other: nothing is split at it.
@@ -256,9 +225,9 @@ TEST(JoinCrossReferencesTest, RewritesAsThePlainPrePassOnRandomPinLists) {
         PlainPrePass(lines, layout.code_index, layout.subnet_index, true, &whole);
     ++(whole ? whole_lists : cut_lists);
 
-    ASSERT_EQ(JoinPinListFile(disk, profile, "/w/pins", "/w/pins.cnv"), "joined") << round;
-    ASSERT_EQ(disk.files["/w/pins.cnv"], expected) << "round " << round << " input:\n"
-                                                   << disk.files["/w/pins"];
+    std::string joined;
+    ASSERT_EQ(JoinPinListFile(disk, profile, "/w/pins", &joined), "joined") << round;
+    ASSERT_EQ(joined, expected) << "round " << round << " input:\n" << disk.files["/w/pins"];
     if (whole) {
       ASSERT_EQ(expected, stepped) << "round " << round << " input:\n" << disk.files["/w/pins"];
     }

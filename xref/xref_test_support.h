@@ -14,28 +14,33 @@
 
 #include "xref/tokenize.h"
 
-// A code's entry: the code as first met, then the sub-net of each of its
-// rows in file order (the first is the primary).
+// A code's entry: the code as first met, then the non-empty sub-net of each
+// of its rows in file order (the first is the primary).
 struct PlainEntry {
   std::string code;
   std::vector<std::string> subnets;
 };
 
 struct PlainLinks {
-  std::map<std::string, std::string> code_map;  // exact code -> its first row's sub-net
+  // exact code -> the first non-empty sub-net of its rows, or empty
+  std::map<std::string, std::string> code_map;
   std::vector<PlainEntry> table;
 };
 
-// One coded row met while collecting: codes equal ignoring letter case share an entry.
+// One coded row met while collecting: codes equal ignoring letter case share
+// an entry; an empty sub-net is none.
 inline void PlainCollectRow(PlainLinks& links, const std::string& code, const std::string& subnet) {
-  links.code_map.emplace(code, subnet);
+  const bool none = subnet.size() <= 2;
+  auto [spelling, fresh] = links.code_map.emplace(code, none ? "" : subnet);
+  if (!fresh && spelling->second.empty() && !none) spelling->second = subnet;
   for (PlainEntry& entry : links.table) {
     if (EqualsIgnoringCase(entry.code, code)) {
-      entry.subnets.push_back(subnet);
+      if (!none) entry.subnets.push_back(subnet);
       return;
     }
   }
-  links.table.push_back({code, {subnet}});
+  links.table.push_back({code, {}});
+  if (!none) links.table.back().subnets.push_back(subnet);
 }
 
 // The entry of a code, by a walk through the table.
@@ -61,7 +66,7 @@ inline std::ptrdiff_t PlainListingEntry(const std::vector<PlainEntry>& table,
 
 // The joined nets: entries that share a sub-net (ignoring letter case) put
 // together until nothing changes; a net is known by its first entry, and
-// named by that entry's primary.
+// named by that entry's primary. An entry without sub-nets names none.
 struct PlainNets {
   std::vector<std::size_t> net_of_entry;
   std::vector<std::string> name_of_entry;
@@ -93,7 +98,8 @@ inline PlainNets PlainJoinNets(const std::vector<PlainEntry>& table) {
     }
   }
   for (std::size_t k = 0; k < table.size(); ++k) {
-    nets.name_of_entry.push_back(table[nets.net_of_entry[k]].subnets[0]);
+    const std::vector<std::string>& subnets = table[nets.net_of_entry[k]].subnets;
+    nets.name_of_entry.push_back(subnets.empty() ? "" : subnets[0]);
   }
   return nets;
 }
@@ -165,6 +171,7 @@ inline std::string PlainPrePass(const std::vector<std::string>& lines, std::size
     if (code.size() > 2) {
       entry = static_cast<std::ptrdiff_t>(PlainEntryOf(links, code));
       stepped = stepped_links.code_map.at(code);
+      if (stepped.empty()) stepped = subnet;
     } else {
       entry = PlainListingEntry(collected, subnet);
       if (std::string f = PlainPrimaryOf(collected, subnet); !f.empty()) {
@@ -173,7 +180,7 @@ inline std::string PlainPrePass(const std::vector<std::string>& lines, std::size
       }
     }
     std::string joined = subnet;
-    if (entry >= 0) {
+    if (entry >= 0 && !nets.name_of_entry[entry].empty()) {
       joined = nets.name_of_entry[entry];
       stepped_subnets[nets.net_of_entry[entry]].insert(stepped);
     }
