@@ -64,6 +64,9 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/copyright
                 ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The README's pages, beside it as in the sources, so that its links hold.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+          FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
   # The .deb's control file; scripts/package fills in the fields written ${...}.
   configure_file(${PROJECT_SOURCE_DIR}/packaging/control.in control @ONLY)

@@ -6,7 +6,7 @@
 // FROMTO is the program (its default profile beside it), MAKE_PINLIST the
 // bench's list maker, SOURCE_DIR the source tree (examples/, bench/),
 // WORK_DIR a fresh folder for the lists. SCREENSHOT, when given, is where the
-// example's picture is shown as the README shows it.
+// example's picture is shown as docs/picture.md shows it.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';

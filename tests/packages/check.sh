@@ -8,10 +8,10 @@
 # - SHA256SUMS: the packages' checksums, as sha256sum -c checks them;
 # - the .deb: lintian finds no error and no warning; unpacked with dpkg-deb -x
 #   into a temporary root: its files, its dependencies (worked out by
-#   dpkg-shlibdeps), its copyright file (LICENSE's text) and changelog (this
-#   version first), its program converting the example with the default
-#   profile it finds in ../share/fromto, its manual page rendered by man
-#   without warnings;
+#   dpkg-shlibdeps), the README's pages (docs/) that its links name, its
+#   copyright file (LICENSE's text) and changelog (this version first), its
+#   program converting the example with the default profile it finds in
+#   ../share/fromto, its manual page rendered by man without warnings;
 # - the .tar.gz: the same files under one folder, its bin/fromto converting too;
 # - the .zip: one folder with fromto.exe, DEDODERA.kvs, README.txt (UTF-8
 #   with a byte-order mark, CR LF) and LICENSE.txt (LICENSE, CR LF); its
@@ -80,10 +80,12 @@ echo "== .deb"
 deb="$dist/fromto_${version}_$arch.deb"
 dpkg-deb -x "$deb" "$tmp/deb"
 deb_files=$(cd "$tmp/deb" && find . -type f | LC_ALL=C sort)
+pages=$(cd "$root" && find docs -type f \( -name '*.md' -o -name '*.png' \) | LC_ALL=C sort | sed 's|^|./usr/share/doc/fromto/|')
 expected_files="./usr/bin/fromto
 ./usr/share/doc/fromto/README.md
 ./usr/share/doc/fromto/changelog.gz
 ./usr/share/doc/fromto/copyright
+$pages
 ./usr/share/fromto/DEDODERA.kvs
 ./usr/share/man/man1/fromto.1.gz"
 [ "$deb_files" = "$expected_files" ] || fail "the .deb holds: $(oneline "$deb_files")"
@@ -100,6 +102,9 @@ lintian --fail-on error,warning "$deb" >"$tmp/lintian.out" 2>&1 || fail "lintian
 grep -v '^running with root privileges' "$tmp/lintian.out" || true
 if grep -q '^[EW]:' "$tmp/lintian.out"; then fail "lintian reports errors or warnings"; else echo "lintian: no error, no warning"; fi
 doc="$tmp/deb/usr/share/doc/fromto"
+for page in $(grep -o '](docs/[^)#]*' "$doc/README.md" | sed 's/^](//' | sort -u); do
+  [ -e "$doc/$page" ] || fail "the README links to $page, which the .deb lacks"
+done
 [ "$(zcat "$doc/changelog.gz" | head -n 1)" = "fromto ($version) unstable; urgency=medium" ] ||
   fail "the changelog does not begin with version $version: $(zcat "$doc/changelog.gz" | head -n 1)"
 grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$root/LICENSE")" "$doc/copyright" ||
