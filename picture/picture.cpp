@@ -402,6 +402,11 @@ void FinishPageData(PageData& data, const OrderedTable& table, const PictureSour
   data.name = ToUtf8(source.list_name);
   data.time = ToUtf8(source.time);
   data.version = ToUtf8(source.version);
+  for (const std::string& line : source.header_lines) {
+    std::string shown = ToUtf8(line);
+    std::replace(shown.begin(), shown.end(), '\t', ' ');
+    data.header_lines.push_back(std::move(shown));
+  }
   for (const std::string& title : source.label_titles) data.label_titles.push_back(ToUtf8(title));
   std::unordered_map<std::string_view, std::uint32_t> sheet_of;
   for (std::size_t s = 0; s < data.sheets.size(); ++s) {
@@ -747,7 +752,16 @@ void RenderPicture(const PageData& data, void (*put)(void* into, std::string_vie
   out += kPageStyle;
   out += "</style>\n</head>\n<body>\n<header><h1>";
   AppendHtml(out, data.name);
-  out += "</h1><p>";
+  out += "</h1>";
+  if (!data.header_lines.empty()) {
+    out += "<p id=\"drawing-title\">";
+    for (std::size_t i = 0; i < data.header_lines.size(); ++i) {
+      if (i > 0) out += "<br>";
+      AppendHtml(out, data.header_lines[i]);
+    }
+    out += "</p>";
+  }
+  out += "<p>";
   AppendHtml(out, data.time);
   out += " &middot; fromto ";
   AppendHtml(out, data.version);

@@ -29,6 +29,7 @@ struct PictureFinding {
 // What a picture shows beside the ordered table. Texts are Shift-JIS.
 struct PictureSource {
   std::string list_name;
+  std::vector<std::string> header_lines;  // the pin list's lines before its title row
   std::string time;
   std::string version;
   // The input columns a pin's label shows, and their titles.
@@ -82,6 +83,7 @@ struct PageLabelColumn {
 // pins make are kept as the page reads them, or as views of the table's texts.
 struct PageData {
   std::string name, time, version;
+  std::vector<std::string> header_lines;  // the drawing's title
   std::vector<std::string> label_titles;
   std::vector<PageSheet> sheets;              // in the natural order of their names
   std::vector<std::string_view> sheet_pages;  // their names, Shift-JIS

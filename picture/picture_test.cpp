@@ -248,6 +248,19 @@ TEST(MakePageDataTest, EveryPinItsLabel) {
 
 // Every text of the list stands in the page as text: in elements, in
 // attributes, in the script's data.
+TEST(RenderPictureTest, TheDrawingsTitleBesideTheListsName) {
+  const OrderedTable table = TableOf({{"N", "1", "1", "1"}});
+  PictureSource source = Named("pins.txt", "", "");
+  source.header_lines = {"PANEL =A1\tCONTROL", "REV.C"};
+  const std::string page = RenderPicture(MakePageData(table, SymbolInCells(), source));
+  EXPECT_NE(page.find("<h1>pins.txt</h1><p id=\"drawing-title\">PANEL =A1 CONTROL<br>REV.C</p>"),
+            std::string::npos);
+  source.header_lines.clear();
+  EXPECT_EQ(
+      RenderPicture(MakePageData(table, SymbolInCells(), source)).find("<p id=\"drawing-title\">"),
+      std::string::npos);
+}
+
 TEST(RenderPictureTest, HostileTextsStayText) {
   const std::vector<std::string> hostile = {"</script><script>alert(1)</script>",
                                             "<img src=x onerror=alert(2)>",
@@ -260,6 +273,7 @@ TEST(RenderPictureTest, HostileTextsStayText) {
                                         {text, text, "2", "x" + text, text, text, text, text}});
     const KeptColumns kept = SymbolInCells();
     PictureSource source = Named(text, text, text);
+    source.header_lines = {text, "\t" + text};
     source.label_columns = {kSymbolColumn};
     source.label_titles = {text};
     source.findings = {{text, 0, ""}, {text, kNoPlace, text}};
@@ -274,6 +288,7 @@ TEST(RenderPictureTest, HostileTextsStayText) {
     EXPECT_EQ(page.find("<img"), std::string::npos) << text;
     EXPECT_EQ(page.find("<!--"), std::string::npos) << text;
     EXPECT_EQ(page.find(std::string(1, '\0')), std::string::npos) << text;
+    EXPECT_EQ(page.find('\t'), std::string::npos) << text;
     // The script's data ends where the page ends it.
     const std::size_t data = page.find("id=\"data\">");
     ASSERT_NE(data, std::string::npos);

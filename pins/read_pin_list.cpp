@@ -213,9 +213,8 @@ bool ReadOnce(TextReader& reader, const KeptColumns& kept, bool keep_every_row, 
   for (int n = 0; n < kept.header_skip_count; ++n) {
     if (!reader.ReadLine(line)) return !reader.Failed();
     noter.NoteLine(line, /*in_header=*/true);
-    if (n + 1 == kept.header_skip_count) {
-      rows.last_header_line = line.substr(0, line.ends_with('\n') ? line.size() - 1 : line.size());
-    }
+    rows.header_lines.push_back(
+        line.substr(0, line.ends_with('\n') ? line.size() - 1 : line.size()));
   }
 
   const bool read = noter.NoteLines(reader, reader.FileSize());

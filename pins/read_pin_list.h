@@ -50,9 +50,9 @@ struct NotedRows {
   std::string separator;  // of the first line that has one
   std::vector<KeptLine> kept_lines;
   std::optional<TableFailure> table_failure;  // no record was added after it
-  // The last of the header lines (the title row, where the profile has one),
-  // without its line end; none when the file ends before it.
-  std::optional<std::string> last_header_line;
+  // The header lines (the title row last, where the profile has one),
+  // without their line ends; fewer where the file ends before them.
+  std::vector<std::string> header_lines;
   // What tells a file that is no pin list: a byte-order mark at its start
   // (UTF-8 or UTF-16), and rows after the header lines of which none, not
   // even a connector row, holds a SUBNET value.

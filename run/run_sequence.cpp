@@ -1,5 +1,6 @@
 #include "run/run_sequence.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
@@ -115,6 +116,15 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
   disk.Remove(files->work_file_path);
   if (!ReportMissingColumns(reporter, run.line.profile_name, columns.layout)) return 1;
 
+  const PictureSection& picture = PictureSectionOf(run.profile);
+  PictureSource source;
+  if (picture.write) {
+    // The drawing's title: the pin list's lines before its title row.
+    source.header_lines = std::move(rows.header_lines);
+    source.header_lines.resize(
+        std::min(source.header_lines.size(),
+                 static_cast<std::size_t>(HeaderLineCount(HeaderSectionOf(run.profile)))));
+  }
   std::string failure;
   PinTable pins = LoadPins(std::move(rows), std::move(joined), columns.kept, failure);
   if (!failure.empty()) {
@@ -126,8 +136,6 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
   if (merged.stop) return 1;
   OrderedTable table = OrderPins(std::move(pins), std::move(merged.ids));
 
-  const PictureSection& picture = PictureSectionOf(run.profile);
-  PictureSource source;
   // The picture's pins are made on a second thread while the From-To list is
   // written and the findings told: all of them only read the table, and this
   // part of the picture converts no text. The run with the picture of
@@ -237,7 +245,9 @@ int RunStages(const Services& services, const CommandLine& line, std::optional<R
   // converted already, then one whose rows the profile's columns do not fit.
   if (rows.byte_order_mark) return refuse(kPinListByteOrderMark);
   if (const std::optional<std::string> title = ListTitleRow(run.profile, columns->layout);
-      title && rows.last_header_line == title) {
+      title &&
+      rows.header_lines.size() == static_cast<std::size_t>(columns->kept.header_skip_count) &&
+      rows.header_lines.back() == *title) {
     return refuse(kAlreadyConverted);
   }
   if (rows.has_rows && !rows.has_subnet_values) return refuse(kNoSubnetValues);

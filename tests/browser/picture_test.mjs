@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
+import { drawingFacts, drawingPinList } from './drawing.mjs';
 
 const [fromto, makePinlist, sourceDir, workDir, screenshot] = process.argv.slice(2);
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -92,7 +93,7 @@ async function showSheet(page, sheet) {
 async function sheetContents(page) {
   return page.evaluate(() => ({
     pins: Array.from(document.querySelectorAll('#layer-pins circle.pin'), (c) => ({
-      place: Number(c.getAttribute('data-pin')), label: c.querySelector('title').textContent,
+      place: Number(c.getAttribute('data-pin')), label: c.getAttribute('aria-label'),
     })),
     wires: Array.from(document.querySelectorAll('#layer-wires line.wire'), (l) => ({
       wire: Number(l.getAttribute('data-wire')), title: l.querySelector('title').textContent,
@@ -183,7 +184,7 @@ async function checkSwitchingAndSearch(name, page, expected, result) {
   if (firstStub) {
     const st = firstStub[0];
     await showSheet(page, st.sheet);
-    await page.$eval(`#layer-stubs g.stub[data-wire="${st.wire}"] text`, (t) => t.dispatchEvent(new MouseEvent('click', { bubbles: true })));
+    await page.$eval(`#layer-stubs g.stub[data-wire="${st.wire}"] line`, (t) => t.dispatchEvent(new MouseEvent('click', { bubbles: true })));
     await page.waitForFunction((s) => document.body.getAttribute('data-drawn') === String(s), { timeout: 2000 }, st.toSheet)
       .catch(() => check(false, `${name}: the stub of row ${st.wire + 1} did not go to sheet ${st.toSheet}`));
     const marked = await page.$$eval(`#layer-highlight circle.hl-pin[data-pin="${st.toPin}"]`, (c) => c.length);
@@ -250,7 +251,7 @@ async function checkHostile(browser) {
   const seen = [];
   for (let s = 0; s < sheets.length; s++) {
     await showSheet(page, s);
-    seen.push(...await page.$$eval('#layer-pins circle.pin title', (t) => t.map((x) => x.textContent)));
+    seen.push(...await page.$$eval('#layer-pins circle.pin', (c) => c.map((x) => x.getAttribute('aria-label'))));
   }
   for (const symbol of hostileSymbols) check(seen.some((t) => t.includes(symbol)), `hostile: "${symbol}" is not shown as text`);
   check(seen.some((t) => t.includes('K\uFFFD')), 'hostile: the broken Shift-JIS bytes are not shown as U+FFFD');
@@ -306,6 +307,160 @@ async function checkWithoutScript(browser, run) {
   await page.close();
 }
 
+// What a designer reads at this view: the visible texts' boxes on screen,
+// the pairs of them that overlap, the pins in view and those labelled.
+async function readability(page) {
+  return page.evaluate(() => {
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const inStage = (r) => r.width > 0 && r.right > stage.left && r.left < stage.right &&
+      r.bottom > stage.top && r.top < stage.bottom;
+    const texts = Array.from(document.querySelectorAll('#drawing text'), (t) => ({
+      t, r: t.getBoundingClientRect(), rotated: /rotate/.test(t.getAttribute('transform') || ''),
+    })).filter(({ t, r }) => t.textContent && inStage(r) && getComputedStyle(t).visibility !== 'hidden');
+    let overlaps = 0;
+    const sample = [];
+    for (let i = 0; i < texts.length; i++) {
+      for (let j = i + 1; j < texts.length; j++) {
+        const a = texts[i].r, b = texts[j].r;
+        const w = Math.min(a.right, b.right) - Math.max(a.left, b.left);
+        const h = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+        if (w > 0.5 && h > 0.5) {
+          overlaps++;
+          if (sample.length < 3) sample.push(texts[i].t.textContent + ' / ' + texts[j].t.textContent);
+        }
+      }
+    }
+    const heights = texts.map(({ r, rotated }) => (rotated ? r.width : r.height)).sort((a, b) => a - b);
+    // A pin is labelled when a label of a pin at its place is shown.
+    const at = (c) => c.getAttribute('cx') + ' ' + c.getAttribute('cy');
+    const circles = Array.from(document.querySelectorAll('#layer-pins circle.pin'));
+    const placeOf = new Map(circles.map((c) => [c.getAttribute('data-pin'), at(c)]));
+    const labelled = new Set(texts.filter(({ t }) => t.classList.contains('pin-label'))
+      .map(({ t }) => placeOf.get(t.getAttribute('data-pin'))));
+    const inView = new Map();
+    for (const c of circles) {
+      const r = c.getBoundingClientRect(), x = r.x + r.width / 2, y = r.y + r.height / 2;
+      if (x >= stage.left && x <= stage.right && y >= stage.top && y <= stage.bottom) inView.set(at(c), { x, y });
+    }
+    return {
+      texts: texts.length, overlaps, sample, height: heights.length ? heights[heights.length >> 1] : 0,
+      pins: inView.size, labelled: [...inView.keys()].filter((k) => labelled.has(k)).length,
+      points: [...inView.values()],
+    };
+  });
+}
+
+// Waits for the page to have drawn what the last event asked for.
+async function settled(page) {
+  await page.evaluate(() => new Promise((done) => setTimeout(() => requestAnimationFrame(() => done()), 200)));
+}
+
+// The drawing's title, the tooltip, the fitted view's rings and stubs, the
+// stubs fanned out with a label each, the search framing all its hits.
+async function checkDrawingDetails(page) {
+  const header = await page.$eval('header', (h) => h.textContent);
+  check(header.includes(drawingFacts.title), `drawing: the title is not shown: ${header}`);
+  // Everything drawn lies in the fitted view.
+  const outside = async (drawn = '#layer-pins circle, #layer-findings circle, #layer-stubs line') => page.evaluate((selector) => {
+    const r = document.getElementById('drawing').getBoundingClientRect();
+    return Array.from(document.querySelectorAll(selector))
+      .map((e) => [e, e.getBoundingClientRect()])
+      .filter(([, b]) => b.left < r.left - 0.5 || b.right > r.right + 0.5 || b.top < r.top - 0.5 || b.bottom > r.bottom + 0.5)
+      .map(([e]) => e.getAttribute('class') || e.tagName);
+  }, drawn);
+  await showSheet(page, drawingFacts.ringSheet);
+  await page.keyboard.press('0');
+  check(await page.$$eval('#layer-findings circle.finding-mark', (c) => c.length) > 0, 'drawing: no ring on the sheet of the unpaired code');
+  check((await outside()).length === 0, `drawing: outside the fitted view: ${await outside()}`);
+  // The pin with stubs to three sheets: three stubs apart, each labelled.
+  await showSheet(page, drawingFacts.stubSheet);
+  const stubs = await page.evaluate(() => Array.from(document.querySelectorAll('#layer-stubs g.stub'), (g) => {
+    const l = g.querySelector('line');
+    const label = document.querySelector(`#layer-labels text.stub-label[data-wire="${g.getAttribute('data-wire')}"]`);
+    return { end: l.getAttribute('x2') + ' ' + l.getAttribute('y2'), toSheet: g.getAttribute('data-to-sheet'), label: label && label.textContent };
+  }));
+  check(stubs.length === 3 && new Set(stubs.map((st) => st.end)).size === 3 && new Set(stubs.map((st) => st.toSheet)).size === 3,
+    `drawing: the stubs to three sheets are not apart: ${JSON.stringify(stubs)}`);
+  check(stubs.every((st) => st.label && st.label.includes('シート')), `drawing: a stub without its label: ${JSON.stringify(stubs)}`);
+  check((await outside()).length === 0, `drawing: outside the fitted view of the stubs' sheet: ${await outside()}`);
+  // Pointing at a pin tells its label and its wires.
+  const pin = await page.$eval('#layer-pins circle.pin', (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2, label: c.getAttribute('aria-label') };
+  });
+  await page.mouse.move(pin.x, pin.y);
+  const tip = await page.$eval('#tooltip', (t) => ({ hidden: t.hidden, text: t.textContent, inSvg: !!t.closest('svg') }));
+  check(!tip.hidden && !tip.inSvg && tip.text.includes(pin.label) && tip.text.includes('→'),
+    `drawing: pointing at "${pin.label}" tells ${JSON.stringify(tip)}`);
+  await page.mouse.move(1, 1);
+  // A search frames all its hits, and the sheet list counts them.
+  await page.click('#search', { clickCount: 3 });
+  await page.type('#search', drawingFacts.device);
+  await page.keyboard.press('Enter');
+  const marked = await page.$$eval('#layer-highlight circle.hl-pin', (c) => c.length);
+  check(marked === drawingFacts.devicePins, `drawing: the search for ${drawingFacts.device} marks ${marked} pins`);
+  const hitsOutside = await outside('#layer-highlight circle');
+  check(hitsOutside.length === 0, `drawing: hits of the search outside the view: ${hitsOutside}`);
+  const listed = await page.$$eval('#sheets tr[data-sheet] .sheet-hits', (e) => e.map((x) => x.textContent));
+  check(listed.length === 1 && listed[0].includes(String(drawingFacts.devicePins)), `drawing: the sheet list counts the hits as ${listed}`);
+  await page.click('#search', { clickCount: 3 });
+  await page.keyboard.press('Backspace');
+}
+
+// Each sheet at the fitted view and zoomed 4 x (six wheel steps) into its
+// densest spot: no two texts overlap, the pins in view are labelled there,
+// the text keeps its size. Returns the counts for the log.
+async function checkReadable(browser, run) {
+  const { page, problems } = await open(browser, run.picture);
+  const sheets = await page.$$eval('#sheets tr[data-sheet]', (rows) => rows.length);
+  const counts = { fit: 0, zoomed: 0, pins: 0, labelled: 0 };
+  let densest = null;
+  for (let s = 0; s < sheets; s++) {
+    await showSheet(page, s);
+    await page.keyboard.press('0');
+    await settled(page);
+    const fit = await readability(page);
+    // The densest spot: the pin with the most pins within 100 px.
+    let best = fit.points[0], most = -1;
+    for (const p of fit.points) {
+      const near = fit.points.filter((q) => Math.hypot(q.x - p.x, q.y - p.y) < 100).length;
+      if (near > most) { most = near; best = p; }
+    }
+    await page.mouse.move(best.x, best.y);
+    for (let step = 0; step < 6; step++) await page.mouse.wheel({ deltaY: -100 });
+    await settled(page);
+    const zoomed = await readability(page);
+    counts.fit += fit.overlaps; counts.zoomed += zoomed.overlaps;
+    counts.pins += zoomed.pins; counts.labelled += zoomed.labelled;
+    console.log(`readable: sheet ${s + 1}: ${fit.overlaps} overlapping pairs of ${fit.texts} texts fitted, ` +
+      `${zoomed.overlaps} of ${zoomed.texts} zoomed; ${zoomed.labelled} of ${zoomed.pins} pins in view labelled ` +
+      `zoomed (${fit.labelled} of ${fit.pins} fitted); text ${fit.height.toFixed(1)} px fitted, ${zoomed.height.toFixed(1)} px zoomed`);
+    check(fit.overlaps === 0, `drawing: sheet ${s + 1}: ${fit.overlaps} texts overlap at the fitted view: ${fit.sample}`);
+    check(zoomed.overlaps === 0, `drawing: sheet ${s + 1}: ${zoomed.overlaps} texts overlap zoomed in: ${zoomed.sample}`);
+    check(zoomed.labelled >= 0.9 * zoomed.pins, `drawing: sheet ${s + 1}: ${zoomed.labelled} of ${zoomed.pins} pins in view labelled zoomed in`);
+    const grown = zoomed.height / fit.height;
+    check(grown >= 0.7 && grown <= 1.5, `drawing: sheet ${s + 1}: the text grew ${grown.toFixed(2)} x zooming in`);
+    if (s === drawingFacts.terminalSheet) densest = best;
+  }
+  await checkDrawingDetails(page);
+  if (screenshot) {
+    // The terminal rows a little closer, a pin pointed at.
+    await showSheet(page, drawingFacts.terminalSheet);
+    await page.keyboard.press('0');
+    await page.mouse.move(densest.x, densest.y);
+    for (let step = 0; step < 3; step++) await page.mouse.wheel({ deltaY: -100 });
+    await settled(page);
+    const near = (await readability(page)).points.sort((a, b) =>
+      Math.hypot(a.x - densest.x, a.y - densest.y) - Math.hypot(b.x - densest.x, b.y - densest.y))[0];
+    await page.mouse.move(near.x, near.y);
+    await page.screenshot({ path: screenshot });
+  }
+  console.log(`readable: all sheets: ${counts.fit} overlapping pairs fitted, ${counts.zoomed} zoomed; ` +
+    `${counts.labelled} of ${counts.pins} pins in view labelled zoomed`);
+  check(problems.length === 0, 'drawing: console: ' + problems.join(' | '));
+  await page.close();
+}
+
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
@@ -313,7 +468,7 @@ const browser = await puppeteer.launch({
 });
 try {
   const example = convert('example', fs.readFileSync(path.join(sourceDir, 'examples/pinlist.txt')), null, 'pinlist.txt');
-  await checkList(browser, 'example', example, screenshot);
+  await checkList(browser, 'example', example);
   await checkWithoutScript(browser, example);
   const profile = path.join(workDir, 'PICTURE');
   fs.writeFileSync(profile + '.kvs', Buffer.concat([fs.readFileSync(path.join(sourceDir, 'bench/BENCH.kvs')),
@@ -324,6 +479,7 @@ try {
     await checkList(browser, shape, convert(shape, fs.readFileSync(file), profile));
   }
   await checkHostile(browser);
+  await checkReadable(browser, convert('drawing', drawingPinList()));
 } finally {
   await browser.close();
 }

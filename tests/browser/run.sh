@@ -30,7 +30,7 @@ node --check "$root/picture/page.js"
 work="$build/browser"
 rm -rf "$work"
 mkdir -p "$work/lists"
-cp "$here/package.json" "$here/package-lock.json" "$here/picture_test.mjs" "$work/"
+cp "$here/package.json" "$here/package-lock.json" "$here/picture_test.mjs" "$here/drawing.mjs" "$work/"
 (cd "$work" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 cd "$work"
 CHROMIUM=/usr/bin/chromium node picture_test.mjs "$build/fromto" "$build/bench/fromto_make_pinlist" \
