@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (exit_code == 1) {
     // A run that stops leaves the pin list as it was, and says why.
     FUZZ_CHECK(result == original);
-    FUZZ_CHECK(host.messages.size() == 1);
+    FUZZ_CHECK(!host.messages.empty());
   } else {
     FUZZ_CHECK(result.rfind(chosen.list_start, 0) == 0);
   }

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/disk_lines.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/disk_fake.h"
 #include "platform/host_fake.h"
@@ -17,7 +16,6 @@
 #include "run/run_sequence.h"
 #include "settings/kvs_reader.h"
 #include "xref/cross_reference.h"
-#include "xref/xref_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
@@ -37,11 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int code_index = -1;
   int subnet_index = -1;
   const bool has_columns = valid && FindCrossReferenceColumns(profile, code_index, subnet_index);
-  std::string joined = original;
-  if (has_columns) {
-    joined = PlainPrePass(LinesOnDisk(disk, "/w/pins.txt"), static_cast<std::size_t>(code_index),
-                          static_cast<std::size_t>(subnet_index));
-  }
 
   const std::vector<std::string> args = {"-n", "/w/pins.txt"};
   const int exit_code = RunProgram(Services{disk, host, PosixRules()}, "-n /w/pins.txt", args);
@@ -59,11 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (exit_code == 1) {
-    // A list that is a From-To list of the profile already is left as it is.
-    const bool converted_already =
-        host.messages.size() == 1 &&
-        host.messages[0] == FillMessage(kAlreadyConverted, {"/w/pins.txt"});
-    FUZZ_CHECK(result == (converted_already ? original : joined));
+    // A run that stops leaves the pin list as it was.
+    FUZZ_CHECK(result == original);
   } else {
     std::string header;
     for (const std::string& line : profile.header.lines) header += line + "\r\n";

@@ -19,8 +19,8 @@ std::string SystemTextToMessage(std::string_view text);
 
 // The text with its control characters as '?'. No Shift-JIS trail byte is one.
 inline std::string ControlCharactersShown(std::string text) {
-  for (char& byte : text) {
-    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   }
   return text;
 }

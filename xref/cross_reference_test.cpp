@@ -263,6 +263,56 @@ TEST(JoinCrossReferencesTest, UnpairedCodesInTheOrderOfTheirFirstRows) {
   }
 }
 
+// An empty SUBNET is no sub-net: it ties nothing, names no net, and a code
+// whose rows carry fewer than two non-empty sub-nets is reported.
+TEST(JoinCrossReferencesTest, EmptySubnetsTieNothing) {
+  struct Row {
+    std::string code;    // empty: a row without a code
+    std::string subnet;  // as read
+    std::string joined;  // as the join gives it
+  };
+  const struct {
+    const char* name;
+    std::vector<Row> rows;
+    std::vector<std::string> unpaired;
+  } cases[] = {
+      {"a connector without a sub-net beside pins without one",
+       {{"X1", "S1", "S1"}, {"X1", "", "S1"}, {"", "", ""}, {"", "", ""}, {"", "S1", "S1"}},
+       {"X1"}},
+      {"the code's first row without a sub-net",
+       {{"X2", "", "S2"}, {"X2", "S2", "S2"}, {"", "S2", "S2"}},
+       {"X2"}},
+      {"a coded pin row without a sub-net takes its code's net",
+       {{"X3", "S3", "S3"}, {"X3", "S4", "S3"}, {"X3", "", "S3"}, {"", "S4", "S3"}},
+       {}},
+      {"a code only on rows without a sub-net",
+       {{"X4", "", ""}, {"X4", "", ""}, {"", "", ""}},
+       {"X4"}},
+      {"letter case: one code, one sub-net",
+       {{"x5", "", "S5"}, {"X5", "S5", "S5"}, {"X5", "s5", "S5"}, {"", "s5", "S5"}},
+       {"x5"}},
+      {"a chain through a row without a sub-net is no chain",
+       {{"X6", "S6", "S6"}, {"X6", "", "S6"}, {"X7", "", "S7"}, {"X7", "S7", "S7"}},
+       {"X6", "X7"}},
+  };
+  auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
+  for (const auto& c : cases) {
+    CodedRows coded;
+    for (const Row& row : c.rows) {
+      if (!row.code.empty()) coded.Add(quoted(row.code), quoted(row.subnet), {"\"1\""});
+    }
+    const JoinedSubnets joined = JoinCrossReferences(std::move(coded), "\t");
+    for (std::size_t k = 0; k < c.rows.size(); ++k) {
+      const Row& row = c.rows[k];
+      EXPECT_EQ(joined.For(quoted(row.code), quoted(row.subnet)), quoted(row.joined))
+          << c.name << ", row " << k;
+    }
+    std::vector<std::string> unpaired;
+    for (const UnpairedCode& code : joined.UnpairedCodes()) unpaired.push_back(code.code);
+    EXPECT_EQ(unpaired, c.unpaired) << c.name;
+  }
+}
+
 // With the picture on, a code without a partner keeps its row's LOC_X and
 // LOC_Y, for the picture to show it there; without, only its sheet.
 TEST(JoinCrossReferencesTest, UnpairedCodesKeepTheirPlaceForThePicture) {

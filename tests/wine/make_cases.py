@@ -144,14 +144,13 @@ case("same_work_file_other_case",
 
 case("replace_refused_while_held",
      "The pin list held open by another program that lets others read it but not replace it: "
-     "the From-To list cannot be moved over it, nor then the joined copy that a stopped run "
-     "puts in its place; both are removed, the pin list stays as it was, exit 1. The copy's "
-     "box comes first, then the work file's, which is also reported.",
+     "the From-To list cannot be moved over it and is removed; the pin list stays as it was, "
+     "exit 1, the box also reported.",
      cmdline='"@PROG@\\fromto.exe" /n /p .\\std pins.txt', hold=["pins.txt"], exit=1,
      files={"std.kvs": STD, "pins.txt": STD_PINS},
      expected={"pins.txt": STD_PINS, "FROMTO.LOG": report(cannot_replace("pins.txt"))},
      absent=["pins.txt.cnv", "FROMTO.tmp"],
-     boxes=[cannot_replace("pins.txt"), cannot_replace("pins.txt")])
+     boxes=[cannot_replace("pins.txt")])
 
 # ---------------------------------------------------------------- follow-up program
 
