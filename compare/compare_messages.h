@@ -62,9 +62,12 @@ inline constexpr std::string_view kCompareNoEnds =
 inline constexpr std::string_view kCannotWriteStandardOutput =
     "\x95W\x8f\x80\x8fo\x97\xcd\x82\xc9\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1\x81"
     "B\n";
-// 比較：削除<%d>、追加<%d>、変更<%d>\n
+// 比較：削除<%d>、追加<%d>、変更<%d>、付替<%d>\n
 inline constexpr std::string_view kCompareSummary =
     "\x94\xe4\x8ar\x81"
     "F\x8d\xed\x8f\x9c<%d>\x81"
     "A\x92\xc7\x89\xc1<%d>\x81"
-    "A\x95\xcf\x8dX<%d>\n";
+    "A\x95\xcf\x8dX<%d>\x81"
+    "A\x95t\x91\xd6<%d>\n";
+// Between a changed cell's old and new value: " → ".
+inline constexpr std::string_view kChangedTo = " \x81\xa8 ";

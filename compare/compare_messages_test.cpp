@@ -21,7 +21,8 @@ TEST(CompareMessagesTest, ConstantsAreTheShiftJisOfTheirTexts) {
       {kListRowCells, "ファイル<%s>の%d行目が%d個のセルのFrom-Toリストの行ではありません。\n"},
       {kCompareNoEnds, "設定ファイル<%s.kvs>には両方のピンに出す列がないため、比較できません。\n"},
       {kCannotWriteStandardOutput, "標準出力に書き込めません。\n"},
-      {kCompareSummary, "比較：削除<%d>、追加<%d>、変更<%d>\n"},
+      {kCompareSummary, "比較：削除<%d>、追加<%d>、変更<%d>、付替<%d>\n"},
+      {kChangedTo, " → "},
   };
   for (const Case& c : cases) EXPECT_EQ(c.constant, Utf8ToShiftJis(c.utf8)) << c.utf8;
 }

@@ -1,150 +1,77 @@
 #include "compare/pair_wires.h"
 
-#include <algorithm>
-#include <bit>
+#include <cassert>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "platform/text_map.h"
 
 namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;
 
-// The old list's distinct keys (or ends), each numbered in the order first
-// met and known by the first old wire that has it. Open addressing: a slot
-// holds its key's number plus one and its hash's high half.
-class KeyNumbers {
+// Queues of wires, one per text (a key, the ends, an end): each text's first
+// wire in a map, each wire's next in an array. Filled from the last wire to
+// the first, so that each queue holds its wires in their order.
+class Queues {
  public:
-  KeyNumbers(const WireList& list, bool whole_key) : list_(list), whole_key_(whole_key) {
-    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(16, 2 * list.wires.size()));
-    slots_.resize(slots);
-    mask_ = slots - 1;
+  Queues(std::size_t wires, std::size_t texts) : next_(wires, kNone) { first_.reserve(texts); }
+
+  void PushFront(std::string_view text, std::uint32_t wire) {
+    const auto [at, added] = first_.try_emplace(text, wire);
+    if (added) return;
+    next_[wire] = at->second;
+    at.value() = wire;
   }
 
-  // The number of the old wire's key, a new one when no earlier wire had it.
-  std::uint32_t Add(std::size_t wire) {
-    const ListedWire& listed = list_.wires[wire];
-    const std::uint64_t hash = HashOf(listed);
-    std::size_t slot = hash & mask_;
-    for (;; slot = (slot + 1) & mask_) {
-      const std::uint64_t entry = slots_[slot];
-      if (entry == 0) break;
-      const auto number = static_cast<std::uint32_t>(entry) - 1;
-      if (entry >> 32 == hash >> 32 &&
-          TextOf(list_, list_.wires[first_[number]]) == TextOf(list_, listed)) {
-        return number;
-      }
-    }
-    const auto number = static_cast<std::uint32_t>(first_.size());
-    first_.push_back(wire);
-    slots_[slot] = (hash >> 32 << 32) | (std::uint64_t{number} + 1);
-    return number;
+  // The first wire of the text's queue, kNone when it is empty or there is none.
+  std::uint32_t Front(std::string_view text) const {
+    const auto at = first_.find(text);
+    return at == first_.end() ? kNone : at->second;
   }
 
-  // The number of a new wire's key (or ends), kNone when no old wire has it.
-  std::uint32_t Find(std::string_view text, std::uint64_t hash) const {
-    for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
-      const std::uint64_t entry = slots_[slot];
-      if (entry == 0) return kNone;
-      const auto number = static_cast<std::uint32_t>(entry) - 1;
-      if (entry >> 32 == hash >> 32 && TextOf(list_, list_.wires[first_[number]]) == text) {
-        return number;
-      }
-    }
-  }
-
-  std::size_t size() const { return first_.size(); }
-
-  // Starts fetching the slot where the old wire's key (or ends) is entered.
-  void Prefetch(std::size_t wire) const {
-    __builtin_prefetch(&slots_[HashOf(list_.wires[wire]) & mask_]);
+  // Takes the first wire out of the text's queue, which holds one.
+  void PopFront(std::string_view text) {
+    const auto at = first_.find(text);
+    at.value() = next_[at->second];
   }
 
  private:
-  std::uint64_t HashOf(const ListedWire& wire) const {
-    return whole_key_ ? wire.key_hash : wire.ends_hash;
-  }
-  std::string_view TextOf(const WireList& list, const ListedWire& wire) const {
-    return whole_key_ ? KeyOf(list, wire) : EndsOf(list, wire);
-  }
-
-  const WireList& list_;
-  const bool whole_key_;
-  std::vector<std::uint64_t> slots_;
-  std::size_t mask_ = 0;
-  std::vector<std::size_t> first_;
+  TextMap<std::uint32_t> first_;
+  std::vector<std::uint32_t> next_;
 };
 
-// Queues of old wires, one per key number, each in the old list's order.
-class OldQueues {
- public:
-  explicit OldQueues(std::size_t keys, std::size_t wires) {
-    head_.assign(keys, kNone);
-    tail_.assign(keys, kNone);
-    next_.assign(wires, kNone);
-  }
-  void Push(std::uint32_t key, std::uint32_t wire) {
-    if (tail_[key] == kNone) {
-      head_[key] = wire;
-    } else {
-      next_[tail_[key]] = wire;
-    }
-    tail_[key] = wire;
-  }
-  // The first old wire left in the key's queue, taken out; kNone when none is left.
-  std::uint32_t Pop(std::uint32_t key) {
-    const std::uint32_t wire = head_[key];
-    if (wire != kNone) head_[key] = next_[wire];
-    return wire;
-  }
-
- private:
-  std::vector<std::uint32_t> head_, tail_, next_;
-};
+std::uint32_t Narrow(std::size_t wire) {
+  assert(wire < kNone);
+  return static_cast<std::uint32_t>(wire);
+}
 
 }  // namespace
 
 struct WirePairing::Tables {
-  explicit Tables(const WireList& old_list)
-      : keys(old_list, /*whole_key=*/true), ends(old_list, /*whole_key=*/false) {}
-  KeyNumbers keys;
-  KeyNumbers ends;
-  std::vector<std::uint32_t> ends_of_old;
+  std::optional<Queues> same;  // the old wires left, by their keys
   std::vector<bool> old_paired;
-  std::unique_ptr<OldQueues> same;  // old wires left, by their keys
 };
 
 WirePairing::WirePairing(const WireList& old_list)
-    : old_list_(old_list), tables_(std::make_unique<Tables>(old_list)) {
+    : old_list_(old_list), tables_(std::make_unique<Tables>()) {
   const std::size_t old_count = old_list.wires.size();
-  std::vector<std::uint32_t> key_of_old(old_count);
-  tables_->ends_of_old.resize(old_count);
-  // The slots of wires some places ahead fetched early, so that their
-  // misses overlap: a compare of two lists of 1,000,000 pins' wires took
-  // 0.49 s so instead of 0.55 s.
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t i = 0; i < old_count; ++i) {
-    if (i + kAhead < old_count) {
-      tables_->keys.Prefetch(i + kAhead);
-      tables_->ends.Prefetch(i + kAhead);
-    }
-    key_of_old[i] = tables_->keys.Add(i);
-    tables_->ends_of_old[i] = tables_->ends.Add(i);
+  tables_->same.emplace(old_count, old_count);
+  for (std::size_t i = old_count; i-- > 0;) {
+    tables_->same->PushFront(KeyOf(old_list, old_list.wires[i]), Narrow(i));
   }
   tables_->old_paired.assign(old_count, false);
-  tables_->same = std::make_unique<OldQueues>(tables_->keys.size(), old_count);
-  for (std::size_t i = 0; i < old_count; ++i) {
-    tables_->same->Push(key_of_old[i], static_cast<std::uint32_t>(i));
-  }
 }
 
 WirePairing::~WirePairing() = default;
 
-bool WirePairing::TakeTwin(std::string_view key, std::uint64_t key_hash) {
-  const std::uint32_t number = tables_->keys.Find(key, key_hash);
-  if (number == kNone) return false;
-  const std::uint32_t i = tables_->same->Pop(number);
+bool WirePairing::TakeTwin(std::string_view key) {
+  const std::uint32_t i = tables_->same->Front(key);
   if (i == kNone) return false;
+  tables_->same->PopFront(key);
   tables_->old_paired[i] = true;
   return true;
 }
@@ -153,31 +80,107 @@ Comparison WirePairing::Finish(const WireList& new_left) {
   const std::size_t old_count = old_list_.wires.size();
   std::vector<bool>& old_paired = tables_->old_paired;
   tables_->same.reset();
-  OldQueues left(tables_->ends.size(), old_count);
-  for (std::size_t i = 0; i < old_count; ++i) {
-    if (!old_paired[i]) left.Push(tables_->ends_of_old[i], static_cast<std::uint32_t>(i));
+  const auto old_wire = [this](std::size_t i) -> const ListedWire& { return old_list_.wires[i]; };
+
+  // Between the same ends: changed.
+  std::size_t old_left = 0;
+  for (std::size_t i = 0; i < old_count; ++i) old_left += !old_paired[i];
+  Queues by_ends(old_count, old_left);
+  for (std::size_t i = old_count; i-- > 0;) {
+    if (!old_paired[i]) by_ends.PushFront(EndsOf(old_list_, old_wire(i)), Narrow(i));
   }
   std::vector<WireChange> in_new_order;
-  Comparison comparison;
-  for (const ListedWire& wire : new_left.wires) {
-    const std::uint32_t end = tables_->ends.Find(EndsOf(new_left, wire), wire.ends_hash);
-    const std::uint32_t i = end == kNone ? kNone : left.Pop(end);
+  std::vector<std::size_t> added;     // in new_left.wires, in the new list's order
+  std::vector<std::size_t> added_at;  // in in_new_order
+  for (std::size_t k = 0; k < new_left.wires.size(); ++k) {
+    const ListedWire& wire = new_left.wires[k];
+    const std::string_view ends = EndsOf(new_left, wire);
+    const std::uint32_t i = by_ends.Front(ends);
     if (i == kNone) {
+      added.push_back(k);
+      added_at.push_back(in_new_order.size());
       in_new_order.push_back({Change::kAdded, kNoWire, wire.place, -1, wire.row_at});
-      ++comparison.added;
       continue;
     }
+    by_ends.PopFront(ends);
     old_paired[i] = true;
-    in_new_order.push_back(
-        {Change::kChanged, i, wire.place, old_list_.wires[i].row_at, wire.row_at});
-    ++comparison.changed;
+    in_new_order.push_back({Change::kChanged, i, wire.place, old_wire(i).row_at, wire.row_at});
   }
+
+  // One end the same and the attributes: moved. Each added wire is queued
+  // by each of its ends followed by its attributes, as node 2a (the lesser
+  // end) and 2a + 1 (the other, unless it is the same).
+  const auto end_text = [](const WireList& list, const ListedWire& wire, int end,
+                           std::string& text) {
+    text.assign(EndOf(list, wire, end));
+    text.append(AttributesOf(list, wire));
+  };
+  std::size_t texts_size = 0;
+  for (std::size_t k : added) {
+    const ListedWire& wire = new_left.wires[k];
+    texts_size += wire.ends_length + 2 * (wire.key_length - wire.ends_length);
+  }
+  std::string texts;  // the queues' texts, which must not move
+  texts.reserve(texts_size);
+  Queues by_end(2 * added.size(), 2 * added.size());
+  std::string text;
+  for (std::size_t a = added.size(); a-- > 0;) {
+    const ListedWire& wire = new_left.wires[added[a]];
+    for (int end : {1, 0}) {
+      if (end == 1 && EndOf(new_left, wire, 0) == EndOf(new_left, wire, 1)) continue;
+      end_text(new_left, wire, end, text);
+      const std::size_t at = texts.size();
+      texts += text;
+      by_end.PushFront(std::string_view(texts).substr(at, text.size()), Narrow(2 * a + end));
+    }
+  }
+  std::vector<bool> taken(added.size(), false);
   for (std::size_t i = 0; i < old_count; ++i) {
     if (old_paired[i]) continue;
-    comparison.changes.push_back({Change::kRemoved, i, kNoWire, old_list_.wires[i].row_at, -1});
-    ++comparison.removed;
+    std::uint32_t best = kNone;
+    std::string best_text;
+    for (int end : {0, 1}) {
+      end_text(old_list_, old_wire(i), end, text);
+      // A queue keeps the wires the other end's queue took, until they come first.
+      std::uint32_t node;
+      while ((node = by_end.Front(text)) != kNone && taken[node / 2]) by_end.PopFront(text);
+      if (node != kNone && (best == kNone || node / 2 < best / 2)) {
+        best = node;
+        best_text = text;
+      }
+    }
+    if (best == kNone) continue;
+    by_end.PopFront(best_text);
+    taken[best / 2] = true;
+    old_paired[i] = true;
+    WireChange& change = in_new_order[added_at[best / 2]];
+    change.change = Change::kMoved;
+    change.old_wire = i;
+    change.old_row_at = old_wire(i).row_at;
+  }
+
+  Comparison comparison;
+  for (std::size_t i = 0; i < old_count; ++i) {
+    if (old_paired[i]) continue;
+    comparison.changes.push_back({Change::kRemoved, i, kNoWire, old_wire(i).row_at, -1});
   }
   comparison.changes.insert(comparison.changes.end(), in_new_order.begin(), in_new_order.end());
+  for (const WireChange& change : comparison.changes) {
+    switch (change.change) {
+      case Change::kRemoved:
+        ++comparison.removed;
+        break;
+      case Change::kAdded:
+        ++comparison.added;
+        break;
+      case Change::kChanged:
+        ++comparison.changed;
+        break;
+      case Change::kMoved:
+        ++comparison.moved;
+        break;
+    }
+  }
   return comparison;
 }
 
@@ -185,7 +188,7 @@ Comparison CompareWires(const WireList& old_list, const WireList& new_list) {
   WirePairing pairing(old_list);
   WireList left;
   for (const ListedWire& wire : new_list.wires) {
-    if (pairing.TakeTwin(KeyOf(new_list, wire), wire.key_hash)) continue;
+    if (pairing.TakeTwin(KeyOf(new_list, wire))) continue;
     ListedWire kept = wire;
     kept.key_at = left.keys.size();
     left.keys.append(KeyOf(new_list, wire));

@@ -1,4 +1,5 @@
-// Which wires of an old From-To list the new one removed, added or changed.
+// Which wires of an old From-To list the new one removed, added, changed or
+// gave another end.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,8 @@
 
 #include "compare/wire_list.h"
 
-enum class Change : unsigned char { kRemoved, kAdded, kChanged };
+// kMoved: one end the same, the other another, the attributes the same.
+enum class Change : unsigned char { kRemoved, kAdded, kChanged, kMoved };
 
 inline constexpr std::size_t kNoWire = static_cast<std::size_t>(-1);
 
@@ -23,17 +25,20 @@ struct WireChange {
 };
 
 struct Comparison {
-  // The removed wires in the old list's order, then the added and the
-  // changed ones in the new list's.
+  // The removed wires in the old list's order, then the added, the changed
+  // and the moved ones in the new list's.
   std::vector<WireChange> changes;
   std::size_t removed = 0;
   std::size_t added = 0;
   std::size_t changed = 0;
+  std::size_t moved = 0;
 };
 
 // Wires between the same ends pair up in the lists' order, first with first:
 // first those whose attributes are the same too, then the rest, which are
-// changed. Wires left without a partner are removed or added.
+// changed. Of the wires left, an old one and a new one that share one end
+// and their attributes are one moved wire: the old ones in their order, each
+// with the first new one left that qualifies. The rest are removed or added.
 //
 // In two steps, so that the new list need not be held whole: a new wire with
 // an old twin is paired as it is read, and only the others are kept for the
@@ -44,7 +49,7 @@ class WirePairing {
   ~WirePairing();
   // Pairs the next new wire, by its key, with the first old wire left that
   // has the same key; false when none is left.
-  bool TakeTwin(std::string_view key, std::uint64_t key_hash);
+  bool TakeTwin(std::string_view key);
   // The new wires that TakeTwin left, in the new list's order.
   Comparison Finish(const WireList& new_left);
 

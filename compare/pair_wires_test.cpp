@@ -19,8 +19,8 @@ WireList ListOf(const ListShape& shape, const std::string& text) {
   return std::move(read.list).value_or(WireList{});
 }
 
-// Each change as "-O" (removed), "+N" (added) or "~O>N" (changed), O and N
-// the wires' places in their lists from 1.
+// Each change as "-O" (removed), "+N" (added), "~O>N" (changed) or "*O>N"
+// (moved), O and N the wires' places in their lists from 1.
 std::vector<std::string> Changes(const Comparison& comparison) {
   std::vector<std::string> changes;
   for (const WireChange& c : comparison.changes) {
@@ -35,6 +35,9 @@ std::vector<std::string> Changes(const Comparison& comparison) {
         break;
       case Change::kChanged:
         changes.push_back("~" + old_place + ">" + new_place);
+        break;
+      case Change::kMoved:
+        changes.push_back("*" + old_place + ">" + new_place);
         break;
     }
   }
@@ -51,41 +54,91 @@ TEST(CompareWiresTest, PairsWiresByTheirEnds) {
   };
   const std::vector<std::string> three = {"W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1", "W2 TB1 3 LP1 4"};
   const Case cases[] = {
-      {"identical", three, three, {}},
-      {"shuffled", three, {"W2 TB1 3 LP1 4", "W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1"}, {}},
-      {"ends swapped", three, {"W1 MC1 2 CB1 1", "W1 RY1 A1 MC1 2", "W2 LP1 4 TB1 3"}, {}},
-      {"renumbered", three, three, {}, 101},
-      {"added",
-       three,
-       {"W1 CB1 1 MC1 2", "W3 LP1 4 LP2 1", "W1 MC1 2 RY1 A1", "W2 TB1 3 LP1 4"},
-       {"+2"}},
-      {"removed", three, {"W1 CB1 1 MC1 2", "W2 TB1 3 LP1 4"}, {"-2"}},
-      {"wire number changed",
-       three,
-       {"W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1", "W9 TB1 3 LP1 4"},
-       {"~3>3"}},
-      {"pin renamed", three, {"W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A2", "W2 TB1 3 LP1 4"}, {"-2", "+2"}},
-      {"repeated wires", {"W1 A 1 B 1", "W1 A 1 B 1"}, {"W1 A 1 B 1", "W2 A 1 B 1"}, {"~2>2"}},
-      {"repeated wires in another order",
-       {"W1 A 1 B 1", "W2 A 1 B 1"},
-       {"W2 B 1 A 1", "W1 A 1 B 1"},
-       {}},
+      {.what = "identical", .old_wires = three, .new_wires = three, .changes = {}},
+      {.what = "shuffled",
+       .old_wires = three,
+       .new_wires = {"W2 TB1 3 LP1 4", "W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1"},
+       .changes = {}},
+      {.what = "ends swapped",
+       .old_wires = three,
+       .new_wires = {"W1 MC1 2 CB1 1", "W1 RY1 A1 MC1 2", "W2 LP1 4 TB1 3"},
+       .changes = {}},
+      {.what = "renumbered",
+       .old_wires = three,
+       .new_wires = three,
+       .changes = {},
+       .new_first_number = 101},
+      {.what = "added",
+       .old_wires = three,
+       .new_wires = {"W1 CB1 1 MC1 2", "W3 LP1 4 LP2 1", "W1 MC1 2 RY1 A1", "W2 TB1 3 LP1 4"},
+       .changes = {"+2"}},
+      {.what = "removed",
+       .old_wires = three,
+       .new_wires = {"W1 CB1 1 MC1 2", "W2 TB1 3 LP1 4"},
+       .changes = {"-2"}},
+      {.what = "wire number changed",
+       .old_wires = three,
+       .new_wires = {"W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1", "W9 TB1 3 LP1 4"},
+       .changes = {"~3>3"}},
+      {.what = "repeated wires",
+       .old_wires = {"W1 A 1 B 1", "W1 A 1 B 1"},
+       .new_wires = {"W1 A 1 B 1", "W2 A 1 B 1"},
+       .changes = {"~2>2"}},
+      {.what = "repeated wires in another order",
+       .old_wires = {"W1 A 1 B 1", "W2 A 1 B 1"},
+       .new_wires = {"W2 B 1 A 1", "W1 A 1 B 1"},
+       .changes = {}},
       // The same wires pair first; of the rest, first with first.
-      {"same ends, some the same",
-       {"W1 A 1 B 1", "W2 A 1 B 1", "W3 A 1 B 1"},
-       {"W3 A 1 B 1", "W1 A 1 B 1", "W4 A 1 B 1", "W5 A 1 B 1"},
-       {"~2>3", "+4"}},
+      {.what = "same ends, some the same",
+       .old_wires = {"W1 A 1 B 1", "W2 A 1 B 1", "W3 A 1 B 1"},
+       .new_wires = {"W3 A 1 B 1", "W1 A 1 B 1", "W4 A 1 B 1", "W5 A 1 B 1"},
+       .changes = {"~2>3", "+4"}},
       // Removed ones first, in the old order; then the new list's order.
-      {"order of the report",
-       {"W1 A 1 B 1", "W2 C 1 D 1", "W3 E 1 F 1", "W4 G 1 H 1"},
-       {"W5 X 1 Y 1", "W9 E 1 F 1", "W1 A 1 B 1", "W8 C 1 D 1"},
-       {"-4", "+1", "~3>2", "~2>4"}},
+      {.what = "order of the pairing",
+       .old_wires = {"W1 A 1 B 1", "W2 C 1 D 1", "W3 E 1 F 1", "W4 G 1 H 1"},
+       .new_wires = {"W5 X 1 Y 1", "W9 E 1 F 1", "W1 A 1 B 1", "W8 C 1 D 1"},
+       .changes = {"-4", "+1", "~3>2", "~2>4"}},
+      {.what = "a moved to-end",
+       .old_wires = three,
+       .new_wires = {"W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A2", "W2 TB1 3 LP1 4"},
+       .changes = {"*2>2"}},
+      {.what = "a moved from-end, written the other way round",
+       .old_wires = three,
+       .new_wires = {"W1 CB1 1 MC1 2", "W1 RY1 A1 MC2 2", "W2 TB1 3 LP1 4"},
+       .changes = {"*2>2"}},
+      {.what = "a moved end whose attributes changed too",
+       .old_wires = three,
+       .new_wires = {"W1 CB1 1 MC1 2", "W7 MC1 2 RY1 A2", "W2 TB1 3 LP1 4"},
+       .changes = {"-2", "+2"}},
+      {.what = "two wires between the same ends, one moved",
+       .old_wires = {"W1 A 1 B 1", "W1 A 1 B 1"},
+       .new_wires = {"W1 B 1 C 1", "W1 A 1 B 1"},
+       .changes = {"*2>1"}},
+      {.what = "both ends moved",
+       .old_wires = {"W1 A 1 B 1"},
+       .new_wires = {"W1 A 2 B 2"},
+       .changes = {"-1", "+1"}},
+      // Old wires in their order, each with the first new one left.
+      {.what = "moves tied",
+       .old_wires = {"W1 A 1 B 1", "W1 A 1 C 1", "W1 A 1 D 1"},
+       .new_wires = {"W1 E 1 F 1", "W1 B 1 G 1", "W1 A 1 H 1", "W1 A 1 I 1"},
+       .changes = {"+1", "*1>2", "*2>3", "*3>4"}},
+      {.what = "a wire between one pin and itself",
+       .old_wires = {"W1 A 1 A 1", "W1 A 1 A 1"},
+       .new_wires = {"W1 A 1 B 1", "W1 C 1 A 1"},
+       .changes = {"*1>1", "*2>2"}},
       // Values are told apart where they end, not only by their bytes.
-      {"values that run together", {"W1 AB 1 C 1"}, {"W1 A B1 C 1"}, {"-1", "+1"}},
-      {"Shift-JIS texts", {"線番1 端子台 ソ 表示灯 1"}, {"線番2 表示灯 1 端子台 ソ"}, {"~1>1"}},
-      {"empty old list", {}, {"W1 A 1 B 1"}, {"+1"}},
-      {"empty new list", {"W1 A 1 B 1"}, {}, {"-1"}},
-      {"both empty", {}, {}, {}},
+      {.what = "values that run together",
+       .old_wires = {"W1 AB 1 CD 1"},
+       .new_wires = {"W1 A B1 C D1"},
+       .changes = {"-1", "+1"}},
+      {.what = "Shift-JIS texts",
+       .old_wires = {"線番1 端子台 ソ 表示灯 1", "線番1 端子台 ソ 表示灯 2"},
+       .new_wires = {"線番2 表示灯 1 端子台 ソ", "線番1 端子台 ソ 表示灯 3"},
+       .changes = {"~1>1", "*2>2"}},
+      {.what = "empty old list", .old_wires = {}, .new_wires = {"W1 A 1 B 1"}, .changes = {"+1"}},
+      {.what = "empty new list", .old_wires = {"W1 A 1 B 1"}, .new_wires = {}, .changes = {"-1"}},
+      {.what = "both empty", .old_wires = {}, .new_wires = {}, .changes = {}},
   };
   const ListShape shape = ListShapeOf(ProfileOf(kDefaultKvs));
   for (const Case& c : cases) {
@@ -93,18 +146,21 @@ TEST(CompareWiresTest, PairsWiresByTheirEnds) {
     const WireList new_list = ListOf(shape, DefaultList(c.new_wires, c.new_first_number));
     const Comparison comparison = CompareWires(old_list, new_list);
     EXPECT_EQ(Changes(comparison), c.changes) << c.what;
-    std::size_t removed = 0, added = 0, changed = 0;
+    std::size_t removed = 0, added = 0, changed = 0, moved = 0;
     for (const std::string& change : c.changes) {
-      (change[0] == '-' ? removed : change[0] == '+' ? added : changed) += 1;
+      (change[0] == '-'   ? removed
+       : change[0] == '+' ? added
+       : change[0] == '~' ? changed
+                          : moved) += 1;
     }
     EXPECT_EQ(comparison.removed, removed) << c.what;
     EXPECT_EQ(comparison.added, added) << c.what;
     EXPECT_EQ(comparison.changed, changed) << c.what;
+    EXPECT_EQ(comparison.moved, moved) << c.what;
   }
 }
 
-// Many wires between the same ends, and many with the same hash slot's
-// neighbours: the pairing stays first with first.
+// Many wires between the same ends: the pairing stays first with first.
 TEST(CompareWiresTest, ManyWiresBetweenTheSameEnds) {
   std::vector<std::string> old_wires, new_wires;
   for (int i = 0; i < 3000; ++i) {
@@ -125,7 +181,8 @@ TEST(CompareWiresTest, ManyWiresBetweenTheSameEnds) {
   }
 }
 
-// The pairing as plainly as it can be said, for lists of a few wires.
+// The pairing as plainly as it can be said, for lists of a few wires: the
+// same wires, then those between the same ends, then the moved ones.
 std::vector<std::string> PlainChanges(const WireList& old_list, const WireList& new_list) {
   std::vector<std::size_t> partner_of_old(old_list.wires.size(), kNoWire);
   std::vector<std::size_t> partner_of_new(new_list.wires.size(), kNoWire);
@@ -145,6 +202,26 @@ std::vector<std::string> PlainChanges(const WireList& old_list, const WireList& 
       }
     }
   }
+  std::vector<bool> moved(new_list.wires.size(), false);
+  for (std::size_t i = 0; i < old_list.wires.size(); ++i) {
+    if (partner_of_old[i] != kNoWire) continue;
+    const ListedWire& o = old_list.wires[i];
+    for (std::size_t j = 0; j < new_list.wires.size(); ++j) {
+      const ListedWire& n = new_list.wires[j];
+      if (partner_of_new[j] != kNoWire || AttributesOf(old_list, o) != AttributesOf(new_list, n)) {
+        continue;
+      }
+      bool common = false;
+      for (int a : {0, 1}) {
+        for (int b : {0, 1}) common = common || EndOf(old_list, o, a) == EndOf(new_list, n, b);
+      }
+      if (!common) continue;
+      partner_of_old[i] = j;
+      partner_of_new[j] = i;
+      moved[j] = true;
+      break;
+    }
+  }
   // Appended, not added: GCC 12 warns of "text" + std::string in the Windows build.
   const auto place = [](std::size_t wire) { return std::to_string(wire + 1); };
   std::vector<std::string> changes;
@@ -154,9 +231,11 @@ std::vector<std::string> PlainChanges(const WireList& old_list, const WireList& 
   for (std::size_t j = 0; j < new_list.wires.size(); ++j) {
     if (partner_of_new[j] == kNoWire) {
       changes.push_back(std::string("+").append(place(j)));
-    } else if (changed[j]) {
-      changes.push_back(
-          std::string("~").append(place(partner_of_new[j])).append(">").append(place(j)));
+    } else if (changed[j] || moved[j]) {
+      changes.push_back(std::string(moved[j] ? "*" : "~")
+                            .append(place(partner_of_new[j]))
+                            .append(">")
+                            .append(place(j)));
     }
   }
   return changes;

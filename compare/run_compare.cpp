@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compare/compare_messages.h"
+#include "compare/compare_report.h"
 #include "compare/pair_wires.h"
 #include "compare/wire_list.h"
 #include "platform/encoding.h"
@@ -19,17 +20,10 @@ namespace {
 // Where the report of a compare goes on Windows: beside the new list.
 std::string ReportPathOf(const std::string& new_path) { return new_path + ".diff.txt"; }
 
-constexpr std::size_t kReportBatchBytes = 64 * 1024;
-
-// The rows the report shows, read again from the two lists.
-struct ShownRows {
-  ListRows old_rows;
-  ListRows new_rows;
-};
-
 // False, with the message shown, when a list cannot be read again.
-bool ReadShownRows(const Services& services, const CommandLine& line, WireList& old_list,
-                   WireList& new_list, const Comparison& comparison, ShownRows& shown) {
+bool ReadShownRows(const Services& services, const CommandLine& line, const ListShape& shape,
+                   WireList& old_list, WireList& new_list, const Comparison& comparison,
+                   ShownRows& shown) {
   std::vector<std::int64_t> old_rows, new_rows;
   for (const WireChange& change : comparison.changes) {
     if (change.old_row_at >= 0) old_rows.push_back(change.old_row_at);
@@ -37,12 +31,21 @@ bool ReadShownRows(const Services& services, const CommandLine& line, WireList& 
   }
   // The changed wires come in the new list's order; each list is read in its own.
   std::sort(old_rows.begin(), old_rows.end());
-  if (!ReadRows(*old_list.file, std::move(old_rows), shown.old_rows)) {
+  // A row must read again as it read before: a list changed in place since is unreadable.
+  const auto read = [&shape](TextReader& file, std::vector<std::int64_t> offsets, ListRows& rows) {
+    if (!ReadRows(file, std::move(offsets), rows)) return false;
+    std::vector<std::string_view> cells;
+    for (std::int64_t offset : rows.offsets) {
+      if (!CutRow(RowAt(rows, offset), shape.cell_count, cells)) return false;
+    }
+    return true;
+  };
+  if (!read(*old_list.file, std::move(old_rows), shown.old_rows)) {
     ShowMessageBox(services.host,
                    FillMessage(kListUnreadable, {SystemTextToMessage(line.list_paths[0])}));
     return false;
   }
-  if (!ReadRows(*new_list.file, std::move(new_rows), shown.new_rows)) {
+  if (!read(*new_list.file, std::move(new_rows), shown.new_rows)) {
     ShowMessageBox(services.host,
                    FillMessage(kListUnreadable, {SystemTextToMessage(line.list_paths[1])}));
     return false;
@@ -50,46 +53,12 @@ bool ReadShownRows(const Services& services, const CommandLine& line, WireList& 
   return true;
 }
 
-// The report's lines, Shift-JIS, each ending with an LF, handed to `put` a
-// batch at a time; false as soon as `put` is.
-bool WriteReport(const ShownRows& rows, const Comparison& comparison,
-                 const std::function<bool(std::string_view)>& put) {
-  std::string batch;
-  const auto add = [&batch](std::string_view mark, std::string_view row) {
-    batch += mark;
-    batch += row;
-    batch += '\n';
-  };
-  for (const WireChange& change : comparison.changes) {
-    switch (change.change) {
-      case Change::kRemoved:
-        add("- ", RowAt(rows.old_rows, change.old_row_at));
-        break;
-      case Change::kAdded:
-        add("+ ", RowAt(rows.new_rows, change.new_row_at));
-        break;
-      case Change::kChanged:
-        add("~ ", RowAt(rows.old_rows, change.old_row_at));
-        add("> ", RowAt(rows.new_rows, change.new_row_at));
-        break;
-    }
-    if (batch.size() >= kReportBatchBytes) {
-      if (!put(batch)) return false;
-      batch.clear();
-    }
-  }
-  batch += FillMessage(kCompareSummary,
-                       {std::to_string(comparison.removed), std::to_string(comparison.added),
-                        std::to_string(comparison.changed)});
-  return put(batch);
-}
-
 // The report in <NEW>.diff.txt, replaced whole: the path holds the last
 // complete report or none, never part of one.
-bool WriteReportFile(const Services& services, const std::string& path, const ShownRows& rows,
-                     const Comparison& comparison) {
+bool WriteReportFile(const Services& services, const std::string& path, const ListShape& shape,
+                     const ShownRows& rows, const Comparison& comparison) {
   const WholeFile outcome = WriteWholeFile(services.disk, path, [&](TextWriter& out) {
-    WriteReport(rows, comparison, [&out](std::string_view lines) {
+    WriteReport(shape, rows, comparison, [&out](std::string_view lines) {
       out.Write(lines);
       return !out.Failed();
     });
@@ -115,6 +84,13 @@ int Compare(const Services& services, const CommandLine& line, const ConsoleOutp
     return kCompareTrouble;
   }
   const ListShape shape = ListShapeOf(*load.profile);
+  if (shape.bad_ignore) {
+    ShowMessageBox(
+        services.host,
+        FillMessage(kProfileBadLine, {load.path, std::to_string(shape.bad_ignore->line_number),
+                                      shape.bad_ignore->line_text}));
+    return kCompareTrouble;
+  }
   if (!CanCompare(shape)) {
     ShowMessageBox(services.host, FillMessage(kCompareNoEnds, {line.profile_name}));
     return kCompareTrouble;
@@ -139,26 +115,26 @@ int Compare(const Services& services, const CommandLine& line, const ConsoleOutp
   // The new list's wires that have an old twin are paired as they are read;
   // the new list keeps only the others.
   WirePairing pairing(*old_read.list);
-  ListRead new_read = ReadWireList(
-      services.disk, new_path, shape,
-      [&pairing](std::string_view key, std::uint64_t hash) { return pairing.TakeTwin(key, hash); });
+  ListRead new_read =
+      ReadWireList(services.disk, new_path, shape,
+                   [&pairing](std::string_view key) { return pairing.TakeTwin(key); });
   if (!new_read.list) {
     ShowMessageBox(services.host, new_read.message);
     return kCompareTrouble;
   }
   const Comparison comparison = pairing.Finish(*new_read.list);
   ShownRows rows;
-  if (!ReadShownRows(services, line, *old_read.list, *new_read.list, comparison, rows)) {
+  if (!ReadShownRows(services, line, shape, *old_read.list, *new_read.list, comparison, rows)) {
     return kCompareTrouble;
   }
 
   if (console) {
-    if (!WriteReport(rows, comparison, console)) {
+    if (!WriteReport(shape, rows, comparison, console)) {
       ShowMessageBox(services.host, kCannotWriteStandardOutput);
       return kCompareTrouble;
     }
   } else {
-    if (!WriteReportFile(services, report_path, rows, comparison)) {
+    if (!WriteReportFile(services, report_path, shape, rows, comparison)) {
       return kCompareTrouble;
     }
     if (line.show_result) services.host.StartViewer(report_path);

@@ -66,11 +66,18 @@ class RunCompareTest : public ::testing::Test {
 // The report's rows: each cell quoted and followed by a tab.
 std::string Cells(const std::vector<std::string>& cells) { return Utf8ToShiftJis(Row(cells)); }
 
-const std::string kReport = "- " + Cells({"0002", "W1", "MC1", "2", "RY1", "A1"}) + "\n" + "+ " +
-                            Cells({"0002", "W3", "LP1", "4", "LP2", "1"}) + "\n" + "~ " +
-                            Cells({"0003", "W2", "TB1", "3", "LP1", "4"}) + "\n" + "> " +
-                            Cells({"0003", "W9", "TB1", "3", "LP1", "4"}) + "\n" +
-                            Utf8ToShiftJis("比較：削除<1>、追加<1>、変更<1>\n");
+std::string Summary(int removed, int added, int changed, int moved) {
+  return Utf8ToShiftJis("比較：削除<" + std::to_string(removed) + ">、追加<" +
+                        std::to_string(added) + ">、変更<" + std::to_string(changed) + ">、付替<" +
+                        std::to_string(moved) + ">\n");
+}
+
+const std::string kTitleLine = Cells({"No", "Wire", "From", "From pin", "To", "To pin"}) + "\n";
+
+const std::string kReport = kTitleLine + "- " + Cells({"0002", "W1", "MC1", "2", "RY1", "A1"}) +
+                            "\n" + "+ " + Cells({"0002", "W3", "LP1", "4", "LP2", "1"}) + "\n" +
+                            "~ " + Cells({"0003", "W9", "TB1", "3", "LP1", "4"}) + "\n" +
+                            Utf8ToShiftJis("  Wire: W2 → W9\n") + Summary(1, 1, 1, 0);
 
 std::string WithCrLf(const std::string& text) {
   std::string crlf;
@@ -93,7 +100,7 @@ TEST_F(RunCompareTest, OnAConsole) {
   disk.files[kNew] = DefaultList(kOldWires, 7);
   compared = Run(/*with_console=*/true);
   EXPECT_EQ(compared.exit_code, kCompareSame);
-  EXPECT_EQ(compared.console, Utf8ToShiftJis("比較：削除<0>、追加<0>、変更<0>\n"));
+  EXPECT_EQ(compared.console, kTitleLine + Summary(0, 0, 0, 0));
 }
 
 TEST_F(RunCompareTest, InAFileBesideTheNewList) {
@@ -112,7 +119,7 @@ TEST_F(RunCompareTest, InAFileBesideTheNewList) {
   compared = Run(/*with_console=*/false);
   EXPECT_EQ(compared.exit_code, kCompareSame);
   EXPECT_TRUE(compared.viewed.empty());
-  EXPECT_EQ(disk.files[kReportFile], Utf8ToShiftJis("比較：削除<0>、追加<0>、変更<0>\r\n"));
+  EXPECT_EQ(disk.files[kReportFile], WithCrLf(kTitleLine + Summary(0, 0, 0, 0)));
 }
 
 // Any trouble: its message, exit code 2, nothing written, nothing shown.
@@ -122,91 +129,58 @@ TEST_F(RunCompareTest, TroubleWritesNothing) {
       "[Output]\nGroup=2\nGroup=3\n[Columns.2]\nColumn=PINNO\n[Columns.3]\nColumn=SYMBOL\n";
   struct Case {
     const char* what;
-    std::vector<std::string> list_paths;
-    std::string stray_path;
-    std::string profile_name;
-    std::map<std::string, std::string> files;  // replacing the disk's
-    DiskOp failing;
-    std::string failing_path;
+    std::vector<std::string> list_paths = {kOld, kNew};
+    std::string stray_path = "";
+    std::string profile_name = "DEDODERA";
+    std::map<std::string, std::string> files = {};  // replacing the disk's
+    DiskOp failing = DiskOp::kLock;
+    std::string failing_path = "";
     std::string message;
   };
   const std::string pin_list =
       "FROM-TO LIST\r\n\"SENBAN\"\t\"PAGE\"\t\"SUBNET\"\t\"LOC_X\"\t\"LOC_Y\"\t\"SYMHANDLE\"\t"
       "\"PINNO\"\t\"IDENT\"\t\"BRANCHNO\"\t\"BRANCHINDEX\"\t\"NX_REF_CODE\"\t\"SYMBOL\"\r\n";
+  // The default profile has 34 lines.
+  const std::string ignore_kvs = std::string(kDefaultKvs) + "[Compare]\nIgnore=SENBAN\n";
   const Case cases[] = {
-      {"one path",
-       {kOld},
-       "",
-       "DEDODERA",
-       {},
-       DiskOp::kLock,
-       "",
-       std::string(kCompareNeedsTwoLists)},
-      {"no path", {}, "", "DEDODERA", {}, DiskOp::kLock, "", std::string(kCompareNeedsTwoLists)},
-      {"a third path",
-       {kOld, kNew},
-       "/w/other.txt",
-       "DEDODERA",
-       {},
-       DiskOp::kLock,
-       "",
-       std::string(kCompareNeedsTwoLists)},
-      {"old list missing",
-       {"/w/none.txt", kNew},
-       "",
-       "DEDODERA",
-       {},
-       DiskOp::kLock,
-       "",
-       FillMessage(kInputPathNotFound, {"/w/none.txt"})},
-      {"new list a pin list",
-       {kOld, kNew},
-       "",
-       "DEDODERA",
-       {{kNew, pin_list}},
-       DiskOp::kLock,
-       "",
-       FillMessage(kListIsPinList, {kNew, "2"})},
-      {"old list of another profile",
-       {kOld, kNew},
-       "",
-       "DEDODERA",
-       {{kOld, "FROM-TO LIST\r\n\"Wire\"\t\"From\"\t\"To\"\t\r\n"}},
-       DiskOp::kLock,
-       "",
-       FillMessage(kListTitleRowDiffers, {kOld, "2"})},
-      {"profile missing",
-       {kOld, kNew},
-       "",
-       "NONE",
-       {},
-       DiskOp::kLock,
-       "",
-       FillMessage(kProfileNotFound, {"/prog/NONE.kvs"})},
-      {"profile unreadable",
-       {kOld, kNew},
-       "",
-       "DEDODERA",
-       {},
-       DiskOp::kOpenRead,
-       "/prog/DEDODERA.kvs",
-       FillMessage(kProfileUnreadable, {"/prog/DEDODERA.kvs"})},
-      {"no column on both sides",
-       {kOld, kNew},
-       "",
-       "NOENDS",
-       {{"/prog/NOENDS.kvs", no_ends_kvs}},
-       DiskOp::kLock,
-       "",
-       FillMessage(kCompareNoEnds, {"NOENDS"})},
-      {"the report would be the old list",
-       {kReportFile, kNew},
-       "",
-       "DEDODERA",
-       {{kReportFile, DefaultList(kOldWires)}},
-       DiskOp::kLock,
-       "",
-       FillMessage(kSameAsInput, {kReportFile})},
+      {.what = "one path", .list_paths = {kOld}, .message = std::string(kCompareNeedsTwoLists)},
+      {.what = "no path", .list_paths = {}, .message = std::string(kCompareNeedsTwoLists)},
+      {.what = "a third path",
+       .stray_path = "/w/other.txt",
+       .message = std::string(kCompareNeedsTwoLists)},
+      {.what = "old list missing",
+       .list_paths = {"/w/none.txt", kNew},
+       .message = FillMessage(kInputPathNotFound, {"/w/none.txt"})},
+      {.what = "new list a pin list",
+       .files = {{kNew, pin_list}},
+       .message = FillMessage(kListIsPinList, {kNew, "2"})},
+      {.what = "old list of another profile",
+       .files = {{kOld, "FROM-TO LIST\r\n\"Wire\"\t\"From\"\t\"To\"\t\r\n"}},
+       .message = FillMessage(kListTitleRowDiffers, {kOld, "2"})},
+      {.what = "profile missing",
+       .profile_name = "NONE",
+       .message = FillMessage(kProfileNotFound, {"/prog/NONE.kvs"})},
+      {.what = "profile unreadable",
+       .failing = DiskOp::kOpenRead,
+       .failing_path = "/prog/DEDODERA.kvs",
+       .message = FillMessage(kProfileUnreadable, {"/prog/DEDODERA.kvs"})},
+      {.what = "no column on both sides",
+       .profile_name = "NOENDS",
+       .files = {{"/prog/NOENDS.kvs", no_ends_kvs}},
+       .message = FillMessage(kCompareNoEnds, {"NOENDS"})},
+      // A title is not a column's name.
+      {.what = "an ignored name that is no column",
+       .profile_name = "IGNORE",
+       .files = {{"/prog/IGNORE.kvs", ignore_kvs + "Ignore=Wire\n"}},
+       .message = FillMessage(kProfileBadLine, {"/prog/IGNORE.kvs", "37", "Ignore=Wire"})},
+      {.what = "an ignored column of the ends",
+       .profile_name = "IGNORE",
+       .files = {{"/prog/IGNORE.kvs", ignore_kvs + "ignore=symbol\n"}},
+       .message = FillMessage(kProfileBadLine, {"/prog/IGNORE.kvs", "37", "ignore=symbol"})},
+      {.what = "the report would be the old list",
+       .list_paths = {kReportFile, kNew},
+       .files = {{kReportFile, DefaultList(kOldWires)}},
+       .message = FillMessage(kSameAsInput, {kReportFile})},
   };
   for (const Case& c : cases) {
     for (bool with_console : {true, false}) {
@@ -312,9 +286,9 @@ TEST_F(RunCompareTest, LongReportInWholeLines) {
     EXPECT_EQ(batch.back(), '\n');
     lines += static_cast<std::size_t>(std::count(batch.begin(), batch.end(), '\n'));
   }
-  EXPECT_EQ(lines, 5001u);
+  EXPECT_EQ(lines, 5002u);
   EXPECT_EQ(batches.back().substr(batches.back().rfind('\n', batches.back().size() - 2) + 1),
-            Utf8ToShiftJis("比較：削除<5000>、追加<0>、変更<0>\n"));
+            Summary(5000, 0, 0, 0));
 }
 
 }  // namespace

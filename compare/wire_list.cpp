@@ -1,7 +1,6 @@
 #include "compare/wire_list.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstring>
 #include <limits>
@@ -14,6 +13,7 @@
 #include "platform/memory.h"
 #include "platform/text_reader.h"
 #include "report/message.h"
+#include "settings/ascii.h"
 
 ListShape ListShapeOf(const SettingsProfile& profile) {
   const ColumnLayout layout = MapColumns(profile);
@@ -23,9 +23,26 @@ ListShape ListShapeOf(const SettingsProfile& profile) {
   for (int i = 0; i < HeaderLineCount(header); ++i)
     shape.header_lines.push_back(HeaderLine(header, i));
   shape.title_row = ListTitleRow(profile, layout);
+  shape.numbered = layout.row_numbering;
   const std::size_t first = layout.row_numbering ? 1 : 0;
   shape.cell_count = first + cells.size();
   shape.input_column_count = layout.input_column_names.size();
+
+  // The cells' columns, in the order of WireRowCells.
+  std::vector<std::string> names;
+  if (layout.row_numbering) {
+    names.emplace_back("No");
+    shape.titles.emplace_back("No");
+  }
+  const OutputSection& output = OutputSectionOf(profile);
+  for (int g = 0; g < kGroupCount; ++g) {
+    const ColumnList& columns = GroupColumns(output, layout.output_group_kinds[g]);
+    for (int i = 0; i < ColumnCount(columns); ++i) {
+      names.push_back(ColumnName(columns, i));
+      shape.titles.push_back(shape.title_row ? ColumnTitle(columns, i) : ColumnName(columns, i));
+    }
+  }
+  assert(names.size() == shape.cell_count);
 
   constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
   std::vector<std::size_t> from_cell(layout.input_column_names.size(), kNone);
@@ -43,42 +60,43 @@ ListShape ListShapeOf(const SettingsProfile& profile) {
     shape.from_end.push_back(from_cell[column]);
     shape.to_end.push_back(to_cell[column]);
   }
-  // A column of the ends shown once more tells only the ends again, and from
-  // whichever pin the list named first.
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (cells[i].input_index < 0 || !end_column[cells[i].input_index]) {
-      shape.attributes.push_back(first + i);
+  const auto is_end = [&](std::size_t i) {
+    return cells[i].input_index >= 0 && end_column[cells[i].input_index];
+  };
+
+  std::vector<bool> ignored(cells.size(), false);
+  for (const IgnoredColumn& ignore : CompareSectionOf(profile).ignored) {
+    bool named = false, an_end = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (!EqualsIgnoringAsciiCase(names[first + i], ignore.name)) continue;
+      named = true;
+      an_end = an_end || is_end(i);
+      ignored[i] = true;
     }
+    // The ends are what a wire is known by: they cannot be ignored.
+    if ((!named || an_end) && !shape.bad_ignore) shape.bad_ignore = ignore;
+  }
+
+  shape.turned.resize(shape.cell_count);
+  for (std::size_t i = 0; i < shape.cell_count; ++i) shape.turned[i] = i;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (is_end(i)) {
+      const int column = cells[i].input_index;
+      shape.turned[first + i] = cells[i].to_pin ? from_cell[column] : to_cell[column];
+    }
+    if (!shape.wire_number && cells[i].input_index >= 0 &&
+        EqualsIgnoringAsciiCase(names[first + i], "SENBAN")) {
+      shape.wire_number = first + i;
+    }
+    if (ignored[i]) continue;
+    shape.compared.push_back(first + i);
+    // A column of the ends shown once more tells only the ends again, and
+    // from whichever pin the list named first.
+    if (!is_end(i)) shape.attributes.push_back(first + i);
   }
   return shape;
 }
 
-std::uint64_t HashBytes(std::string_view bytes) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
-  std::uint64_t hash = bytes.size() * kMultiplier;
-  const char* at = bytes.data();
-  std::size_t left = bytes.size();
-  for (; left >= 8; at += 8, left -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, at, 8);
-    hash = std::rotl((hash ^ word) * kMultiplier, 29);
-  }
-  if (left > 0) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, at, left);
-    hash = std::rotl((hash ^ word) * kMultiplier, 29);
-  }
-  // The low bits pick a table's slot: every byte must reach them.
-  hash ^= hash >> 32;
-  hash *= 0xD6E8FEB86659FD93;
-  hash ^= hash >> 32;
-  return hash;
-}
-
-namespace {
-
-// Cuts a row into its cells, each '"' value '"' and a tab, as the list's
-// writer wrote it; false when the row is not so, or has another count.
 bool CutRow(std::string_view row, std::size_t cell_count, std::vector<std::string_view>& cells) {
   cells.clear();
   // A wire keeps its key's lengths in 32 bits.
@@ -95,6 +113,8 @@ bool CutRow(std::string_view row, std::size_t cell_count, std::vector<std::strin
   }
   return cells.size() == cell_count;
 }
+
+namespace {
 
 // A pin list's rows and title row: values in quotes, a tab between each two,
 // as many as the profile's input columns.
@@ -128,16 +148,15 @@ void AddWire(const ListShape& shape, std::int64_t row_at, std::size_t place,
   };
   const bool swap = EndBefore(cells, shape.to_end, shape.from_end);
   for (std::size_t cell : swap ? shape.to_end : shape.from_end) put(cell);
+  wire.lesser_end_length = static_cast<std::uint32_t>(list.keys.size() - wire.key_at);
   for (std::size_t cell : swap ? shape.from_end : shape.to_end) put(cell);
   wire.ends_length = static_cast<std::uint32_t>(list.keys.size() - wire.key_at);
   for (std::size_t cell : shape.attributes) put(cell);
   wire.key_length = static_cast<std::uint32_t>(list.keys.size() - wire.key_at);
-  wire.key_hash = HashBytes(KeyOf(list, wire));
-  if (taken && taken(KeyOf(list, wire), wire.key_hash)) {
+  if (taken && taken(KeyOf(list, wire))) {
     list.keys.resize(wire.key_at);
     return;
   }
-  wire.ends_hash = HashBytes(EndsOf(list, wire));
   list.wires.push_back(wire);
 }
 

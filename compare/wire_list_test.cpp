@@ -26,40 +26,106 @@ constexpr std::string_view kOtherKvs =
     "[Columns.5]\nColumn=SENBAN\n";
 
 TEST(ListShapeTest, EndsAreTheColumnsShownForBothPins) {
+  const std::string default_kvs(kDefaultKvs);
+  const std::string other_kvs(kOtherKvs);
   struct Case {
     const char* what;
-    std::string_view kvs;
-    std::optional<std::string> title_row;
-    std::size_t cell_count;
-    std::vector<std::size_t> from_end, to_end, attributes;
+    std::string kvs;
+    std::optional<std::string> title_row = {};
+    std::vector<std::string> titles = {};
+    std::vector<std::size_t> from_end = {}, to_end = {}, attributes = {}, compared = {},
+                             turned = {};
+    std::optional<std::size_t> wire_number = {};
+    int bad_ignore_line = 0;  // 0: none
   };
+  const std::vector<std::string> default_titles = {"No",       "Wire", "From",
+                                                   "From pin", "To",   "To pin"};
   const Case cases[] = {
-      {"default",
-       kDefaultKvs,
-       "\"No\"\t\"Wire\"\t\"From\"\t\"From pin\"\t\"To\"\t\"To pin\"\t",
-       6,
-       {2, 3},
-       {4, 5},
-       {1}},
+      {.what = "default",
+       .kvs = default_kvs,
+       .title_row = "\"No\"\t\"Wire\"\t\"From\"\t\"From pin\"\t\"To\"\t\"To pin\"\t",
+       .titles = default_titles,
+       .from_end = {2, 3},
+       .to_end = {4, 5},
+       .attributes = {1},
+       .compared = {1, 2, 3, 4, 5},
+       .turned = {0, 1, 4, 5, 2, 3},
+       .wire_number = 1},
       // Cells: PINNO(to) SYMHANDLE(to) SYMHANDLE PAGE PINNO NOT_AN_INPUT SENBAN PINNO(to)
       // SYMHANDLE(to)
-      {"other groups", kOtherKvs, std::nullopt, 9, {2, 4}, {1, 0}, {3, 5, 6}},
-      {"no column on both sides",
-       "[Files]\nWorkFile=W\nReportFile=R\n[Input]\nColumn=PINNO\nColumn=SYMBOL\n"
-       "[Output]\nGroup=2\nGroup=3\n[Columns.2]\nColumn=PINNO\n[Columns.3]\nColumn=SYMBOL\n",
-       std::nullopt,
-       2,
-       {},
-       {},
-       {0, 1}},
+      {.what = "other groups, no title row: the columns' names",
+       .kvs = other_kvs,
+       .titles = {"PINNO", "SYMHANDLE", "SYMHANDLE", "PAGE", "PINNO", "NOT_AN_INPUT", "SENBAN",
+                  "PINNO", "SYMHANDLE"},
+       .from_end = {2, 4},
+       .to_end = {1, 0},
+       .attributes = {3, 5, 6},
+       .compared = {0, 1, 2, 3, 4, 5, 6, 7, 8},
+       .turned = {4, 2, 1, 3, 0, 5, 6, 4, 2},
+       .wire_number = 6},
+      {.what = "no column on both sides",
+       .kvs = "[Files]\nWorkFile=W\nReportFile=R\n[Input]\nColumn=PINNO\nColumn=SYMBOL\n"
+              "[Output]\nGroup=2\nGroup=3\n[Columns.2]\nColumn=PINNO\n[Columns.3]\nColumn=SYMBOL\n",
+       .titles = {"PINNO", "SYMBOL"},
+       .attributes = {0, 1},
+       .compared = {0, 1},
+       .turned = {0, 1}},
+      // The wire number ignored still orders the report.
+      {.what = "an ignored column, ASCII case ignored",
+       .kvs = default_kvs + "[Compare]\nIgnore=senban\n",
+       .title_row = "\"No\"\t\"Wire\"\t\"From\"\t\"From pin\"\t\"To\"\t\"To pin\"\t",
+       .titles = default_titles,
+       .from_end = {2, 3},
+       .to_end = {4, 5},
+       .compared = {2, 3, 4, 5},
+       .turned = {0, 1, 4, 5, 2, 3},
+       .wire_number = 1},
+      {.what = "an ignored column that is no input column, and one named twice",
+       .kvs = other_kvs + "[Compare]\nIgnore=NOT_AN_INPUT\nIgnore=page\nIgnore=PAGE\n",
+       .titles = {"PINNO", "SYMHANDLE", "SYMHANDLE", "PAGE", "PINNO", "NOT_AN_INPUT", "SENBAN",
+                  "PINNO", "SYMHANDLE"},
+       .from_end = {2, 4},
+       .to_end = {1, 0},
+       .attributes = {6},
+       .compared = {0, 1, 2, 4, 6, 7, 8},
+       .turned = {4, 2, 1, 3, 0, 5, 6, 4, 2},
+       .wire_number = 6},
+      // A title is not a column's name.
+      {.what = "an ignored name that is no column",
+       .kvs = default_kvs + "[Compare]\nIgnore=SENBAN\nIgnore=Wire\nIgnore=No\n",
+       .title_row = "\"No\"\t\"Wire\"\t\"From\"\t\"From pin\"\t\"To\"\t\"To pin\"\t",
+       .titles = default_titles,
+       .from_end = {2, 3},
+       .to_end = {4, 5},
+       .compared = {2, 3, 4, 5},
+       .turned = {0, 1, 4, 5, 2, 3},
+       .wire_number = 1,
+       .bad_ignore_line = 37},
+      {.what = "an ignored column of the ends",
+       .kvs = default_kvs + "[Compare]\nIgnore=PINNO\n",
+       .title_row = "\"No\"\t\"Wire\"\t\"From\"\t\"From pin\"\t\"To\"\t\"To pin\"\t",
+       .titles = default_titles,
+       .from_end = {2, 3},
+       .to_end = {4, 5},
+       .attributes = {1},
+       .compared = {1, 2, 4},
+       .turned = {0, 1, 4, 5, 2, 3},
+       .wire_number = 1,
+       .bad_ignore_line = 36},
   };
   for (const Case& c : cases) {
     const ListShape shape = ListShapeOf(ProfileOf(c.kvs));
     EXPECT_EQ(shape.title_row, c.title_row) << c.what;
-    EXPECT_EQ(shape.cell_count, c.cell_count) << c.what;
+    EXPECT_EQ(shape.titles, c.titles) << c.what;
+    EXPECT_EQ(shape.cell_count, c.titles.size()) << c.what;
+    EXPECT_EQ(shape.numbered, c.titles[0] == "No") << c.what;
     EXPECT_EQ(shape.from_end, c.from_end) << c.what;
     EXPECT_EQ(shape.to_end, c.to_end) << c.what;
     EXPECT_EQ(shape.attributes, c.attributes) << c.what;
+    EXPECT_EQ(shape.compared, c.compared) << c.what;
+    EXPECT_EQ(shape.turned, c.turned) << c.what;
+    EXPECT_EQ(shape.wire_number, c.wire_number) << c.what;
+    EXPECT_EQ(shape.bad_ignore ? shape.bad_ignore->line_number : 0, c.bad_ignore_line) << c.what;
     EXPECT_EQ(CanCompare(shape), !c.from_end.empty()) << c.what;
   }
 }
@@ -85,20 +151,20 @@ TEST(ReadWireListTest, KeysAndRows) {
   EXPECT_EQ(RowAt(rows, at2), row2);
 
   // A wire taken as it is read is not kept, but counts among the places.
-  const ListRead left =
-      ReadWireList(disk, "/w/l.txt", ListShapeOf(ProfileOf(kDefaultKvs)),
-                   [](std::string_view key, std::uint64_t) { return key.starts_with("CB1"); });
+  const ListRead left = ReadWireList(disk, "/w/l.txt", ListShapeOf(ProfileOf(kDefaultKvs)),
+                                     [](std::string_view key) { return key.starts_with("CB1"); });
   ASSERT_TRUE(left.list) << left.message;
   ASSERT_EQ(left.list->wires.size(), 1u);
   EXPECT_EQ(left.list->wires[0].place, 1u);
   EXPECT_EQ(KeyOf(*left.list, left.list->wires[0]), "A\"1\"B\"1\"W2\"");
-  EXPECT_EQ(left.list->wires[0].ends_hash, HashBytes("A\"1\"B\"1\""));
+  EXPECT_EQ(EndOf(*left.list, left.list->wires[0], 1), "B\"1\"");
   // The lesser end first.
   EXPECT_EQ(EndsOf(list, list.wires[0]), "CB1\"1\"MC1\"2\"");
   EXPECT_EQ(KeyOf(list, list.wires[0]), "CB1\"1\"MC1\"2\"W1\"");
   EXPECT_EQ(KeyOf(list, list.wires[1]), "A\"1\"B\"1\"W2\"");
-  EXPECT_EQ(list.wires[0].key_hash, HashBytes(KeyOf(list, list.wires[0])));
-  EXPECT_EQ(list.wires[0].ends_hash, HashBytes(EndsOf(list, list.wires[0])));
+  EXPECT_EQ(EndOf(list, list.wires[0], 0), "CB1\"1\"");
+  EXPECT_EQ(EndOf(list, list.wires[0], 1), "MC1\"2\"");
+  EXPECT_EQ(AttributesOf(list, list.wires[0]), "W1\"");
 }
 
 TEST(ReadWireListTest, WhatIsNotAFromToListOfTheProfile) {

@@ -56,10 +56,22 @@ bool IsPlainFileName(std::string_view name) {
   return true;
 }
 
-enum class Section { kNone, kFiles, kHeader, kInput, kOutput, kColumns, kChecks, kPicture };
+enum class Section {
+  kNone,
+  kFiles,
+  kHeader,
+  kInput,
+  kOutput,
+  kColumns,
+  kChecks,
+  kPicture,
+  kCompare
+};
 
 struct Reading {
   Section section = Section::kNone;
+  int line_number = 0;
+  std::string_view line;
   int columns_kind = 0;
   bool has_work_file = false;
   bool has_report_file = false;
@@ -89,6 +101,8 @@ bool EnterSection(std::string_view name, Reading& reading) {
     reading.section = Section::kChecks;
   } else if (EqualsIgnoringAsciiCase(name, "Picture")) {
     reading.section = Section::kPicture;
+  } else if (EqualsIgnoringAsciiCase(name, "Compare")) {
+    reading.section = Section::kCompare;
   } else if (name.size() > kColumnsPrefix.size() &&
              EqualsIgnoringAsciiCase(name.substr(0, kColumnsPrefix.size()), kColumnsPrefix) &&
              ParseKind(name.substr(kColumnsPrefix.size()), reading.columns_kind)) {
@@ -184,6 +198,14 @@ bool ApplyKey(std::string_view key, std::string_view value, Reading& reading,
         return SetOnce(reading.has_picture_open) && ParseFlag(value, profile.picture.open);
       }
       return false;
+    case Section::kCompare:
+      if (is("Ignore")) {
+        if (value.empty()) return false;
+        profile.compare.ignored.push_back(
+            {std::string(value), reading.line_number, std::string(reading.line)});
+        return true;
+      }
+      return false;
     case Section::kColumns:
       if (is("Column")) {
         std::size_t comma = value.find(',');
@@ -227,6 +249,8 @@ KvsResult ParseKvs(std::string_view text, SettingsProfile& profile) {
       line.remove_suffix(1);
     }
     ++line_number;
+    reading.line_number = line_number;
+    reading.line = line;
     if (!ReadLine(line, reading, profile)) {
       result.error = KvsError::kBadLine;
       result.line_number = line_number;

@@ -283,6 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"PictureKeyTwice", FilesThen("[Picture]\nOpen=0\n[picture]\nopen=1\n"), 7,
                     "open=1"},
         BadLineCase{"PictureCheckKey", FilesThen("[Picture]\nWireNumbers=1\n"), 5, "WireNumbers=1"},
+        BadLineCase{"CompareIgnoreEmpty", FilesThen("[Compare]\nIgnore=\n"), 5, "Ignore="},
+        BadLineCase{"CompareUnknownKey", FilesThen("[Compare]\nColumn=SUBNET\n"), 5,
+                    "Column=SUBNET"},
         BadLineCase{"ShiftJisLineText", "[Header]\n\x83\x89\x83\x43\x83\x93\n", 2,
                     "\x83\x89\x83\x43\x83\x93"}),
     [](const testing::TestParamInfo<BadLineCase>& param) { return param.param.name; });
@@ -324,6 +327,23 @@ TEST(KvsReaderTest, PictureIsOffUnlessTurnedOn) {
     EXPECT_EQ(picture.write, c.write) << c.body;
     EXPECT_EQ(picture.open, c.open) << c.body;
   }
+}
+
+// The names are checked against the list's columns by the compare, which
+// refuses them by these lines.
+TEST(KvsReaderTest, CompareIgnoresKeepTheirLines) {
+  const SettingsProfile profile = ParseValid(
+      "[Compare]\nIgnore=SUBNET\n[compare]\n; SUBNET twice is no fault\n"
+      "ignore=\x83\x54\x83\x75 \n");
+  const std::vector<IgnoredColumn>& ignored = CompareSectionOf(profile).ignored;
+  ASSERT_EQ(ignored.size(), 2u);
+  EXPECT_EQ(ignored[0].name, "SUBNET");
+  EXPECT_EQ(ignored[0].line_number, 5);
+  EXPECT_EQ(ignored[0].line_text, "Ignore=SUBNET");
+  EXPECT_EQ(ignored[1].name, "\x83\x54\x83\x75 ");
+  EXPECT_EQ(ignored[1].line_number, 8);
+  EXPECT_EQ(ignored[1].line_text, "ignore=\x83\x54\x83\x75 ");
+  EXPECT_TRUE(CompareSectionOf(ParseValid("")).ignored.empty());
 }
 
 TEST(KvsReaderTest, ByteOrderMarkIsRefused) {

@@ -13,6 +13,7 @@ const ColumnList& InputColumnList(const SettingsProfile& profile) { return profi
 const OutputSection& OutputSectionOf(const SettingsProfile& profile) { return profile.output; }
 const ChecksSection& ChecksSectionOf(const SettingsProfile& profile) { return profile.checks; }
 const PictureSection& PictureSectionOf(const SettingsProfile& profile) { return profile.picture; }
+const CompareSection& CompareSectionOf(const SettingsProfile& profile) { return profile.compare; }
 
 int HeaderLineCount(const HeaderSection& header) { return static_cast<int>(header.lines.size()); }
 const std::string& HeaderLine(const HeaderSection& header, int index) {

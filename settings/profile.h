@@ -42,6 +42,18 @@ struct PictureSection {
   bool open = false;  // in the browser, when the result is shown
 };
 
+// An [Compare] Ignore line: a column whose cells never make a wire changed.
+// Its line is kept so that a name the list cannot show is refused by it.
+struct IgnoredColumn {
+  std::string name;
+  int line_number = 0;
+  std::string line_text;
+};
+
+struct CompareSection {
+  std::vector<IgnoredColumn> ignored;
+};
+
 struct SettingsProfile {
   std::string work_file;
   std::string report_file;
@@ -50,6 +62,7 @@ struct SettingsProfile {
   OutputSection output;
   ChecksSection checks;
   PictureSection picture;
+  CompareSection compare;
 };
 
 // The work file's base name (".tmp" is appended) and the report file's name.
@@ -61,6 +74,7 @@ const ColumnList& InputColumnList(const SettingsProfile& profile);
 const OutputSection& OutputSectionOf(const SettingsProfile& profile);
 const ChecksSection& ChecksSectionOf(const SettingsProfile& profile);
 const PictureSection& PictureSectionOf(const SettingsProfile& profile);
+const CompareSection& CompareSectionOf(const SettingsProfile& profile);
 
 int HeaderLineCount(const HeaderSection& header);
 const std::string& HeaderLine(const HeaderSection& header, int index);

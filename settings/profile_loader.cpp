@@ -27,7 +27,7 @@ bool ReadWholeFile(Disk& disk, const std::string& path, std::string& text) {
   }
 }
 
-ProfileLoad Refuse(std::string message) { return {std::nullopt, std::move(message)}; }
+ProfileLoad Refuse(std::string message) { return {std::nullopt, std::move(message), {}}; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ ProfileLoad LoadSettingsProfile(Disk& disk, const std::string& profile_name,
   KvsResult result = ParseKvs(text, profile);
   switch (result.error) {
     case KvsError::kNone:
-      return {std::move(profile), {}};
+      return {std::move(profile), {}, path};
     case KvsError::kByteOrderMark:
       return Refuse(FillMessage(kProfileByteOrderMark, {path}));
     case KvsError::kBadLine:

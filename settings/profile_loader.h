@@ -18,6 +18,7 @@ std::vector<std::string> ProfileCandidates(const std::string& profile_name,
 struct ProfileLoad {
   std::optional<SettingsProfile> profile;
   std::string message;  // Shift-JIS message when the profile cannot be created
+  std::string path;     // of the file read, as messages name it
 };
 
 ProfileLoad LoadSettingsProfile(Disk& disk, const std::string& profile_name,
