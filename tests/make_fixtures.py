@@ -1561,19 +1561,31 @@ def compare_line(mark, *values):
     return mark + " " + "".join('"%s"\t' % v for v in values) + "\n"
 
 
-def compare_report(lines, removed, added, changed):
-    """A compare's report on standard output (UTF-8)."""
-    return "".join(lines) + "比較：削除<%d>、追加<%d>、変更<%d>\n" % (removed, added, changed)
+def compare_report(lines, removed, added, changed, moved=0, titles=STD_TITLE):
+    """A compare's report on standard output (UTF-8): the title row, the lines, the counts."""
+    return (compare_line("", *titles)[1:] + "".join(lines)
+            + "比較：削除<%d>、追加<%d>、変更<%d>、付替<%d>\n" % (removed, added, changed, moved))
 
 
-COMPARE_OLD = compare_list(["W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1", "W2 TB1 3 LP1 4", "W3 TB2 1 LP2 1"])
-COMPARE_NEW = compare_list(["W1 CB1 1 MC1 2", "W2 LP1 4 TB1 3", "W5 MC1 2 RY2 A1", "W4 TB2 1 LP2 1"])
+def compare_change(title, old, new):
+    """A line under a changed or moved wire: a cell that changed."""
+    return "  %s: %s → %s\n" % (title, old, new)
+
+
+COMPARE_OLD = compare_list(["W1 CB1 1 MC1 2", "W1 MC1 2 RY1 A1", "W2 TB1 3 LP1 4", "W3 TB2 1 LP2 1",
+                            "W6 TB2 2 LP3 1"])
+COMPARE_NEW = compare_list(["W1 CB1 1 MC1 2", "W2 LP1 4 TB1 3", "W1 MC1 2 RY2 A1", "W4 TB2 1 LP2 1",
+                            "W7 TB3 1 LP4 1"])
 COMPARE_LISTS = {"old.txt": COMPARE_OLD, "new.txt": COMPARE_NEW}
-COMPARE_DIFFERENCES = compare_report([
-    compare_line("-", "0002", "W1", "MC1", "2", "RY1", "A1"),
-    compare_line("+", "0003", "W5", "MC1", "2", "RY2", "A1"),
-    compare_line("~", "0004", "W3", "TB2", "1", "LP2", "1"),
-    compare_line(">", "0004", "W4", "TB2", "1", "LP2", "1")], 1, 1, 1)
+COMPARE_DIFFERENCE_LINES = [
+    compare_line("*", "0003", "W1", "MC1", "2", "RY2", "A1"),
+    compare_change("No", "0002", "0003"),
+    compare_change("To", "RY1", "RY2"),
+    compare_line("~", "0004", "W4", "TB2", "1", "LP2", "1"),
+    compare_change("Wire", "W3", "W4"),
+    compare_line("-", "0005", "W6", "TB2", "2", "LP3", "1"),
+    compare_line("+", "0005", "W7", "TB3", "1", "LP4", "1")]
+COMPARE_DIFFERENCES = compare_report(COMPARE_DIFFERENCE_LINES, 1, 1, 1, 1)
 # Nothing but standard output: no report file, no lock, no work file.
 COMPARE_ABSENT = ["FROMTO.LOG", "FROMTO.tmp", "fromto.lock", "new.txt.diff.txt",
                   "old.txt.diff.txt"]
@@ -1585,19 +1597,19 @@ COMPARE_PINS = lines("FROM-TO LIST", TITLE, pin("W1", "1", "N1", "10", "50", "H1
                      pin("W1", "1", "N1", "30", "50", "H2", "2", "MC1"))
 
 case("compare_differences",
-     "The README example: a wire removed (a pin renamed), one added, one changed; a wire whose "
-     "ends swap places is the same. The report on standard output, exit code 1, no file "
-     "touched.",
+     "The README example: a wire's end moved to another relay, a wire renumbered, one removed, "
+     "one added; a wire whose ends swap places is the same. The report on standard output, "
+     "ordered by wire number, exit code 1, no file touched.",
      args=["-c", "old.txt", "new.txt"], files=COMPARE_LISTS, expected=COMPARE_LISTS,
      stdout=COMPARE_DIFFERENCES, absent=COMPARE_ABSENT, exit=1)
 case("compare_long_form", "--compare is -c; the profile may come after the lists.",
      args=["--compare", "old.txt", "new.txt", "-p", "DEDODERA"], files=COMPARE_LISTS,
      expected=COMPARE_LISTS, stdout=COMPARE_DIFFERENCES, absent=COMPARE_ABSENT, exit=1)
-COMPARE_SAME = compare_list(["W3 TB2 1 LP2 1", "W2 LP1 4 TB1 3", "W1 CB1 1 MC1 2",
-                             "W1 RY1 A1 MC1 2"], first=101)
+COMPARE_SAME = compare_list(["W3 TB2 1 LP2 1", "W6 LP3 1 TB2 2", "W2 LP1 4 TB1 3",
+                             "W1 CB1 1 MC1 2", "W1 RY1 A1 MC1 2"], first=101)
 case("compare_same",
-     "Rows shuffled, ends swapped and renumbered: the same wires, exit code 0 and the summary "
-     "alone.",
+     "Rows shuffled, ends swapped and renumbered: the same wires, exit code 0, the title row "
+     "and the summary alone.",
      args=["-c", "old.txt", "new.txt"], files={"old.txt": COMPARE_OLD, "new.txt": COMPARE_SAME},
      expected={"old.txt": COMPARE_OLD, "new.txt": COMPARE_SAME},
      stdout=compare_report([], 0, 0, 0), absent=COMPARE_ABSENT)
@@ -1607,8 +1619,8 @@ case("compare_repeated_wires",
      "Two wires between the same pins, W1 and W1, become W1 and W2: the second one changed.",
      args=["-c", "old.txt", "new.txt"], files={"old.txt": REPEATED_OLD, "new.txt": REPEATED_NEW},
      expected={"old.txt": REPEATED_OLD, "new.txt": REPEATED_NEW},
-     stdout=compare_report([compare_line("~", "0002", "W1", "A", "1", "B", "1"),
-                            compare_line(">", "0002", "W2", "A", "1", "B", "1")], 0, 0, 1),
+     stdout=compare_report([compare_line("~", "0002", "W2", "A", "1", "B", "1"),
+                            compare_change("Wire", "W1", "W2")], 0, 0, 1),
      absent=COMPARE_ABSENT, exit=1)
 
 OTHER_COMPARE_KVS = sjis(
@@ -1620,9 +1632,11 @@ OTHER_COMPARE_KVS = sjis(
     "Column=PINNO,元ピン\nColumn=PAGE,シート\n")
 
 
+OTHER_COMPARE_TITLES = ["行き先", "ピン", "線番", "元", "元ピン", "シート"]
+
+
 def other_compare_list(rows):
-    return fromto(["配線表"], [["行き先", "ピン", "線番", "元", "元ピン", "シート"]]
-                  + [r.split(" ") for r in rows])
+    return fromto(["配線表"], [OTHER_COMPARE_TITLES] + [r.split(" ") for r in rows])
 
 
 OTHER_OLD = other_compare_list(["表示灯 1 線番1 端子台ソ 2 1", "リレー A1 線番2 表示灯 2 1"])
@@ -1634,10 +1648,56 @@ case("compare_other_profile",
      args=["-p", "./other", "-c", "old.txt", "new.txt"],
      files={"old.txt": OTHER_OLD, "new.txt": OTHER_NEW, "other.kvs": OTHER_COMPARE_KVS},
      expected={"old.txt": OTHER_OLD, "new.txt": OTHER_NEW, "other.kvs": OTHER_COMPARE_KVS},
-     stdout=compare_report([compare_line("~", "リレー", "A1", "線番2", "表示灯", "2", "1"),
-                            compare_line(">", "リレー", "A1", "線番2", "表示灯", "2", "2")],
-                           0, 0, 1),
+     stdout=compare_report([compare_line("~", "リレー", "A1", "線番2", "表示灯", "2", "2"),
+                            compare_change("シート", "1", "2")],
+                           0, 0, 1, titles=OTHER_COMPARE_TITLES),
      absent=COMPARE_ABSENT, exit=1)
+
+# The wire's sub-net shown, as a designer's profile does, and not compared:
+# the CAD suite renumbers sub-nets from one revision to the next.
+NET_TITLES = ["No", "Wire", "Net", "From", "From pin", "To", "To pin"]
+NET_PROFILE = profile(comment="the wire's sub-net shown", group_columns={
+    "1": ["SENBAN,Wire", "SUBNET,Net"], "2": ["SYMBOL,From", "PINNO,From pin"],
+    "3": ["SYMBOL,To", "PINNO,To pin"]})
+NET_IGNORE_KVS = NET_PROFILE + lines("[Compare]", "Ignore=subnet")
+
+
+def net_compare_list(rows):
+    return fromto(["FROM-TO LIST"], [NET_TITLES] + [r.split(" ") for r in rows])
+
+
+NET_OLD = net_compare_list(["0001 W601 F6N14 CB1 1 TB1 12", "0002 W609 F6N15 MC1 2 TB1 13",
+                            "0003 W611 F6N16 RY1 A1 TB1 14"])
+NET_NEW = net_compare_list(["0001 W601 F6N13 CB1 1 TB1 12", "0002 W609 F6N14 MC1 2 TB1 4",
+                            "0003 W611A F6N15 RY1 A1 TB1 14"])
+NET_DIFFERENCE_LINES = [
+    compare_line("*", "0002", "W609", "F6N14", "MC1", "2", "TB1", "4"),
+    compare_change("To pin", "13", "4"),
+    compare_line("~", "0003", "W611A", "F6N15", "RY1", "A1", "TB1", "14"),
+    compare_change("Wire", "W611", "W611A")]
+case("compare_ignored_column",
+     "[Compare] Ignore=subnet: sub-nets renumbered make no wire changed and are not named; a "
+     "wire's end moved to another terminal is one item (*) naming the pin, a renamed wire number "
+     "one changed item (~).",
+     args=["-c", "old.txt", "new.txt", "-p", "./net"],
+     files={"old.txt": NET_OLD, "new.txt": NET_NEW, "net.kvs": NET_IGNORE_KVS},
+     expected={"old.txt": NET_OLD, "new.txt": NET_NEW, "net.kvs": NET_IGNORE_KVS},
+     stdout=compare_report(NET_DIFFERENCE_LINES, 0, 0, 1, 1, titles=NET_TITLES),
+     absent=COMPARE_ABSENT, exit=1)
+for name, ignore, about in [
+        ("compare_ignore_no_column", "Ignore=Net",
+         "[Compare] Ignore names a title, not a column: a profile error with its line, exit code "
+         "2, nothing written."),
+        ("compare_ignore_end", "Ignore=PINNO",
+         "[Compare] Ignore names a column of the ends, which tell the wires apart: a profile "
+         "error with its line, exit code 2, nothing written.")]:
+    bad_kvs = NET_PROFILE + lines("[Compare]", ignore)
+    case(name, about, args=["-c", "old.txt", "new.txt", "-p", "./net"],
+         files={"old.txt": NET_OLD, "new.txt": NET_NEW, "net.kvs": bad_kvs},
+         expected={"old.txt": NET_OLD, "new.txt": NET_NEW, "net.kvs": bad_kvs},
+         stderr="fromto: 設定ファイル<./net.kvs>の%d行目が不正です：%s\n"
+         % (bad_kvs.count(b"\n"), ignore),
+         absent=COMPARE_TROUBLE_ABSENT, exit=2)
 
 case("compare_one_path",
      "-c with one path: the message, exit code 2, and the pin list is not converted.",
@@ -1657,13 +1717,13 @@ case("compare_list_missing", "A list that is not there: its message, exit code 2
      expected={"old.txt": COMPARE_OLD},
      stderr="fromto: 入力パス<none.txt>が見つかりません。\n",
      absent=COMPARE_TROUBLE_ABSENT, exit=2)
-WRONG_CELLS = COMPARE_NEW.replace(b'"W5"\t', b"")
+WRONG_CELLS = COMPARE_NEW.replace(b'"W4"\t', b"")
 case("compare_wrong_cells",
      "A row of the new list with a cell too few: the message names the file and the line, "
      "exit code 2.",
      args=["-c", "old.txt", "new.txt"], files={"old.txt": COMPARE_OLD, "new.txt": WRONG_CELLS},
      expected={"old.txt": COMPARE_OLD, "new.txt": WRONG_CELLS},
-     stderr="fromto: ファイル<new.txt>の5行目が6個のセルのFrom-Toリストの行ではありません。\n",
+     stderr="fromto: ファイル<new.txt>の6行目が6個のセルのFrom-Toリストの行ではありません。\n",
      absent=COMPARE_TROUBLE_ABSENT, exit=2)
 OTHER_HEADER = COMPARE_OLD.replace(b"FROM-TO LIST", b"FROM-TO")
 case("compare_other_header",

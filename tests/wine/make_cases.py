@@ -13,7 +13,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
-from make_fixtures import (COMPARE_NEW, COMPARE_OLD, COMPARE_SAME,  # noqa: E402
+from make_fixtures import (COMPARE_DIFFERENCE_LINES, COMPARE_NEW, COMPARE_OLD,  # noqa: E402
+                           COMPARE_SAME, NET_DIFFERENCE_LINES, NET_IGNORE_KVS, NET_NEW,
+                           NET_OLD, NET_TITLES, OTHER_COMPARE_TITLES, compare_change,
                            HEADER_ONLY_OUT, LONE_PINS, OTHER_COMPARE_KVS, STD, STD_OUT,
                            STD_PINS, cannot_write, compare_line, other_compare_list,
                            report, same_as_input, sjis, write, write_case)
@@ -210,9 +212,10 @@ for name, about, follow_up, pins, out in [
 
 # ---------------------------------------------------------------- compare
 
-def compare_report(lines, removed, added, changed):
+def compare_report(lines, removed, added, changed, moved=0, **titles):
     """A compare's report file: the report of standard output in Shift-JIS, with CR LF."""
-    return sjis(compare_output(lines, removed, added, changed).replace("\n", "\r\n"))
+    return sjis(compare_output(lines, removed, added, changed, moved, **titles)
+                .replace("\n", "\r\n"))
 
 
 COMPARE_ABSENT = ["FROMTO.LOG", "FROMTO.tmp", "fromto.lock"]
@@ -223,11 +226,7 @@ case("compare_quoted_paths",
      cmdline='"@PROG@\\fromto.exe" /c "old list.txt" "new list.txt"',
      files={"old list.txt": COMPARE_OLD, "new list.txt": COMPARE_NEW},
      expected={"old list.txt": COMPARE_OLD, "new list.txt": COMPARE_NEW,
-               "new list.txt.diff.txt": compare_report([
-                   compare_line("-", "0002", "W1", "MC1", "2", "RY1", "A1"),
-                   compare_line("+", "0003", "W5", "MC1", "2", "RY2", "A1"),
-                   compare_line("~", "0004", "W3", "TB2", "1", "LP2", "1"),
-                   compare_line(">", "0004", "W4", "TB2", "1", "LP2", "1")], 1, 1, 1),
+               "new list.txt.diff.txt": compare_report(COMPARE_DIFFERENCE_LINES, 1, 1, 1, 1),
                "notepad.args": viewed("new list.txt.diff.txt")},
      absent=COMPARE_ABSENT + ["new list.txt.diff.txt.tmp"], exit=1)
 
@@ -251,10 +250,20 @@ case("compare_other_profile",
             "sub/new.txt": other_compare_list(["端子台ソ 2 線番1 表示灯 1 1",
                                                "リレー A1 線番2 表示灯 2 2"])},
      expected={"sub/new.txt.diff.txt": compare_report([
-                   compare_line("~", "リレー", "A1", "線番2", "表示灯", "2", "1"),
-                   compare_line(">", "リレー", "A1", "線番2", "表示灯", "2", "2")], 0, 0, 1),
+                   compare_line("~", "リレー", "A1", "線番2", "表示灯", "2", "2"),
+                   compare_change("シート", "1", "2")], 0, 0, 1, titles=OTHER_COMPARE_TITLES),
                "notepad.args": viewed("sub\\new.txt.diff.txt")},
      absent=COMPARE_ABSENT, exit=1)
+
+case("compare_ignored_column",
+     "[Compare] Ignore=subnet: the report file names the moved end's pin and the renamed wire "
+     "number, the arrow in Shift-JIS, and leaves the renumbered sub-nets out.",
+     args=["/n", "/p", ".\\net", "/c", "old.txt", "new.txt"],
+     files={"old.txt": NET_OLD, "new.txt": NET_NEW, "net.kvs": NET_IGNORE_KVS},
+     expected={"old.txt": NET_OLD, "new.txt": NET_NEW,
+               "new.txt.diff.txt": compare_report(NET_DIFFERENCE_LINES, 0, 0, 1, 1,
+                                                  titles=NET_TITLES)},
+     absent=COMPARE_ABSENT + ["new.txt.diff.txt.tmp", "notepad.args"], exit=1)
 
 
 # ---------------------------------------------------------------- writing
