@@ -23,19 +23,26 @@ ordinary character, never a separator.
   -n          do not show the From-To list in the viewer (xdg-open)
   -c OLD NEW, --compare OLD NEW
               compare two From-To lists that PROFILE wrote, and print the
-              wires NEW removed (- row of OLD), added (+ row of NEW) and
-              changed (~ row of OLD, then > row of NEW), then a summary;
-              a wire is known by its two pins, in either order
+              title row, then by wire number each wire NEW removed (- row
+              of OLD), added (+ row of NEW), changed (~ row of NEW) or gave
+              another end (* row of NEW), a changed or moved one followed by
+              a line per cell that changed, then a summary; a wire is known
+              by its two pins, in either order, and [Compare] Ignore=COLUMN
+              in PROFILE leaves a column out
   --version   show the version
   --help      show this text
 
-For example, fromto -c old.txt new.txt prints a wire removed, one added and
-one changed (its wire number), then the counts:
-  - "0002"	"W1"	"MC1"	"2"	"RY1"	"A1"	
-  + "0003"	"W5"	"MC1"	"2"	"RY2"	"A1"	
-  ~ "0004"	"W3"	"TB2"	"1"	"LP2"	"1"	
-  > "0004"	"W4"	"TB2"	"1"	"LP2"	"1"	
-  比較：削除<1>、追加<1>、変更<1>
+For example, fromto -c old.txt new.txt prints a wire whose end moved to
+another relay, one renumbered, one removed and one added, then the counts:
+  "No"	"Wire"	"From"	"From pin"	"To"	"To pin"	
+  * "0003"	"W1"	"MC1"	"2"	"RY2"	"A1"	
+    No: 0002 → 0003
+    To: RY1 → RY2
+  ~ "0004"	"W4"	"TB2"	"1"	"LP2"	"1"	
+    Wire: W3 → W4
+  - "0005"	"W6"	"TB2"	"2"	"LP3"	"1"	
+  + "0005"	"W7"	"TB3"	"1"	"LP4"	"1"	
+  比較：削除<1>、追加<1>、変更<1>、付替<1>
 
 A PROFILE with a '/' names PROFILE.kvs from the current folder (or absolute);
 otherwise PROFILE.kvs is looked for beside the fromto program, then in
