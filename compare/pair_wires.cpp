@@ -18,7 +18,11 @@ constexpr std::uint32_t kNone = UINT32_MAX;
 // the first, so that each queue holds its wires in their order.
 class Queues {
  public:
-  Queues(std::size_t wires, std::size_t texts) : next_(wires, kNone) { first_.reserve(texts); }
+  Queues(std::size_t wires, std::size_t texts) : next_(wires, kNone) {
+    // Half the table's room for the many wires of a list (bench/run compare).
+    first_.max_load_factor(0.9f);
+    first_.reserve(texts);
+  }
 
   void PushFront(std::string_view text, std::uint32_t wire) {
     const auto [at, added] = first_.try_emplace(text, wire);
@@ -33,14 +37,18 @@ class Queues {
     return at == first_.end() ? kNone : at->second;
   }
 
-  // Takes the first wire out of the text's queue, which holds one.
-  void PopFront(std::string_view text) {
+  // The first wire of the text's queue, taken out; kNone when there is none.
+  std::uint32_t PopFront(std::string_view text) {
     const auto at = first_.find(text);
-    at.value() = next_[at->second];
+    if (at == first_.end() || at->second == kNone) return kNone;
+    const std::uint32_t wire = at->second;
+    at.value() = next_[wire];
+    return wire;
   }
 
  private:
-  TextMap<std::uint32_t> first_;
+  // The keys' hashes kept: most probes then skip the texts (bench/run compare).
+  TextMap<std::uint32_t, std::string_view, TextHash, std::equal_to<std::string_view>, true> first_;
   std::vector<std::uint32_t> next_;
 };
 
@@ -69,9 +77,8 @@ WirePairing::WirePairing(const WireList& old_list)
 WirePairing::~WirePairing() = default;
 
 bool WirePairing::TakeTwin(std::string_view key) {
-  const std::uint32_t i = tables_->same->Front(key);
+  const std::uint32_t i = tables_->same->PopFront(key);
   if (i == kNone) return false;
-  tables_->same->PopFront(key);
   tables_->old_paired[i] = true;
   return true;
 }
@@ -95,14 +102,13 @@ Comparison WirePairing::Finish(const WireList& new_left) {
   for (std::size_t k = 0; k < new_left.wires.size(); ++k) {
     const ListedWire& wire = new_left.wires[k];
     const std::string_view ends = EndsOf(new_left, wire);
-    const std::uint32_t i = by_ends.Front(ends);
+    const std::uint32_t i = by_ends.PopFront(ends);
     if (i == kNone) {
       added.push_back(k);
       added_at.push_back(in_new_order.size());
       in_new_order.push_back({Change::kAdded, kNoWire, wire.place, -1, wire.row_at});
       continue;
     }
-    by_ends.PopFront(ends);
     old_paired[i] = true;
     in_new_order.push_back({Change::kChanged, i, wire.place, old_wire(i).row_at, wire.row_at});
   }
