@@ -92,7 +92,7 @@ int Compare(const Services& services, const CommandLine& line, const ConsoleOutp
     return kCompareTrouble;
   }
   if (!CanCompare(shape)) {
-    ShowMessageBox(services.host, FillMessage(kCompareNoEnds, {line.profile_name}));
+    ShowMessageBox(services.host, FillMessage(kCompareNoEnds, {ProfileStem(line.profile_name)}));
     return kCompareTrouble;
   }
   // The report must never take the place of a list it reads.

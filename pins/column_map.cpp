@@ -7,6 +7,7 @@
 #include "report/message.h"
 #include "report/report.h"
 #include "settings/ascii.h"
+#include "settings/profile_loader.h"
 
 std::int32_t DecimalValue(std::string_view text) {
   std::size_t i = 0;
@@ -56,8 +57,9 @@ bool ReportMissingColumns(const Reporter& reporter, std::string_view profile_nam
                           const ColumnLayout& layout) {
   for (int column = 0; column < kRequiredColumnCount; ++column) {
     if (layout.column_map[column] >= 0) continue;
-    std::string message = FillMessage(
-        kMissingRequiredColumn, {SystemTextToMessage(profile_name), kRequiredColumnNames[column]});
+    std::string message =
+        FillMessage(kMissingRequiredColumn,
+                    {SystemTextToMessage(ProfileStem(profile_name)), kRequiredColumnNames[column]});
     if (!ReportError(reporter, message)) return false;
   }
   return true;

@@ -90,6 +90,17 @@ TEST_F(MapColumnsTest, ProfileNameInTheMessageIsConvertedFromTheSystemText) {
   EXPECT_NE(host.messages[0].find("[IDENT]"), std::string::npos);
 }
 
+// A profile named with its file's ending is named once with it.
+TEST_F(MapColumnsTest, ProfileNamedWithItsEndingIsNamedOnce) {
+  SetInputColumns({"SENBAN", "PAGE", "SUBNET", "LOC_X", "LOC_Y", "SYMHANDLE", "PINNO", "BRANCHNO",
+                   "BRANCHINDEX"});
+  for (const std::string name : {"DEDODERA.kvs", "DEDODERA.KVS", "DEDODERA"}) {
+    host.messages.clear();
+    ASSERT_TRUE(Map(name));
+    EXPECT_EQ(host.messages, std::vector<std::string>{MissingMessage("IDENT")}) << name;
+  }
+}
+
 TEST_F(MapColumnsTest, StopsAtTheFirstReportThatCannotBeWritten) {
   SetInputColumns({"NX_REF_CODE"});
   int opens = 0;

@@ -17,7 +17,8 @@ Rows that share a cross-reference code (NX_REF_CODE) put their sub-nets into
 one net. A code and a sub-net are each one whole text: a comma in either is an
 ordinary character, never a separator.
 
-  -p PROFILE  the settings profile PROFILE.kvs (default DEDODERA)
+  -p PROFILE  the settings profile PROFILE.kvs (default DEDODERA); a PROFILE
+              that ends in .kvs names that file
   -e PROGRAM  a program in the folder of fromto, started with the path of
               the From-To list when at least one wire row was written
   -n          do not show the From-To list in the viewer (xdg-open)
@@ -118,6 +119,10 @@ std::optional<CommandLine> ParseCommandLine(const Services& services, std::strin
   } else if (line.input_path.empty() || !services.disk.Exists(line.input_path)) {
     ShowMessageBox(services.host,
                    FillMessage(kInputPathNotFound, {SystemTextToMessage(line.input_path)}));
+    // A first try without arguments learns how to start it (on POSIX, a console's).
+    if (args.empty() && services.rules.switch_char == '-') {
+      services.host.WriteStandardError(Utf8ToShiftJis(kUsage));
+    }
     return std::nullopt;
   }
   line.input_folder = FolderOfPath(line.input_path, services.rules);

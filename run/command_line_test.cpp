@@ -6,6 +6,7 @@
 
 #include "generated/version.h"
 #include "platform/disk_fake.h"
+#include "platform/encoding.h"
 #include "platform/host_fake.h"
 #include "report/message.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 struct Parsed {
   bool ok;
+  std::string standard_error;
   std::string input_path;
   std::string input_folder;
   std::string profile_name;
@@ -28,13 +30,10 @@ Parsed Parse(const SystemRules& rules, const std::vector<std::string>& existing,
   FakeHost host;
   std::optional<CommandLine> line = ParseCommandLine(Services{disk, host, rules}, tail, args);
   CommandLine values = line.value_or(CommandLine{});
-  return {line.has_value(),
-          values.input_path,
-          values.input_folder,
-          values.profile_name,
-          values.follow_up_program_name,
-          values.show_result,
-          host.messages};
+  return {line.has_value(),    ShiftJisToUtf8(host.standard_error),
+          values.input_path,   values.input_folder,
+          values.profile_name, values.follow_up_program_name,
+          values.show_result,  host.messages};
 }
 
 std::vector<std::string> Split(std::string_view tail) {
@@ -127,6 +126,29 @@ TEST(CommandLineTest, MissingInputShowsMessage) {
     EXPECT_FALSE(parsed.ok) << c.tail;
     ASSERT_EQ(parsed.messages.size(), 1u) << c.tail;
     EXPECT_EQ(parsed.messages[0], FillMessage(kInputPathNotFound, {c.shown_path})) << c.tail;
+  }
+}
+
+// With no argument at all, POSIX's console gets the usage after the message.
+TEST(CommandLineTest, UsageFollowsTheMessageWithoutArguments) {
+  struct Case {
+    const SystemRules* rules;
+    std::vector<std::string> args;
+    bool usage;
+  };
+  const Case cases[] = {
+      {&PosixRules(), {}, true},      {&PosixRules(), {""}, false},
+      {&PosixRules(), {"-n"}, false}, {&PosixRules(), {"nothing.txt"}, false},
+      {&WindowsRules(), {}, false},
+  };
+  for (const Case& c : cases) {
+    const std::string what = ::testing::PrintToString(c.args);
+    Parsed parsed = Parse(*c.rules, {}, "", c.args);
+    EXPECT_FALSE(parsed.ok) << what;
+    EXPECT_EQ(parsed.messages.size(), 1u) << what;
+    EXPECT_EQ(parsed.standard_error,
+              c.usage ? InformationAskedFor({"--help"}).value() : std::string())
+        << what;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/encoding.h"
 #include "platform/path.h"
 #include "report/message.h"
+#include "settings/ascii.h"
 #include "settings/kvs_reader.h"
 
 namespace {
@@ -31,10 +32,20 @@ ProfileLoad Refuse(std::string message) { return {std::nullopt, std::move(messag
 
 }  // namespace
 
+std::string_view ProfileStem(std::string_view profile_name) {
+  const std::size_t length = profile_name.size();
+  if (length >= kExtension.size() &&
+      EqualsIgnoringAsciiCase(profile_name.substr(length - kExtension.size()), kExtension)) {
+    profile_name.remove_suffix(kExtension.size());
+  }
+  return profile_name;
+}
+
 std::vector<std::string> ProfileCandidates(const std::string& profile_name,
                                            const std::string& program_folder,
                                            const SystemRules& rules) {
-  std::string file_name = profile_name + std::string(kExtension);
+  std::string file_name = profile_name;
+  if (ProfileStem(profile_name).size() == profile_name.size()) file_name += kExtension;
   if (HasSeparator(profile_name, rules)) return {file_name};
   std::vector<std::string> candidates = {JoinPath(program_folder, file_name, rules)};
   // An installed program finds its profiles in the shared data folder.

@@ -32,6 +32,12 @@ TEST(ProfileCandidatesTest, FilesTriedInOrder) {
            Case{"profiles/MINE", kBin, posix, {"profiles/MINE.kvs"}},
            Case{"/etc/MINE", kBin, posix, {"/etc/MINE.kvs"}},
            Case{"./MINE", kBin, posix, {"./MINE.kvs"}},
+           // A name with the file's ending names that file.
+           Case{"MINE.kvs", "/", posix, {"//MINE.kvs", "//../share/fromto/MINE.kvs"}},
+           Case{"profiles/MINE.KVS", kBin, posix, {"profiles/MINE.KVS"}},
+           Case{"MINE.kvs.kvs", "/", posix, {"//MINE.kvs.kvs", "//../share/fromto/MINE.kvs.kvs"}},
+           Case{"MINE.kv", "/", posix, {"//MINE.kv.kvs", "//../share/fromto/MINE.kv.kvs"}},
+           Case{"MINE.Kvs", "C:\\fromto", windows, {"C:\\fromto\\MINE.Kvs"}},
            // A backslash is an ordinary byte of a POSIX name.
            Case{"a\\b",
                 kBin,
@@ -102,6 +108,7 @@ TEST_F(LoadProfileTest, AbsentFileNamesTheFirstPathTried) {
                 FillMessage(kProfileNotFound, {"C:\\fromto\\DEDODERA.kvs"}));
   ExpectRefused(Load(), FillMessage(kProfileNotFound, {kBeside}));
   ExpectRefused(Load("./NONE"), FillMessage(kProfileNotFound, {"./NONE.kvs"}));
+  ExpectRefused(Load("./NONE.kvs"), FillMessage(kProfileNotFound, {"./NONE.kvs"}));
 }
 
 TEST_F(LoadProfileTest, PathsInMessagesAreShiftJis) {

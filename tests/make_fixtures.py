@@ -587,11 +587,17 @@ case("input_missing",
      exit=1,
      stderr=msg_box(not_found("nothere.txt")))
 
+def usage():
+    """The usage --help prints, as run/command_line.cpp holds it."""
+    with open(os.path.join(ROOT, "run", "command_line.cpp"), encoding="utf-8") as f:
+        return re.search(r'kUsage = R"\((.*?)\)";', f.read(), re.S).group(1)
+
+
 case("input_none",
-     "No arguments: the message with nothing between the angle brackets, exit 1.",
+     "No arguments: the message with nothing between the angle brackets, then the usage, exit 1.",
      absent=["FROMTO.LOG"],
      exit=1,
-     stderr=msg_box(not_found("")))
+     stderr=msg_box(not_found("")) + usage())
 
 case("input_missing_not_sjis",
      "A missing path with characters Shift-JIS lacks: each shown as '?' (Japanese kept).",
@@ -807,6 +813,17 @@ case("work_file_unwritable_absolute",
      stderr=msg_box(cannot_write("@DIR@/FROMTO.tmp")))
 
 # ---------------------------------------------------------------- names and bytes beyond ASCII
+
+for name, file_name in [("kvs", "mine.kvs"), ("KVS", "MINE.KVS")]:
+    case("profile_name_with_ending_" + name,
+         "A profile named with its file's ending (.%s) names that file, and the missing-column "
+         "message names it with that ending once." % name,
+         args=["-n", "-p", "./" + file_name, "pins.txt"],
+         files={file_name: profile(columns=[c if c != "BRANCHNO" else "BRANCH_NO" for c in STD_COLUMNS]),
+                "pins.txt": STD_PINS},
+         expected={"pins.txt": STD_OUT,
+                   "FROMTO.LOG": report(missing_column("./" + file_name[:-4], "BRANCHNO"))},
+         stderr=msg_box(missing_column("./" + file_name[:-4], "BRANCHNO")))
 
 case("profile_name_japanese",
      "A profile named in Japanese (UTF-8 on the command line): the missing-column message "

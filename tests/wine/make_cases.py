@@ -17,7 +17,7 @@ from make_fixtures import (COMPARE_DIFFERENCE_LINES, COMPARE_NEW, COMPARE_OLD,  
                            COMPARE_SAME, NET_DIFFERENCE_LINES, NET_IGNORE_KVS, NET_NEW,
                            NET_OLD, NET_TITLES, OTHER_COMPARE_TITLES, compare_change,
                            HEADER_ONLY_OUT, LONE_PINS, OTHER_COMPARE_KVS, STD, STD_OUT,
-                           STD_PINS, cannot_write, compare_line, other_compare_list,
+                           STD_PINS, cannot_write, compare_line, not_found, other_compare_list,
                            report, same_as_input, sjis, write, write_case)
 from make_fixtures import compare_report as compare_output  # noqa: E402
 
@@ -71,6 +71,12 @@ for name, about, cmdline in [
          absent=["FROMTO.tmp", "my pins.txt.cnv"])
 
 # ---------------------------------------------------------------- paths
+
+case("no_arguments",
+     "No arguments: the message box with nothing between the angle brackets, and no usage, "
+     "exit 1.",
+     exit=1, absent=["FROMTO.LOG"],
+     boxes=[not_found("")])
 
 case("path_backslash_relative",
      "A relative path with backslashes: the work and report files are made in its folder.",
