@@ -12,6 +12,7 @@ Run: python3 tests/make_fixtures.py
 """
 
 import os
+import re
 import shutil
 import stat
 
