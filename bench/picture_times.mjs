@@ -1,6 +1,8 @@
 // Times a picture in Chromium with the browser test's driver: from opening
-// the file to the first sheet drawn, and from asking for another sheet to
-// it drawn. Prints "first SECONDS" and "another SECONDS".
+// the file to the first sheet drawn, from asking for another sheet to it
+// drawn, and the redraw after a wheel step on that sheet (timed inside the
+// page, from the event to the frame after the redraw; the median of 5 steps
+// in). Prints "first SECONDS", "another SECONDS" and "wheel SECONDS".
 //
 //   node picture_times.mjs PICTURE [SHEET]
 //
@@ -37,9 +39,23 @@ try {
     await painted();
     another = (performance.now() - start) / 1000;
   }
+  // Five steps in about the middle of the stage, each timed from its event.
+  const steps = await page.evaluate(async () => {
+    const svg = document.getElementById('drawing'), r = svg.getBoundingClientRect();
+    const times = [];
+    for (let i = 0; i < 5; i++) {
+      const start = performance.now();
+      svg.dispatchEvent(new WheelEvent('wheel', { deltaY: -100, clientX: r.x + r.width * 0.45, clientY: r.y + r.height * 0.55, bubbles: true, cancelable: true }));
+      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      times.push(performance.now() - start);
+    }
+    return times.sort((a, b) => a - b);
+  });
+  const wheel = steps[2] / 1000;
   if (errors.length) throw new Error(errors.join(' | '));
   console.log(`first ${first.toFixed(3)}`);
   console.log(`another ${another.toFixed(3)}`);
+  console.log(`wheel ${wheel.toFixed(3)}`);
 } finally {
   await browser.close();
 }

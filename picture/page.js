@@ -9,7 +9,17 @@
   var LOTS = 20000;  // above this, pins and wires are drawn as paths, one per colour
   var HUES = 24;
 
-  // ---- the data's columns, decoded
+  // ---- the data's columns, decoded. Its keys, as picture/picture.cpp
+  // writes them (AppendData): name, titles (the label columns'), sheets
+  // (their names); labels, per label column {sjis: its texts in base 64,
+  // LF between them; width: the digits of an id; ids: per place its text's
+  // id in `width` digits of DIGITS}; per place ps (its sheet, as steps from
+  // the place before's), px and py (its coordinates), pn ("1" where a net
+  // begins); per wire wt (its to-pin's place, as steps from the wire
+  // before's; the from-pin is the place before) and ww (its wire number, 0
+  // for the wire before's); numbered, first (a text) and width, the row
+  // numbers; findings, [sheet, place or -1, text, x, y]; unplaced, the
+  // places without a number for a coordinate.
   var n = d.px.length, S = d.sheets.length, W = d.wt.length;
   var sheetOf = new Int32Array(n), net = new Int32Array(n);
   var i, k, w, s = 0, nn = -1;

@@ -4,13 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
 
 #include "ordering/coordinate.h"
 #include "picture/page_text.h"
 #include "pins/row_values.h"
-#include "platform/byte_scan.h"
 #include "platform/encoding.h"
+#include "platform/text_map.h"
 #include "settings/natural_compare.h"
 
 namespace {
@@ -73,66 +72,22 @@ void AppendNumber(std::string& out, std::int64_t number) {
   out.append(digits, end);
 }
 
-// Each distinct text once, numbered in order of first meeting: an open
-// table of ids, so that a lookup costs one miss, where a node-based map
-// took several for each of a million pins.
-class TextIdTable {
+// Each distinct text once, numbered in order of first meeting.
+class NumberedTexts {
  public:
-  TextIdTable() : slots_(1024, kEmpty) {}
-  // The text's id, and whether it is new.
-  std::uint32_t Id(std::string_view text, bool& added) { return Id(text, Hash(text), added); }
-  // The same, for the text's Hash().
-  std::uint32_t Id(std::string_view text, std::uint64_t hash, bool& added) {
-    added = false;
+  std::uint32_t Id(std::string_view text) {
+    // In the pin list's order a symbol's pins stand together: mostly the
+    // text asked for before. Without this the run with the picture misses
+    // its target (bench/run picture).
     if (!texts_.empty() && text == texts_[last_]) return last_;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      const std::uint64_t slot = slots_[at];
-      if (slot == kEmpty) break;
-      const auto id = static_cast<std::uint32_t>(slot);
-      if (slot >> 32 == hash >> 32 && texts_[id] == text) return last_ = id;
-    }
-    last_ = static_cast<std::uint32_t>(texts_.size());
-    texts_.push_back(text);
-    added = true;
-    if (texts_.size() * 2 > slots_.size()) {
-      Grow();
-    } else {
-      Place(hash, last_);
-    }
-    return last_;
+    const auto [at, added] = ids_.try_emplace(text, static_cast<std::uint32_t>(texts_.size()));
+    if (added) texts_.push_back(text);
+    return last_ = at->second;
   }
   const std::vector<std::string_view>& texts() const { return texts_; }
-  // Starts fetching the slot where a lookup of the text of `hash` begins.
-  void Prefetch(std::uint64_t hash) const {
-    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
-  }
-
-  // Eight bytes at a time: the texts are short and many.
-  static std::uint64_t Hash(std::string_view text) {
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-      h = (h ^ LoadLowBytes(text.data() + at, 8)) * 0xbf58476d1ce4e5b9ULL;
-      h ^= h >> 31;
-    }
-    h = (h ^ LoadLowBytes(text.data() + at, text.size() - at)) * 0x94d049bb133111ebULL;
-    return h ^ (h >> 29);
-  }
 
  private:
-  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-  void Place(std::uint64_t hash, std::uint32_t id) {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash & mask;
-    while (slots_[at] != kEmpty) at = (at + 1) & mask;
-    slots_[at] = (hash >> 32 << 32) | id;
-  }
-  void Grow() {
-    slots_.assign(slots_.size() * 4, kEmpty);
-    for (std::uint32_t id = 0; id < texts_.size(); ++id) Place(Hash(texts_[id]), id);
-  }
-  std::vector<std::uint64_t> slots_;
+  TextMap<std::uint32_t> ids_;
   std::vector<std::string_view> texts_;
   std::uint32_t last_ = 0;
 };
@@ -141,13 +96,10 @@ class TextIdTable {
 // natural order of their names.
 class Sheets {
  public:
-  std::uint32_t Id(std::string_view page) {
-    bool added;
-    return table_.Id(page, added);
-  }
+  std::uint32_t Id(std::string_view page) { return ids_.Id(page); }
   // Each id's place in the natural order; `sheets` gets their names.
   std::vector<std::uint32_t> Order(std::vector<std::string_view>& sheets) const {
-    const std::vector<std::string_view>& pages = table_.texts();
+    const std::vector<std::string_view>& pages = ids_.texts();
     std::vector<std::string> keys(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) AppendPageTextSortKey(pages[i], keys[i]);
     std::vector<std::uint32_t> by_order(pages.size());
@@ -166,26 +118,7 @@ class Sheets {
   }
 
  private:
-  TextIdTable table_;
-};
-
-// The distinct texts of a label column, converted once each at the end.
-class LabelTexts {
- public:
-  explicit LabelTexts(PageLabelColumn& column) : column_(column) {
-    bool added;
-    table_.Id({}, added);
-  }
-  std::uint32_t Id(std::string_view sjis, std::uint64_t hash) {
-    bool added;
-    return table_.Id(sjis, hash, added);
-  }
-  void Prefetch(std::uint64_t hash) const { table_.Prefetch(hash); }
-  void Finish() { column_.texts = table_.texts(); }
-
- private:
-  PageLabelColumn& column_;
-  TextIdTable table_;
+  NumberedTexts ids_;
 };
 
 }  // namespace
@@ -290,65 +223,38 @@ PageData MakePinData(const OrderedTable& table, const KeptColumns& kept,
   const std::size_t count = PlaceCount(table);
   const std::size_t label_count = source.label_columns.size();
   Sheets sheets;
+  // Each label column's distinct texts; texts[0] is the empty text.
+  std::vector<NumberedTexts> labels(label_count);
   data.labels.resize(label_count);
-  std::vector<LabelTexts> labels;
-  labels.reserve(label_count);
-  for (PageLabelColumn& column : data.labels) {
-    labels.emplace_back(column);
-    column.ids.resize(count);
+  for (std::size_t c = 0; c < label_count; ++c) {
+    labels[c].Id({});
+    data.labels[c].ids.resize(count);
   }
   data.pin_sheet.resize(count);
   data.starts_net.resize(count);
   data.pin_x.reserve(count * 5);
   data.pin_y.reserve(count * 5);
   RowValues values;
-  // The labels in the pin list's order, where a symbol's pins mostly stand
-  // together and the records and their texts lie: the label of the pin
-  // before mostly is the label again.
-  // Per record its sheet's id, then its labels' ids, side by side: read at
-  // one place each in the table's order.
+  // The ids found in the pin list's order, where the records and their texts
+  // lie and a symbol's pins stand together, and read in the table's order
+  // after: it pays (bench/run picture).
   const std::size_t stride = 1 + label_count;
-  std::vector<std::uint32_t> record_ids(count * stride);
-  // Many records' labels at a time: their texts hashed and their slots
-  // fetched first, so that the slots' misses overlap (the pin data of
-  // 1,000,000 pins made in 0.16 s so instead of 0.19 s).
-  constexpr std::size_t kBatch = 64;
-  struct Label {
-    std::string_view text;
-    std::uint64_t hash;
-  };
-  std::vector<Label> batch;
-  for (std::size_t start = 0; start < count; start += kBatch) {
-    const std::size_t end = std::min(count, start + kBatch);
-    batch.clear();
-    for (std::size_t r = start; r < end && label_count > 0; ++r) {
-      ShownValuesOf(pins, pins.records[r], kept, values);
-      for (std::size_t c = 0; c < label_count; ++c) {
-        const std::string_view text = values[source.label_columns[c]];
-        batch.push_back({text, TextIdTable::Hash(text)});
-        labels[c].Prefetch(batch.back().hash);
-      }
-    }
-    for (std::size_t r = start; r < end; ++r) {
-      std::uint32_t* ids = record_ids.data() + r * stride;
-      ids[0] = sheets.Id(Value(pins, pins.records[r], PAGE));
-      for (std::size_t c = 0; c < label_count; ++c) {
-        const Label& label = batch[(r - start) * label_count + c];
-        ids[1 + c] = labels[c].Id(label.text, label.hash);
-      }
-    }
+  std::vector<std::uint32_t> record_ids(pins.records.size() * stride);
+  for (std::size_t r = 0; r < pins.records.size(); ++r) {
+    std::uint32_t* ids = record_ids.data() + r * stride;
+    ids[0] = sheets.Id(Value(pins, pins.records[r], PAGE));
+    if (label_count == 0) continue;
+    ShownValuesOf(pins, pins.records[r], kept, values);
+    for (std::size_t c = 0; c < label_count; ++c)
+      ids[1 + c] = labels[c].Id(values[source.label_columns[c]]);
   }
-  // The records and their texts lie in the pin list's order and are read in
-  // the table's: fetched some places ahead, their misses overlap.
+  // Read in the table's order, the records and their texts are fetched some
+  // places ahead, so that their misses overlap: it pays (bench/run picture).
   constexpr std::size_t kRecordsAhead = 16, kTextsAhead = 8;
   for (std::size_t k = 0; k < count; ++k) {
     if (k + kRecordsAhead < count) __builtin_prefetch(&RecordAt(table, k + kRecordsAhead));
     if (k + kTextsAhead < count) {
       const PinRecord& ahead = RecordAt(table, k + kTextsAhead);
-      // Its coordinates and wire number, which lie apart where the read
-      // kept a recent row's value once: the pin data of 1,000,000 pins
-      // made in 0.15 s so instead of 0.16 s, the run with the picture 1.25
-      // to 1.27 times the run without instead of 1.28 to 1.32.
       for (RequiredColumn column : {LOC_X, LOC_Y, SENBAN}) {
         __builtin_prefetch(pins.pool.data() + ahead.values[column].at);
       }
@@ -366,9 +272,7 @@ PageData MakePinData(const OrderedTable& table, const KeptColumns& kept,
     if (!(AppendCoordinate(data.pin_y, y) && x_held)) {
       data.unplaced.push_back({static_cast<std::uint32_t>(k), {}, {}, {}, {}});
     }
-    for (std::size_t c = 0; c < label_count; ++c) {
-      data.labels[c].ids[k] = ids[1 + c];
-    }
+    for (std::size_t c = 0; c < label_count; ++c) data.labels[c].ids[k] = ids[1 + c];
     // The wires as the From-To list walks the table: each from the place before.
     const bool wire = ContinuesNet(table, k);
     data.starts_net[k] = wire ? '0' : '1';
@@ -377,7 +281,7 @@ PageData MakePinData(const OrderedTable& table, const KeptColumns& kept,
       data.wire_to.push_back(static_cast<std::uint32_t>(k));
     }
   }
-  for (LabelTexts& column : labels) column.Finish();
+  for (std::size_t c = 0; c < label_count; ++c) data.labels[c].texts = labels[c].texts();
   for (std::string_view page : pages) sheets.Id(page);
   const std::vector<std::uint32_t> place = sheets.Order(data.sheet_pages);
   data.sheets.resize(data.sheet_pages.size());
@@ -408,7 +312,7 @@ void FinishPageData(PageData& data, const OrderedTable& table, const PictureSour
     data.header_lines.push_back(std::move(shown));
   }
   for (const std::string& title : source.label_titles) data.label_titles.push_back(ToUtf8(title));
-  std::unordered_map<std::string_view, std::uint32_t> sheet_of;
+  TextMap<std::uint32_t> sheet_of;
   for (std::size_t s = 0; s < data.sheets.size(); ++s) {
     data.sheets[s].name = ToUtf8(data.sheet_pages[s]);
     sheet_of.emplace(data.sheet_pages[s], static_cast<std::uint32_t>(s));
@@ -527,10 +431,6 @@ void AppendDigits(std::string& out, std::uint32_t value, int width) {
   for (int shift = 6 * (width - 1); shift >= 0; shift -= 6) out += kDigits[(value >> shift) & 63];
 }
 
-// The page's data in one JSON object. Columns rather than objects; the
-// columns that mostly repeat their neighbour as differences from it, and
-// the label ids as digits of fixed width in one text, so that a million pins
-// stay a fraction of their list.
 // The values as steps from the one before (the first from 0), separated by
 // commas; the usual step, a digit, is written without formatting a number.
 void AppendSteps(Page& page, const std::vector<std::uint32_t>& values, int usual) {
@@ -549,6 +449,28 @@ void AppendSteps(Page& page, const std::vector<std::uint32_t>& values, int usual
   }
 }
 
+// The page's data in one JSON object, which picture/page.js reads. Columns
+// rather than objects; the columns that mostly repeat their neighbour as
+// differences from it, and the label ids as digits of fixed width in one
+// text, so that a million pins stay a fraction of their list. Its keys:
+//   name      the list's name
+//   titles    the label columns' titles
+//   sheets    the sheets' names, in their natural order
+//   labels    per label column: "sjis", its distinct texts as the list has
+//             them, LF between them, in base 64 (the first is empty);
+//             "width", the digits of an id; "ids", per place the id of its
+//             text in `width` digits of kDigits
+//   ps        per place its sheet, as steps from the place before's
+//   px, py    per place its coordinates, as JSON numbers
+//   pn        per place "1" where a net begins, else "0"
+//   wt        per wire the place of its to-pin (its from-pin is the place
+//             before), as steps from the wire before's
+//   ww        per wire its wire number, 0 where it is the wire before's
+//   numbered, first, width   the row numbers: whether the list has them,
+//             the first (a text: it may exceed 53 bits), their width
+//   findings  per finding [sheet, place or -1, text], then x and y where it
+//             has no pin but a place of its row
+//   unplaced  the places whose coordinates hold no number
 void AppendData(Page& page, const PageData& data) {
   std::string& out = page.out();
   const std::size_t count = data.pin_sheet.size();

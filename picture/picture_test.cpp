@@ -68,7 +68,7 @@ std::vector<std::string> Split(const std::string& numbers) {
 
 struct Sheet {
   std::string name;
-  std::uint32_t pins, wires, stubs, findings;
+  std::uint32_t pins = 0, wires = 0, stubs = 0, findings = 0;
   bool operator==(const Sheet&) const = default;
 };
 
@@ -78,89 +78,85 @@ void PrintTo(const Sheet& s, std::ostream* out) {
 
 struct DataCase {
   const char* name;
-  std::vector<Pin> pins;
-  std::vector<PictureFinding> findings;
-  std::vector<Sheet> sheets;
-  std::vector<std::string> xs, ys;  // as the page reads them
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> wires;
-  std::vector<std::uint32_t> unplaced;
-  std::vector<std::pair<std::uint32_t, std::int64_t>> finding_places;  // sheet, place
-  std::vector<std::string> finding_positions{};                        // "x y" of each; "" for none
+  std::vector<Pin> pins{};
+  std::vector<PictureFinding> findings{};
+  std::vector<Sheet> sheets{};
+  std::vector<std::string> xs{}, ys{};  // as the page reads them
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> wires{};
+  std::vector<std::uint32_t> unplaced{};
+  std::vector<std::pair<std::uint32_t, std::int64_t>> finding_places{};  // sheet, place
+  std::vector<std::string> finding_positions{};  // "x y" of each; "" for none
 };
 
 TEST(MakePageDataTest, WhatThePageIsMadeFrom) {
   const DataCase cases[] = {
-      {"coordinates as the ordering reads them",
-       {{"N", "1", "12", "-3.5"},
-        {"N", "1", " 7", "+2"},
-        {"N", "1", ".5", "5."},
-        {"N", "1", "007", "1e2"},
-        {"N", "1", "12mm", "-0"}},
-       {},
-       {{"1", 5, 4, 0, 0}},
-       {"12", "7", "0.5", "7", "12"},
-       {"-3.5", "2", "5", "100", "-0"},
-       {{0, 1}, {1, 2}, {2, 3}, {3, 4}},
-       {},
-       {}},
-      {"pins without a number, and beyond the double range, at 0 and listed",
-       {{"N", "1", "abc", "5"},
-        {"N", "1", "1", ""},
-        {"N", "1", "1e999", "2"},
-        {"N", "1", "3", "4"}},
-       {},
-       {{"1", 4, 3, 0, 0}},
-       {"0", "1", "0", "3"},
-       {"5", "0", "2", "4"},
-       {{0, 1}, {1, 2}, {2, 3}},
-       {0, 1, 2},
-       {}},
-      {"sheets in natural order, wires across sheets counted on both",
-       {{"N", "10", "1", "1"}, {"N", "2", "1", "1"}, {"N", "2", "2", "1"}, {"M", "10", "5", "5"}},
-       {},
-       {{"2", 2, 1, 1, 0}, {"10", 2, 0, 1, 0}},
-       {"1", "1", "2", "5"},
-       {"1", "1", "1", "5"},
-       {{0, 1}, {1, 2}},
-       {},
-       {}},
-      {"nets apart, one pin twice, pins without a sub-net: wires as the list has them",
-       {{"A", "1", "0", "0", "H1", "1"},
-        {"A", "1", "0", "0", "H1", "1"},
-        {"A", "1", "1", "0", "H2", "1"},
-        {"B", "1", "2", "0", "H3", "1"},
-        {"", "1", "3", "0", "H4", "1"},
-        {"", "1", "4", "0", "H5", "1"}},
-       {},
-       {{"1", 6, 1, 0, 0}},
-       {"0", "0", "1", "2", "3", "4"},
-       {"0", "0", "0", "0", "0", "0"},
-       {{1, 2}},
-       {},
-       {}},
-      {"findings at their pins, and a code's on the sheet it names",
-       {{"N", "1", "1", "1"}, {"N", "1", "2", "2"}, {"M", "3", "9", "9"}},
-       {{"F1\n", 2, ""}, {"F2", kNoPlace, "7"}, {"F3", kNoPlace, "1"}},
-       {{"1", 2, 1, 0, 1}, {"3", 1, 0, 0, 1}, {"7", 0, 0, 0, 1}},
-       {"1", "2", "9"},
-       {"1", "2", "9"},
-       {{0, 1}},
-       {},
-       {{1, 2}, {2, -1}, {0, -1}},
-       {"", "", ""}},
-      {"a code's finding where its row stands, if its texts hold numbers",
-       {{"N", "1", "1", "1"}},
-       {{"F1", kNoPlace, "1", {{"410", "-2.5"}}},
-        {"F2", kNoPlace, "1", {{"x", "5"}}},
-        {"F3", kNoPlace, "1", {{" 7", "1e1"}}}},
-       {{"1", 1, 0, 0, 3}},
-       {"1"},
-       {"1"},
-       {},
-       {},
-       {{0, -1}, {0, -1}, {0, -1}},
-       {"410 -2.5", "", "7 10"}},
-      {"an empty table", {}, {}, {}, {}, {}, {}, {}, {}},
+      {.name = "coordinates as the ordering reads them",
+       .pins = {{.subnet = "N", .page = "1", .x = "12", .y = "-3.5"},
+                {.subnet = "N", .page = "1", .x = " 7", .y = "+2"},
+                {.subnet = "N", .page = "1", .x = ".5", .y = "5."},
+                {.subnet = "N", .page = "1", .x = "007", .y = "1e2"},
+                {.subnet = "N", .page = "1", .x = "12mm", .y = "-0"}},
+       .sheets = {{.name = "1", .pins = 5, .wires = 4}},
+       .xs = {"12", "7", "0.5", "7", "12"},
+       .ys = {"-3.5", "2", "5", "100", "-0"},
+       .wires = {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
+      {.name = "pins without a number, and beyond the double range, at 0 and listed",
+       .pins = {{.subnet = "N", .page = "1", .x = "abc", .y = "5"},
+                {.subnet = "N", .page = "1", .x = "1", .y = ""},
+                {.subnet = "N", .page = "1", .x = "1e999", .y = "2"},
+                {.subnet = "N", .page = "1", .x = "3", .y = "4"}},
+       .sheets = {{.name = "1", .pins = 4, .wires = 3}},
+       .xs = {"0", "1", "0", "3"},
+       .ys = {"5", "0", "2", "4"},
+       .wires = {{0, 1}, {1, 2}, {2, 3}},
+       .unplaced = {0, 1, 2}},
+      {.name = "sheets in natural order, wires across sheets counted on both",
+       .pins = {{.subnet = "N", .page = "10", .x = "1", .y = "1"},
+                {.subnet = "N", .page = "2", .x = "1", .y = "1"},
+                {.subnet = "N", .page = "2", .x = "2", .y = "1"},
+                {.subnet = "M", .page = "10", .x = "5", .y = "5"}},
+       .sheets = {{.name = "2", .pins = 2, .wires = 1, .stubs = 1},
+                  {.name = "10", .pins = 2, .stubs = 1}},
+       .xs = {"1", "1", "2", "5"},
+       .ys = {"1", "1", "1", "5"},
+       .wires = {{0, 1}, {1, 2}}},
+      {.name = "nets apart, one pin twice, pins without a sub-net: wires as the list has them",
+       .pins = {{.subnet = "A", .page = "1", .x = "0", .y = "0", .handle = "H1"},
+                {.subnet = "A", .page = "1", .x = "0", .y = "0", .handle = "H1"},
+                {.subnet = "A", .page = "1", .x = "1", .y = "0", .handle = "H2"},
+                {.subnet = "B", .page = "1", .x = "2", .y = "0", .handle = "H3"},
+                {.subnet = "", .page = "1", .x = "3", .y = "0", .handle = "H4"},
+                {.subnet = "", .page = "1", .x = "4", .y = "0", .handle = "H5"}},
+       .sheets = {{.name = "1", .pins = 6, .wires = 1}},
+       .xs = {"0", "0", "1", "2", "3", "4"},
+       .ys = {"0", "0", "0", "0", "0", "0"},
+       .wires = {{1, 2}}},
+      {.name = "findings at their pins, and a code's on the sheet it names",
+       .pins = {{.subnet = "N", .page = "1", .x = "1", .y = "1"},
+                {.subnet = "N", .page = "1", .x = "2", .y = "2"},
+                {.subnet = "M", .page = "3", .x = "9", .y = "9"}},
+       .findings = {{.text = "F1\n", .place = 2, .page = ""},
+                    {.text = "F2", .place = kNoPlace, .page = "7"},
+                    {.text = "F3", .place = kNoPlace, .page = "1"}},
+       .sheets = {{.name = "1", .pins = 2, .wires = 1, .findings = 1},
+                  {.name = "3", .pins = 1, .findings = 1},
+                  {.name = "7", .findings = 1}},
+       .xs = {"1", "2", "9"},
+       .ys = {"1", "2", "9"},
+       .wires = {{0, 1}},
+       .finding_places = {{1, 2}, {2, -1}, {0, -1}},
+       .finding_positions = {"", "", ""}},
+      {.name = "a code's finding where its row stands, if its texts hold numbers",
+       .pins = {{.subnet = "N", .page = "1", .x = "1", .y = "1"}},
+       .findings = {{.text = "F1", .place = kNoPlace, .page = "1", .position = {{"410", "-2.5"}}},
+                    {.text = "F2", .place = kNoPlace, .page = "1", .position = {{"x", "5"}}},
+                    {.text = "F3", .place = kNoPlace, .page = "1", .position = {{" 7", "1e1"}}}},
+       .sheets = {{.name = "1", .pins = 1, .findings = 3}},
+       .xs = {"1"},
+       .ys = {"1"},
+       .finding_places = {{0, -1}, {0, -1}, {0, -1}},
+       .finding_positions = {"410 -2.5", "", "7 10"}},
+      {.name = "an empty table"},
   };
   for (const DataCase& c : cases) {
     const OrderedTable table = TableOf(c.pins);
@@ -202,8 +198,15 @@ TEST(MakePageDataTest, WhatThePageIsMadeFrom) {
 // Labels, wire numbers and sheets are Shift-JIS in the list, UTF-8 in the
 // page; a byte that is no character becomes U+FFFD.
 TEST(MakePageDataTest, TextsInUtf8) {
-  const OrderedTable table = TableOf({{"N", "\x83V", "1", "1", "H1", "1", "W\x82\xa0", "K\x80"},
-                                      {"N", "\x83V", "2", "1", "H2", "1", "", "\x95\\"}});
+  const OrderedTable table = TableOf(
+      {{.subnet = "N",
+        .page = "\x83V",
+        .x = "1",
+        .y = "1",
+        .handle = "H1",
+        .senban = "W\x82\xa0",
+        .symbol = "K\x80"},
+       {.subnet = "N", .page = "\x83V", .x = "2", .y = "1", .handle = "H2", .symbol = "\x95\\"}});
   const KeptColumns kept = SymbolInCells();
   PictureSource source = Named("\x83p.txt", "t", "v");
   source.label_columns = {kSymbolColumn};
@@ -249,7 +252,7 @@ TEST(MakePageDataTest, EveryPinItsLabel) {
 // Every text of the list stands in the page as text: in elements, in
 // attributes, in the script's data.
 TEST(RenderPictureTest, TheDrawingsTitleBesideTheListsName) {
-  const OrderedTable table = TableOf({{"N", "1", "1", "1"}});
+  const OrderedTable table = TableOf({{.subnet = "N", .page = "1", .x = "1", .y = "1"}});
   PictureSource source = Named("pins.txt", "", "");
   source.header_lines = {"PANEL =A1\tCONTROL", "REV.C"};
   const std::string page = RenderPicture(MakePageData(table, SymbolInCells(), source));
@@ -269,8 +272,18 @@ TEST(RenderPictureTest, HostileTextsStayText) {
                                             "<!--<script>",
                                             std::string("a\0b\x1b", 4)};
   for (const std::string& text : hostile) {
-    const OrderedTable table = TableOf({{text, text, "1", "1", text, text, text, text},
-                                        {text, text, "2", "x" + text, text, text, text, text}});
+    const Pin every_text = {.subnet = text,
+                            .page = text,
+                            .x = "1",
+                            .y = "1",
+                            .handle = text,
+                            .pinno = text,
+                            .senban = text,
+                            .symbol = text};
+    Pin unplaced = every_text;
+    unplaced.x = "2";
+    unplaced.y = "x" + text;
+    const OrderedTable table = TableOf({every_text, unplaced});
     const KeptColumns kept = SymbolInCells();
     PictureSource source = Named(text, text, text);
     source.header_lines = {text, "\t" + text};
@@ -304,9 +317,11 @@ TEST(LabelColumnsTest, FromPinGroupsOfKindTwoOrElseTheFirstFromPinGroup) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"kind 2", {1, 2, 3}, {"SYMBOL:From", "PINNO:From pin"}},
-      {"no kind 2: the first from-pin group", {3, 1, 0}, {"SENBAN:Wire"}},
-      {"to-pin groups only", {3}, {}},
+      {.name = "kind 2", .groups = {1, 2, 3}, .expected = {"SYMBOL:From", "PINNO:From pin"}},
+      {.name = "no kind 2: the first from-pin group",
+       .groups = {3, 1, 0},
+       .expected = {"SENBAN:Wire"}},
+      {.name = "to-pin groups only", .groups = {3}, .expected = {}},
   };
   for (const Case& c : cases) {
     SettingsProfile profile;

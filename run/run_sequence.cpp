@@ -138,9 +138,7 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
 
   // The picture's pins are made on a second thread while the From-To list is
   // written and the findings told: all of them only read the table, and this
-  // part of the picture converts no text. The run with the picture of
-  // 1,000,000 pins took 1.23 to 1.31 times the run without so, 1.43 times on
-  // one thread.
+  // part of the picture converts no text. It pays (bench/run picture).
   std::optional<Background<PageData>> pin_data;
   if (picture.write) {
     LabelColumnsOf(run.profile, columns.layout, source.label_columns, source.label_titles);
