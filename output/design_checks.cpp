@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pins/row_values.h"
+#include "platform/text_map.h"
 #include "report/message.h"
 
 namespace {
@@ -48,6 +49,45 @@ class DistinctInOrder {
   std::vector<std::string_view> order_;
   std::unordered_set<std::string_view> seen_;
 };
+
+constexpr std::uint32_t kNotShared = static_cast<std::uint32_t>(-1);
+
+// A wire number that several nets carry: its first pin's place and the first
+// places of those nets, in table order.
+struct WireNets {
+  std::string_view number;
+  std::uint32_t first_pin;
+  std::vector<std::uint32_t> nets;
+};
+
+// Whether the nets that begin at `nets` form one group through the pins'
+// SYMHANDLEs. `owner` and `group` are the caller's, reused.
+bool HangTogether(const OrderedTable& table, const std::vector<std::uint32_t>& nets,
+                  TextMap<std::uint32_t>& owner, std::vector<std::uint32_t>& group) {
+  group.resize(nets.size());
+  for (std::uint32_t n = 0; n < nets.size(); ++n) group[n] = n;
+  const auto root = [&group](std::uint32_t n) {
+    while (group[n] != n) n = group[n] = group[group[n]];
+    return n;
+  };
+  owner.clear();
+  std::size_t groups = nets.size();
+  for (std::uint32_t n = 0; n < nets.size(); ++n) {
+    const std::size_t end = NetEnd(table, nets[n]);
+    for (std::size_t k = nets[n]; k < end; ++k) {
+      const std::string_view handle = Value(table.pins, RecordAt(table, k), SYMHANDLE);
+      if (handle.empty()) continue;
+      const auto [at, added] = owner.try_emplace(handle, n);
+      if (added) continue;
+      const std::uint32_t a = root(at->second), b = root(n);
+      if (a != b) {
+        group[a] = b;
+        --groups;
+      }
+    }
+  }
+  return groups == 1;
+}
 
 }  // namespace
 
@@ -102,6 +142,60 @@ void CheckWireNumbers(const OrderedTable& table, const FindingSink& found) {
       }
     }
     k = end;
+  }
+}
+
+void CheckSharedWireNumbers(const OrderedTable& table, const FindingSink& found) {
+  // Per wire number: its first pin, the last net that carried it, and its
+  // entry among the shared ones once a second net does. Most nets carry one
+  // number, which their pins repeat: only a change of number is looked up.
+  struct Carried {
+    std::uint32_t first_pin;
+    std::uint32_t last_net;
+    std::uint32_t shared = kNotShared;
+  };
+  TextMap<Carried> carried;
+  std::vector<WireNets> shared;
+  for (std::size_t k = 0; k < PlaceCount(table);) {
+    const std::size_t end = NetEnd(table, k);
+    if (SubnetOf(table, k).empty()) {
+      k = end;
+      continue;
+    }
+    const auto net = static_cast<std::uint32_t>(k);
+    std::string_view last;
+    for (std::size_t n = k; n < end; ++n) {
+      const std::string_view number = Value(table.pins, RecordAt(table, n), SENBAN);
+      if (number.empty() || number == last) continue;
+      last = number;
+      const auto [at, added] =
+          carried.try_emplace(number, Carried{static_cast<std::uint32_t>(n), net});
+      Carried& wire = at.value();
+      if (added || wire.last_net == net) continue;
+      if (wire.shared == kNotShared) {
+        wire.shared = static_cast<std::uint32_t>(shared.size());
+        shared.push_back({number, wire.first_pin, {wire.last_net}});
+      }
+      shared[wire.shared].nets.push_back(net);
+      wire.last_net = net;
+    }
+    k = end;
+  }
+  std::sort(shared.begin(), shared.end(),
+            [](const WireNets& a, const WireNets& b) { return a.first_pin < b.first_pin; });
+  TextMap<std::uint32_t> owner;
+  std::vector<std::uint32_t> group;
+  std::string listed;
+  for (const WireNets& wire : shared) {
+    if (HangTogether(table, wire.nets, owner, group)) continue;
+    listed.clear();
+    for (std::uint32_t net : wire.nets) {
+      if (!listed.empty()) listed += ',';
+      listed += '<';
+      listed += SubnetOf(table, net);
+      listed += '>';
+    }
+    found(FillMessage(kSharedWireNumber, {wire.number, listed}), wire.first_pin);
   }
 }
 

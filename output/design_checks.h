@@ -34,6 +34,14 @@ void CheckUnwiredPins(const OrderedTable& table, const KeptColumns& kept, const 
 // wire numbers in the order their first pins stand in the net.
 void CheckWireNumbers(const OrderedTable& table, const FindingSink& found);
 
+// Every non-empty SENBAN that pins of two or more nets carry, where those
+// nets do not all hang together through their devices (two nets hang
+// together when a pin of each has one non-empty SYMHANDLE): a terminal
+// passes its number on, a copied circuit or a cable size in the number's
+// field does not. The wire numbers in the order of their first pins, each
+// with its nets in table order.
+void CheckSharedWireNumbers(const OrderedTable& table, const FindingSink& found);
+
 // Every net that the wire-number merge made of single pins (`joined`, the
 // merge's records, ascending): its pins share nothing drawn but that text.
 void CheckWireNumberJoins(const OrderedTable& table, const KeptColumns& kept,

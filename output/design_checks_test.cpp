@@ -182,6 +182,122 @@ TEST(PinNameInFindingTest, SymbolWhereKeptAndNotEmpty) {
   }
 }
 
+TEST(CheckSharedWireNumbersTest, NetsOfOneNumberThatNoDeviceJoins) {
+  struct Case {
+    const char* name;
+    std::vector<Pin> pins;
+    std::vector<Found> expected;
+  };
+  const Case cases[] = {
+      {"a number each", {{"N1", "W1", "K1", "1", "1"}, {"N2", "W2", "K2", "1", "1"}}, {}},
+      {"a copied circuit whose numbers were not changed",
+       {{"N1", "W5", "K1", "1", "1"},
+        {"N1", "W5", "K2", "1", "1"},
+        {"N7", "W5", "K8", "1", "2"},
+        {"N7", "W5", "K9", "1", "2"}},
+       {{"確認：線番<W5>が複数のネット<N1>,<N7>にあります。\n", 0}}},
+      {"a terminal passes its number on",
+       {{"N1", "W5", "K1", "1", "1"},
+        {"N1", "W5", "X1", "1", "1"},
+        {"N2", "W5", "X1", "2", "1"},
+        {"N2", "W5", "K3", "1", "1"}},
+       {}},
+      {"a device joins through a pin without the number",
+       {{"N1", "W5", "K1", "1", "1"},
+        {"N1", "", "X1", "1", "1"},
+        {"N2", "", "X1", "2", "1"},
+        {"N2", "W5", "K3", "1", "1"}},
+       {}},
+      {"three nets, two of them joined: all three named",
+       {{"A", "W5", "X1", "1", "1"},
+        {"A", "W5", "K1", "1", "1"},
+        {"B", "W5", "K7", "1", "1"},
+        {"B", "W5", "K8", "1", "1"},
+        {"C", "W5", "X1", "2", "1"},
+        {"C", "W5", "K2", "1", "1"}},
+       {{"確認：線番<W5>が複数のネット<A>,<B>,<C>にあります。\n", 0}}},
+      {"joined only through a net that lacks the number",
+       {{"A", "W5", "X1", "1", "1"},
+        {"A", "W5", "K1", "1", "1"},
+        {"B", "W6", "X1", "2", "1"},
+        {"B", "W6", "X2", "1", "1"},
+        {"C", "W5", "X2", "2", "1"},
+        {"C", "W5", "K2", "1", "1"}},
+       {{"確認：線番<W5>が複数のネット<A>,<C>にあります。\n", 0}}},
+      {"empty numbers and pins without a sub-net",
+       {{"N1", "", "K1", "1", "1"},
+        {"N1", "", "K2", "1", "1"},
+        {"N2", "", "K3", "1", "1"},
+        {"N2", "", "K4", "1", "1"},
+        {"", "W1", "K5", "1", "1"},
+        {"N3", "W1", "K6", "1", "1"},
+        {"N3", "W1", "K7", "1", "1"},
+        {"", "W1", "K8", "1", "1"}},
+       {}},
+      {"an empty SYMHANDLE joins nothing",
+       {{"N1", "W5", "", "1", "1"},
+        {"N1", "W5", "K1", "1", "1"},
+        {"N2", "W5", "", "1", "1"},
+        {"N2", "W5", "K2", "1", "1"}},
+       {{"確認：線番<W5>が複数のネット<N1>,<N2>にあります。\n", 0}}},
+      {"branch segments chained at a pin are one wire; one apart is not",
+       {{"*1", "W3", "H1", "1", "1"},
+        {"*1", "W3", "H2", "1", "1"},
+        {"*2", "W3", "H2", "1", "1"},
+        {"*2", "W3", "H3", "1", "1"},
+        {"*3", "W3", "H7", "1", "2"},
+        {"*3", "W3", "H8", "1", "2"}},
+       {{"確認：線番<W3>が複数のネット<*1>,<*2>,<*3>にあります。\n", 0}}},
+      {"wire numbers in the order of their first pins, found where they begin",
+       {{"N1", "W9", "K1", "1", "1"},
+        {"N1", "W2", "K2", "1", "1"},
+        {"N2", "W2", "K3", "1", "1"},
+        {"N2", "W2", "K4", "1", "1"},
+        {"N3", "W9", "K5", "1", "1"},
+        {"N3", "W2", "K6", "1", "1"}},
+       {{"確認：線番<W9>が複数のネット<N1>,<N3>にあります。\n", 0},
+        {"確認：線番<W2>が複数のネット<N1>,<N2>,<N3>にあります。\n", 1}}},
+      {"numbers differing in case are distinct",
+       {{"N1", "w1", "K1", "1", "1"}, {"N2", "W1", "K2", "1", "1"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Found> found;
+    CheckSharedWireNumbers(TableOf(c.pins), [&found](std::string_view f, std::size_t place) {
+      found.push_back({ShiftJisToUtf8(f), place});
+    });
+    EXPECT_EQ(found, c.expected) << c.name;
+  }
+}
+
+// Lone sub-nets the merge joined are one net, as the writer walks them.
+TEST(CheckSharedWireNumbersTest, LoneSubnetsMergedAreOneNet) {
+  struct Case {
+    const char* name;
+    std::vector<Pin> pins;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"merged only", {{"S1", "W9", "#1", "1", "1"}, {"S2", "W9", "#2", "1", "1"}}, {}},
+      {"merged, beside a net of the same number",
+       {{"S1", "W9", "#1", "1", "1"},
+        {"N1", "W9", "#5", "1", "1"},
+        {"N1", "W9", "#6", "1", "1"},
+        {"S2", "W9", "#2", "1", "1"}},
+       {"確認：線番<W9>が複数のネット<N1>,<S1>にあります。\n"}},
+  };
+  for (const Case& c : cases) {
+    PinTable table = PinsOf(c.pins);
+    FakeDisk disk;
+    FakeHost host;
+    MergedSubnets merged = MergeNetsByWireNumber(Reporter{disk, host, "/in/FROMTO.LOG"}, table);
+    const OrderedTable ordered = OrderPins(std::move(table), std::move(merged.ids));
+    std::vector<std::string> found;
+    CheckSharedWireNumbers(ordered, Into(found));
+    EXPECT_EQ(found, c.expected) << c.name;
+  }
+}
+
 TEST(CheckWireNumberJoinsTest, OneFindingPerGroupTheMergeJoined) {
   struct Case {
     const char* name;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "settings/ascii.h"
+
 KeptColumns KeptColumnsOf(const ColumnLayout& layout, std::vector<int> shown,
                           const CrossReferenceColumns& xref) {
   KeptColumns kept;
@@ -64,7 +66,13 @@ KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& la
     }
   }
   const ChecksSection& checks = ChecksSectionOf(profile);
-  const int symbol = InputColumnIndex(layout, "SYMBOL");
+  // Found ignoring case, as the required columns are: it names, it shows no cell.
+  const auto named = std::find_if(
+      layout.input_column_names.begin(), layout.input_column_names.end(),
+      [](const std::string& name) { return EqualsIgnoringAsciiCase(name, "SYMBOL"); });
+  const int symbol = named == layout.input_column_names.end()
+                         ? -1
+                         : static_cast<int>(named - layout.input_column_names.begin());
   const bool names_pins =
       checks.unwired_pins || checks.wire_number_joins || PictureSectionOf(profile).write;
   if (names_pins && symbol >= 0) shown.push_back(symbol);

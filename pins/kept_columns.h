@@ -25,8 +25,8 @@ struct KeptColumns {
   int subnet_cell = -1;
   CrossReferenceColumns xref;
   int needed = 0;  // values a row is cut into
-  // The input column SYMBOL among the shown ones, kept for the findings and
-  // the picture that name pins by it; -1 when not kept.
+  // The input column SYMBOL (ASCII case ignored) among the shown ones, kept
+  // for the findings that name pins by it; -1 when not kept.
   int symbol = -1;
 };
 

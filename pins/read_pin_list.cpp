@@ -182,6 +182,33 @@ class LineNoter {
   std::vector<std::string_view> cells_;
 };
 
+// A file that keeps a copy of its first bytes as they are read, up to the
+// first seek.
+class HeadKeepingFile : public ReadableFile {
+ public:
+  HeadKeepingFile(std::unique_ptr<ReadableFile> file, std::string& head)
+      : file_(std::move(file)), head_(head) {
+    head_.clear();
+  }
+  std::int64_t Read(char* buffer, std::size_t size) override {
+    const std::int64_t count = file_->Read(buffer, size);
+    if (count > 0 && keeping_ && head_.size() < kHeadBytes) {
+      head_.append(buffer, std::min(static_cast<std::size_t>(count), kHeadBytes - head_.size()));
+    }
+    return count;
+  }
+  bool Seek(std::int64_t offset) override {
+    keeping_ = false;
+    return file_->Seek(offset);
+  }
+  std::int64_t Size() override { return file_->Size(); }
+
+ private:
+  std::unique_ptr<ReadableFile> file_;
+  std::string& head_;
+  bool keeping_ = true;
+};
+
 // One read of the whole list; false on a read error. `simple` tells
 // whether the coded rows' sub-nets and the separator leave every noted row's
 // values in their places once joined.
@@ -256,13 +283,16 @@ ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& 
   bool keep_every_row = subnet != kept.column_map[SUBNET] &&
                         std::binary_search(kept.shown.begin(), kept.shown.end(), subnet);
   for (;;) {
-    std::unique_ptr<TextReader> reader = OpenTextReader(disk, path);
-    if (!reader) return ReadOutcome::kCannotOpen;
+    std::unique_ptr<ReadableFile> file = disk.OpenForReading(path);
+    if (!file) return ReadOutcome::kCannotOpen;
+    std::string head;
+    TextReader reader(std::make_unique<HeadKeepingFile>(std::move(file), head));
     bool simple = true;
-    if (!ReadOnce(*reader, kept, keep_every_row, rows, fault, simple)) {
+    if (!ReadOnce(reader, kept, keep_every_row, rows, fault, simple)) {
       rows = NotedRows{};
       return ReadOutcome::kReadError;
     }
+    rows.head = std::move(head);
     // A quote hidden in a joined name or between rebuilt tokens would move
     // the values of a row given it: such lists are read again keeping every
     // row's line.

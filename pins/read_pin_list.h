@@ -41,6 +41,9 @@ struct TableFailure {
   std::int64_t capacity;
 };
 
+// How much of the file's start the read keeps as it is.
+inline constexpr std::size_t kHeadBytes = 64 * 1024;
+
 // What the one read of the pin list notes.
 struct NotedRows {
   // One record per row after the header lines, connector rows left out,
@@ -59,6 +62,9 @@ struct NotedRows {
   bool byte_order_mark = false;
   bool has_rows = false;
   bool has_subnet_values = false;
+  // The file's first bytes as read, at most kHeadBytes, for the check that
+  // tells how it was saved.
+  std::string head;
 };
 
 enum class ReadOutcome { kRead, kCannotOpen, kReadError };

@@ -123,4 +123,19 @@ TEST_F(ReadPinListTest, APinListThatCannotBeOpenedIsNotRead) {
   EXPECT_EQ(LoadList(disk, profile).read, ReadOutcome::kCannotOpen);
 }
 
+// The file's start is kept as it is on disk, line ends and all, for the
+// check of how it was saved.
+TEST_F(ReadPinListTest, KeepsTheFirstBytesAsTheyAre) {
+  const CrossReferenceColumns xref = CrossReferenceColumnsOf(profile).value();
+  const KeptColumns kept = KeptColumnsOf(MapColumns(profile), {}, xref);
+  std::string long_list;
+  while (long_list.size() < 2 * kHeadBytes) long_list += Row("W1", "S1", "", "\r\n");
+  for (const std::string& content : {Row("W1", "S1", "", "\r\n"), long_list, std::string()}) {
+    disk.files[kInput] = content;
+    NotedRows rows;
+    ASSERT_EQ(ReadPinList(disk, kInput, kept, rows), ReadOutcome::kRead);
+    EXPECT_EQ(rows.head, content.substr(0, kHeadBytes)) << content.size();
+  }
+}
+
 }  // namespace

@@ -70,13 +70,33 @@ std::size_t Utf8Unit(std::string_view rest) {
   return std::max<std::size_t>(1, Utf8CharacterLength(rest));
 }
 
+// Kept for the conversion and for the test of whether a text converts.
+iconv_t FromShiftJis() {
+  static iconv_t kept = kNoConverter;
+  return Converter(kept, "UTF-8", "CP932");
+}
+
 }  // namespace
 
 std::string ShiftJisToUtf8(std::string_view sjis) { return ShiftJisToUtf8(sjis, "?"); }
 
 std::string ShiftJisToUtf8(std::string_view sjis, std::string_view replacement) {
-  static iconv_t kept = kNoConverter;
-  return Convert(Converter(kept, "UTF-8", "CP932"), sjis, OneByte, replacement);
+  return Convert(FromShiftJis(), sjis, OneByte, replacement);
+}
+
+bool ConvertsFromShiftJis(std::string_view text) {
+  const iconv_t cd = FromShiftJis();
+  if (cd == kNoConverter) return true;
+  char* in = const_cast<char*>(text.data());
+  std::size_t in_left = text.size();
+  std::string out(16 * 1024, '\0');
+  while (in_left > 0) {
+    char* to = out.data();
+    std::size_t out_left = out.size();
+    if (iconv(cd, &in, &in_left, &to, &out_left) != static_cast<std::size_t>(-1)) return true;
+    if (errno != E2BIG) return false;
+  }
+  return true;
 }
 
 std::string Utf8ToShiftJis(std::string_view utf8) {

@@ -86,6 +86,11 @@ std::string ShiftJisToUtf8(std::string_view sjis, std::string_view replacement) 
   return WideToUtf8(all);
 }
 
+bool ConvertsFromShiftJis(std::string_view text) {
+  std::wstring wide;
+  return ToWide(kShiftJis, text, wide) && !HasNonShiftJisCharacter(wide);
+}
+
 std::string Utf8ToShiftJis(std::string_view utf8) {
   std::wstring wide;
   std::string sjis;

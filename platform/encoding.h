@@ -11,6 +11,10 @@ std::string ShiftJisToUtf8(std::string_view sjis, std::string_view replacement);
 // Characters Shift-JIS lacks, and invalid bytes, become '?'.
 std::string Utf8ToShiftJis(std::string_view utf8);
 
+// Whether every byte of `text` converts from Shift-JIS (CP932) as the
+// conversions above take it; true when the system cannot tell.
+bool ConvertsFromShiftJis(std::string_view text);
+
 // A path or name from the command line or the file system, as it may appear in
 // a message (Shift-JIS). Converted from UTF-8 on POSIX; unchanged on Windows.
 // Control characters (bytes below 0x20, and 0x7F) become '?' on both: a file

@@ -41,6 +41,11 @@ TEST(MessageTest, ConstantsAreTheShiftJisOfTheirTexts) {
       {kWireNumberJoin, "確認：線番<%s>だけでピンをつなぎました：%s。\n"},
       {kFindingsOfRun, "確認 %s <%s>\n"},
       {kSeveralWireNumbers, "確認：ネット<%s>に複数の線番%sがあります。\n"},
+      {kUnknownOutputColumn, "確認：出力列<%s>は入力列にありません（[Columns.%s]）。\n"},
+      {kTitleRowDiffers,
+       "確認：ピンリストの見出し<%s>が設定ファイルの入力列<%s>と違います（<%s>列目）。\n"},
+      {kListInUtf8, "確認：ピンリストはUTF-8のようです。Shift-JISで保存してください。\n"},
+      {kSharedWireNumber, "確認：線番<%s>が複数のネット%sにあります。\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.constant, Utf8ToShiftJis(c.utf8)) << c.utf8;

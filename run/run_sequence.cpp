@@ -8,6 +8,7 @@
 #include "generated/version.h"
 #include "ordering/order_pins.h"
 #include "output/design_checks.h"
+#include "output/list_checks.h"
 #include "output/writer.h"
 #include "picture/picture.h"
 #include "pins/column_map.h"
@@ -30,14 +31,18 @@ namespace {
 std::string MessagePath(const std::string& path) { return SystemTextToMessage(path); }
 
 // The design checks the profile asks for, after the run's other messages:
-// codes without a partner, then unwired pins, then nets with several wire
-// numbers, then nets of single pins joined by their wire number. `heading`
-// comes before the first. Each is also kept for the picture, when there is
-// one. False when the report file could not be written.
-bool ReportFindings(const Reporter& reporter, std::string heading, const ChecksSection& checks,
+// codes without a partner, then unwired pins, nets with several wire
+// numbers, nets of single pins joined by their wire number, output columns
+// and a title row the input lacks, a list in UTF-8, and wire numbers shared by
+// nets. `heading` comes before the first. Each is also kept for the picture,
+// when there is one. False when the report file could not be written.
+bool ReportFindings(const Reporter& reporter, std::string heading, const SettingsProfile& profile,
+                    const RunColumns& columns, const ListText& list,
                     const std::vector<UnpairedCode>& unpaired_codes, const OrderedTable& table,
-                    const KeptColumns& kept, const std::vector<std::uint32_t>& joined,
-                    std::vector<PictureFinding>* pictured, std::size_t& count) {
+                    const std::vector<std::uint32_t>& joined, std::vector<PictureFinding>* pictured,
+                    std::size_t& count) {
+  const ChecksSection& checks = ChecksSectionOf(profile);
+  const KeptColumns& kept = columns.kept;
   FindingReport report(reporter, std::move(heading));
   for (const UnpairedCode& code : unpaired_codes) {
     const std::string finding = FillMessage(kUnpairedCode, {code.code, code.page});
@@ -51,6 +56,12 @@ bool ReportFindings(const Reporter& reporter, std::string heading, const ChecksS
   if (checks.unwired_pins) CheckUnwiredPins(table, kept, add);
   if (checks.wire_numbers) CheckWireNumbers(table, add);
   if (checks.wire_number_joins) CheckWireNumberJoins(table, kept, joined, add);
+  if (checks.columns) {
+    CheckOutputColumns(profile, columns.layout, add);
+    CheckTitleRow(profile, list.title_row, add);
+  }
+  if (checks.encoding) CheckEncoding(list.head, add);
+  if (checks.shared_wire_numbers) CheckSharedWireNumbers(table, add);
   count = report.count();
   return report.Finish();
 }
@@ -116,6 +127,7 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
   disk.Remove(files->work_file_path);
   if (!ReportMissingColumns(reporter, run.line.profile_name, columns.layout)) return 1;
 
+  const ListText list = TakeListText(run.profile, rows);
   const PictureSection& picture = PictureSectionOf(run.profile);
   PictureSource source;
   if (picture.write) {
@@ -172,9 +184,8 @@ int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
   std::vector<PictureFinding> pictured;
   std::size_t findings = 0;
   std::string heading = FillMessage(kFindingsOfRun, {time, MessagePath(input_path)});
-  if (!ReportFindings(reporter, std::move(heading), ChecksSectionOf(run.profile), unpaired_codes,
-                      table, columns.kept, merged.joined, picture.write ? &pictured : nullptr,
-                      findings)) {
+  if (!ReportFindings(reporter, std::move(heading), run.profile, columns, list, unpaired_codes,
+                      table, merged.joined, picture.write ? &pictured : nullptr, findings)) {
     return 1;
   }
   const std::string picture_path = input_path + ".html";

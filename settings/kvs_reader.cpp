@@ -83,6 +83,9 @@ struct Reading {
   bool has_unwired_pins = false;
   bool has_wire_numbers = false;
   bool has_wire_number_joins = false;
+  bool has_columns_check = false;
+  bool has_encoding_check = false;
+  bool has_shared_wire_numbers = false;
   bool has_picture_write = false;
   bool has_picture_open = false;
 };
@@ -188,6 +191,16 @@ bool ApplyKey(std::string_view key, std::string_view value, Reading& reading,
       if (is("WireNumberJoins")) {
         return SetOnce(reading.has_wire_number_joins) &&
                ParseFlag(value, profile.checks.wire_number_joins);
+      }
+      if (is("Columns")) {
+        return SetOnce(reading.has_columns_check) && ParseFlag(value, profile.checks.columns);
+      }
+      if (is("Encoding")) {
+        return SetOnce(reading.has_encoding_check) && ParseFlag(value, profile.checks.encoding);
+      }
+      if (is("SharedWireNumbers")) {
+        return SetOnce(reading.has_shared_wire_numbers) &&
+               ParseFlag(value, profile.checks.shared_wire_numbers);
       }
       return false;
     case Section::kPicture:

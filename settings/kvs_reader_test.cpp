@@ -279,6 +279,16 @@ INSTANTIATE_TEST_SUITE_P(
                     FilesThen("[Checks]\nWireNumbers=0\n[checks]\nwirenumbers=1\n"), 7,
                     "wirenumbers=1"},
         BadLineCase{"ChecksUnknownKey", FilesThen("[Checks]\nEverything=1\n"), 5, "Everything=1"},
+        BadLineCase{"ColumnsCheckBadValue", FilesThen("[Checks]\nColumns=on\n"), 5, "Columns=on"},
+        BadLineCase{"EncodingCheckTwice", FilesThen("[Checks]\nEncoding=1\nencoding=1\n"), 6,
+                    "encoding=1"},
+        BadLineCase{"SharedWireNumbersBadValue", FilesThen("[Checks]\nSharedWireNumbers= 1\n"), 5,
+                    "SharedWireNumbers= 1"},
+        BadLineCase{"SharedWireNumbersTwiceAcrossSections",
+                    FilesThen("[Checks]\nSharedWireNumbers=0\n[CHECKS]\nSHAREDWIRENUMBERS=0\n"), 7,
+                    "SHAREDWIRENUMBERS=0"},
+        BadLineCase{"ColumnsCheckOutsideChecks", FilesThen("[Picture]\nColumns=1\n"), 5,
+                    "Columns=1"},
         BadLineCase{"PictureBadValue", FilesThen("[Picture]\nWrite=2\n"), 5, "Write=2"},
         BadLineCase{"PictureKeyTwice", FilesThen("[Picture]\nOpen=0\n[picture]\nopen=1\n"), 7,
                     "open=1"},
@@ -294,6 +304,7 @@ TEST(KvsReaderTest, ChecksAreOffUnlessTurnedOn) {
   struct Case {
     std::string body;
     bool cross_references, unwired_pins, wire_numbers, wire_number_joins;
+    bool columns = false, encoding = false, shared_wire_numbers = false;
   };
   const Case cases[] = {
       {"", false, false, false, false},
@@ -302,6 +313,9 @@ TEST(KvsReaderTest, ChecksAreOffUnlessTurnedOn) {
       {"[CHECKS]\nunwiredpins=1\nWireNumbers=1\n", false, true, true, false},
       {"[Checks]\nCrossReferences=1\nUnwiredPins=1\nWireNumbers=1\n", true, true, true, false},
       {"[Checks]\nwirenumberjoins=1\n", false, false, false, true},
+      {"[Checks]\nColumns=1\nEncoding=0\n", false, false, false, false, true, false, false},
+      {"[checks]\nencoding=1\nsharedwirenumbers=1\n", false, false, false, false, false, true,
+       true},
   };
   for (const Case& c : cases) {
     const ChecksSection checks = ChecksSectionOf(ParseValid(c.body));
@@ -309,6 +323,9 @@ TEST(KvsReaderTest, ChecksAreOffUnlessTurnedOn) {
     EXPECT_EQ(checks.unwired_pins, c.unwired_pins) << c.body;
     EXPECT_EQ(checks.wire_numbers, c.wire_numbers) << c.body;
     EXPECT_EQ(checks.wire_number_joins, c.wire_number_joins) << c.body;
+    EXPECT_EQ(checks.columns, c.columns) << c.body;
+    EXPECT_EQ(checks.encoding, c.encoding) << c.body;
+    EXPECT_EQ(checks.shared_wire_numbers, c.shared_wire_numbers) << c.body;
   }
 }
 

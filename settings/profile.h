@@ -30,10 +30,13 @@ struct OutputSection {
 
 // The design checks a run reports; all off unless the profile turns them on.
 struct ChecksSection {
-  bool cross_references = false;   // codes collected on one sub-net only
-  bool unwired_pins = false;       // nets of one pin, pins without a sub-net
-  bool wire_numbers = false;       // nets with more than one wire number
-  bool wire_number_joins = false;  // single pins joined by their wire number alone
+  bool cross_references = false;     // codes collected on one sub-net only
+  bool unwired_pins = false;         // nets of one pin, pins without a sub-net
+  bool wire_numbers = false;         // nets with more than one wire number
+  bool wire_number_joins = false;    // single pins joined by their wire number alone
+  bool columns = false;              // output columns and a title row the input lacks
+  bool encoding = false;             // a pin list that looks saved in UTF-8
+  bool shared_wire_numbers = false;  // one wire number on nets no device joins
 };
 
 // The picture of the From-To list beside it; none unless the profile asks.

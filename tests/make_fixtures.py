@@ -1065,6 +1065,118 @@ case("wires_same_pin_checked",
          "FROMTO.LOG": report(findings_of("pins.txt"), unwired("H4", "1", "2", "X2"))},
      stderr=msg_box(unwired("H4", "1", "2", "X2")))
 
+def unknown_output_column(name, kind):
+    return "確認：出力列<%s>は入力列にありません（[Columns.%s]）。\n" % (name, kind)
+
+
+def title_row_differs(got, want, n):
+    return "確認：ピンリストの見出し<%s>が設定ファイルの入力列<%s>と違います（<%d>列目）。\n" % (
+        got, want, n)
+
+
+LIST_IN_UTF8 = "確認：ピンリストはUTF-8のようです。Shift-JISで保存してください。\n"
+
+
+def shared_wire_number(wire, *nets):
+    return "確認：線番<%s>が複数のネット%sにあります。\n" % (wire, ",".join("<%s>" % n for n in nets))
+
+
+def checked(kvs, *checks):
+    """A profile's bytes with these [Checks] keys on."""
+    return kvs + lines("[Checks]", *(c + "=1" for c in checks))
+
+
+case("checks_columns_output_typo",
+     "An output column the input lacks (SYMBL for SYMBOL, and a lower-case pinno): its cells are "
+     "empty, as ever, and Columns=1 names each once, in the groups' order.",
+     args=["-n", "-p", "./typo", "pins.txt"],
+     files={"typo.kvs": checked(profile(group_columns={
+         "1": ["SENBAN,Wire"], "2": ["SYMBOL,From", "pinno,From pin"],
+         "3": ["SYMBL,To", "pinno,To pin"]}), "Columns"),
+         "pins.txt": STD_PINS},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE] + numbered(
+         [[w[0], w[1], "", "", ""] for w in STD_WIRES], ["0001", "0002", "0003"])),
+         "FROMTO.LOG": report(findings_of("pins.txt"), unknown_output_column("pinno", "2"),
+                              unknown_output_column("SYMBL", "3"))},
+     stderr=msg_box(unknown_output_column("pinno", "2")) +
+     msg_box(unknown_output_column("SYMBL", "3")))
+
+case("checks_columns_title_row_swapped",
+     "A pin list whose title row has PAGE and SUBNET in the other order than the profile's "
+     "[Input]: the list is converted as the profile reads it, and the default profile's checks "
+     "name the first difference.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", row(*(["SENBAN", "SUBNET", "PAGE"] + STD_COLUMNS[3:])),
+         pin("W1", "1", "1", "10", "50", "H1", "1", "CB1"),
+         pin("W1", "1", "1", "30", "50", "H2", "2", "MC1"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE, ["0001", "W1", "CB1", "1", "MC1", "2"]]),
+               "FROMTO.LOG": report(findings_of("pins.txt"), title_row_differs("SUBNET", "PAGE", 2))},
+     stderr=msg_box(title_row_differs("SUBNET", "PAGE", 2)))
+
+UTF8_PINS = "".join(r + CRLF for r in [
+    "FROM-TO LIST", TITLE,
+    pin("W1", "1", "N1", "10", "50", "H1", "1", "PB1 押しボタン"),
+    pin("W1", "1", "N1", "30", "50", "H2", "2", "SW1 切替スイッチ")]).encode("utf-8")
+
+case("checks_encoding_utf8_list",
+     "A pin list saved in UTF-8: converted as ever, its bytes copied as they are, and the "
+     "default profile's checks tell that it looks like UTF-8 (it does not convert as Shift-JIS; "
+     "some UTF-8 does, by chance).",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": UTF8_PINS},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE]) + "".join(
+         '"%s"\t' % c for c in ["0001", "W1", "PB1 押しボタン", "1", "SW1 切替スイッチ", "2"]).encode(
+             "utf-8") + CRLF.encode(),
+               "FROMTO.LOG": report(findings_of("pins.txt"), LIST_IN_UTF8)},
+     stderr=msg_box(LIST_IN_UTF8))
+
+case("checks_shared_wire_numbers",
+     "One wire number on nets that no device joins (a copied circuit, a cable size typed as a "
+     "wire number) is named with its nets; nets that share a number through a terminal (one "
+     "SYMHANDLE on both) are not.",
+     args=["-n", "pins.txt"],
+     files={"pins.txt": lines(
+         "FROM-TO LIST", TITLE,
+         pin("101", "1", "N1", "10", "50", "H1", "1", "CB1"),
+         pin("101", "1", "N1", "30", "50", "T1", "1", "TB1"),
+         pin("101", "1", "N2", "50", "50", "T1", "2", "TB1"),
+         pin("101", "1", "N2", "70", "50", "H2", "1", "MC1"),
+         pin("2.5sq", "2", "N3", "10", "20", "H3", "1", "RY1"),
+         pin("2.5sq", "2", "N3", "40", "20", "H4", "1", "LP1"),
+         pin("2.5sq", "3", "N4", "10", "20", "H5", "1", "RY2"),
+         pin("2.5sq", "3", "N4", "40", "20", "H6", "1", "LP2"))},
+     expected={"pins.txt": fromto(["FROM-TO LIST"], [STD_TITLE] + numbered([
+         ["101", "CB1", "1", "TB1", "1"], ["101", "TB1", "2", "MC1", "1"],
+         ["2.5sq", "RY1", "1", "LP1", "1"], ["2.5sq", "RY2", "1", "LP2", "1"]],
+         ["0001", "0002", "0003", "0004"])),
+         "FROMTO.LOG": report(findings_of("pins.txt"), shared_wire_number("2.5sq", "N3", "N4"))},
+     stderr=msg_box(shared_wire_number("2.5sq", "N3", "N4")))
+
+case("checks_symbol_spelled_otherwise",
+     "A profile that spells the SYMBOL column 'Symbol': the findings name pins by it, as the "
+     "required columns are found ignoring case; the writer's cells look it up as spelled.",
+     args=["-n", "-p", "./spelled", "pins.txt"],
+     files={"spelled.kvs": checked(profile(
+         columns=STD_COLUMNS[:-1] + ["Symbol"],
+         group_columns={"1": ["SENBAN,Wire"], "2": ["Symbol,From", "PINNO,From pin"],
+                        "3": ["Symbol,To", "PINNO,To pin"]}), "UnwiredPins"),
+         "pins.txt": lines("FROM-TO LIST", TITLE, *STD_ROWS,
+                           pin("W3", "3", "N3", "10", "20", "H6", "7", "X9"))},
+     expected={"pins.txt": STD_OUT,
+               "FROMTO.LOG": report(findings_of("pins.txt"), unwired("H6", "7", "3", "X9"))},
+     stderr=msg_box(unwired("H6", "7", "3", "X9")))
+
+case("report_path_with_control_character",
+     "A pin list whose name holds a tab: the report's heading line shows it as '?', so that no "
+     "name splits a line of the report.",
+     args=["-n", "pins\tone.txt"],
+     files={"pins\tone.txt": lines("FROM-TO LIST", TITLE, *STD_ROWS,
+                                    pin("W3", "3", "N3", "10", "20", "H6", "7", "X9"))},
+     expected={"pins\tone.txt": STD_OUT,
+               "FROMTO.LOG": report(findings_of("pins?one.txt"), unwired("H6", "7", "3", "X9"))},
+     stderr=msg_box(unwired("H6", "7", "3", "X9")))
+
 case("wires_same_pin_three_times",
      "The same pin three times in a row (SYMHANDLE H2, pin 3), the first time on another "
      "symbol name: the series goes on from the pin, so only K1 to X1 and X1 to M1.",
