@@ -67,9 +67,9 @@ KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& la
   }
   const ChecksSection& checks = ChecksSectionOf(profile);
   // Found ignoring case, as the required columns are: it names, it shows no cell.
-  const auto named = std::find_if(
-      layout.input_column_names.begin(), layout.input_column_names.end(),
-      [](const std::string& name) { return EqualsIgnoringAsciiCase(name, "SYMBOL"); });
+  const auto named =
+      std::find_if(layout.input_column_names.begin(), layout.input_column_names.end(),
+                   [](const std::string& name) { return EqualsIgnoringAsciiCase(name, "SYMBOL"); });
   const int symbol = named == layout.input_column_names.end()
                          ? -1
                          : static_cast<int>(named - layout.input_column_names.begin());
