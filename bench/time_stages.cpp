@@ -1,15 +1,16 @@
-// Times each stage of a conversion on a pin list, through the library as the
-// run calls them: the read, the join, loading, the wire-number merge, the
-// ordering and the writing of the list (synced, as the run writes it). The
-// list is written beside the pin list and removed; the pin list stays.
+// Times each stage of a conversion on a pin list, through the run's own
+// driver, which tells each stage's end: the read, the join, loading, the
+// wire-number merge, the ordering, the writing of the list (synced and put in
+// place, as the run writes it), then the findings and the picture where the
+// profile asks for them. The run converts a copy beside the pin list, which
+// is removed; the pin list stays.
 //
 //   fromto_time_stages PINLIST PROFILE [LAST]
 //
 // PROFILE is a profile path without ".kvs". Prints a line per stage: its name,
 // wall seconds, CPU seconds and the peak resident megabytes so far. With LAST
 // (a stage's name) the stages after it are not run: "join" times the
-// cross-reference step alone, as a run that reaches its end makes it (it
-// writes no joined copy).
+// cross-reference step alone.
 
 #include <chrono>
 #include <cstdio>
@@ -18,19 +19,15 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
-#include "ordering/order_pins.h"
-#include "output/writer.h"
-#include "pins/loader.h"
-#include "pins/merge.h"
 #include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/system_rules.h"
-#include "report/report.h"
 #include "report/run_state.h"
-#include "settings/profile_loader.h"
-#include "xref/cross_reference.h"
+#include "run/run_sequence.h"
 
 namespace {
 
@@ -75,37 +72,20 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<Disk> disk = MakeRealDisk();
   std::unique_ptr<Host> host = MakeRealHost();
-  ProfileLoad load = LoadSettingsProfile(*disk, argv[2], host->ProgramFolder(), NativeRules());
-  if (!load.profile) {
-    host->WriteStandardError(load.message);
-    return 1;
+  const std::string copy = std::string(argv[1]) + ".stages.txt";
+  {
+    std::ifstream in(argv[1], std::ios::binary);
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    if (!in || !out) return 1;
   }
-  const SettingsProfile& profile = *load.profile;
-  const std::optional<RunColumns> columns = PrepareColumns(profile);
-  if (!columns) return 1;
-  const std::string input_path = argv[1];
-  const RunFiles files{input_path + ".stages.tmp", input_path + ".stages.log", {}};
-  const Reporter reporter{*disk, *host, files.report_file_path};
-
+  const std::vector<std::string> args = {"-n", "-p", argv[2], copy};
   Laps laps(argc == 4 ? argv[3] : "");
-  NotedRows rows;
-  if (ReadPinList(*disk, input_path, columns->kept, rows) != ReadOutcome::kRead) return 1;
-  if (!laps.Lap("read")) return 0;
-  JoinedSubnets joined = JoinCrossReferences(std::move(rows.coded_rows), rows.separator);
-  if (!laps.Lap("join")) return 0;
-  std::string failure;
-  PinTable pins = LoadPins(std::move(rows), std::move(joined), columns->kept, failure);
-  if (!failure.empty()) return 1;
-  if (!laps.Lap("load")) return 0;
-  MergedSubnets merged = MergeNetsByWireNumber(reporter, pins);
-  if (merged.stop) return 1;
-  if (!laps.Lap("merge")) return 0;
-  const OrderedTable table = OrderPins(std::move(pins), std::move(merged.ids));
-  if (!laps.Lap("order")) return 0;
-  const WrittenList written =
-      WriteFromToList(*disk, files, profile, table, columns->layout, columns->kept);
-  laps.Lap("write");
-  disk->Remove(files.work_file_path);
-  disk->Remove(files.report_file_path);
-  return written.complete ? 0 : 1;
+  const int exit_code =
+      RunProgram(Services{*disk, *host, NativeRules()},
+                 "-n -p " + std::string(argv[2]) + " " + copy, args, kFolderLockWait,
+                 [&laps](std::string_view stage) { return laps.Lap(std::string(stage).c_str()); });
+  disk->Remove(copy);
+  disk->Remove(copy + ".html");
+  return exit_code == 0 || argc == 4 ? 0 : 1;
 }

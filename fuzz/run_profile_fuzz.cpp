@@ -64,10 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CommandLine line;
   line.input_path = "/w/pins.txt";
   line.input_folder = "/w";
-  std::string message;
-  const std::optional<RunFiles> files =
-      ResolveFileNames(Services{disk, host, PosixRules()}, line, profile, message);
-  if (files && files->work_file_path != files->report_file_path) {
+  Staged<RunFiles> files = ResolveFileNames(Services{disk, host, PosixRules()}, line, profile);
+  if (files.ok() && files->work_file_path != files->report_file_path) {
     FUZZ_CHECK(disk.files.count(files->work_file_path) == 0);
   }
   return 0;

@@ -185,34 +185,20 @@ void WriteNetStretch(const ColumnLayout& layout, const KeptColumns& kept, const 
 
 }  // namespace
 
-WrittenList WriteFromToList(Disk& disk, const RunFiles& files, const SettingsProfile& profile,
-                            const OrderedTable& table, const ColumnLayout& layout,
-                            const KeptColumns& kept, std::size_t stretch_places) {
-  WrittenList written;
-  std::unique_ptr<TextWriter> work =
-      OpenTextWriter(disk, files.work_file_path, WriteMode::kTruncate, files.rights());
-  if (!work) return written;
-  // Opened only so that it exists beside the list; nothing is written to it.
-  std::unique_ptr<TextWriter> report =
-      OpenTextWriter(disk, files.report_file_path, WriteMode::kAppend);
-  if (!report) return written;
-
-  WriteListHeader(profile, layout, *work);
+std::int64_t WriteFromToList(TextWriter& out, const SettingsProfile& profile,
+                             const OrderedTable& table, const ColumnLayout& layout,
+                             const KeptColumns& kept, std::size_t stretch_places) {
+  WriteListHeader(profile, layout, out);
   const std::vector<OutputCell> cells = WireRowCells(profile, layout);
   std::int64_t wires = 0;
   const std::vector<NetStretch> stretches =
       CutIntoNetStretches(table, std::max<std::size_t>(1, stretch_places), wires);
   // A stretch's rows take about as many bytes as its pins' lines.
   constexpr std::size_t kBytesPerPlace = 128;
-  WriteStretchesInOrder(*work, stretches.size(), stretch_places * kBytesPerPlace,
+  WriteStretchesInOrder(out, stretches.size(), stretch_places * kBytesPerPlace,
                         [&](std::size_t k, int, TextWriter& into) {
                           WriteNetStretch(layout, kept, table, cells, stretches[k], into);
                           return true;
                         });
-
-  // The work file will replace the pin list, so it must be on the disk before that.
-  written.complete = work->Finish(/*sync=*/true);
-  written.wires_written = written.complete && wires > 0;
-  report->Finish(/*sync=*/false);
-  return written;
+  return wires;
 }

@@ -16,25 +16,17 @@
 #include "platform/text_writer.h"
 #include "report/run_state.h"
 
-// What writing the From-To list came to.
-struct WrittenList {
-  // Both files opened, every row written and the work file closed without
-  // error. When not, the caller removes the work file.
-  bool complete = false;
-  bool wires_written = false;  // some wire row was written
-};
-
 // The rows of stretches of nets of about this many places are made on two
 // threads, every other stretch in memory on the second one: at 1,000,000
 // pins a run in random order took 0.83 s so instead of 0.94 s, sheet by
 // sheet 0.57 s instead of 0.59 s (medians of 5; net by net alike).
 inline constexpr std::size_t kStretchPlaces = std::size_t{1} << 15;
 
-// Writes the From-To list of the ordered table into the work file, the shown
-// values taken from the table as `kept` says.
-WrittenList WriteFromToList(Disk& disk, const RunFiles& files, const SettingsProfile& profile,
-                            const OrderedTable& table, const ColumnLayout& layout,
-                            const KeptColumns& kept, std::size_t stretch_places = kStretchPlaces);
+// Writes the From-To list of the ordered table into `out`, the shown values
+// taken from the table as `kept` says. Returns the number of wire rows.
+std::int64_t WriteFromToList(TextWriter& out, const SettingsProfile& profile,
+                             const OrderedTable& table, const ColumnLayout& layout,
+                             const KeptColumns& kept, std::size_t stretch_places = kStretchPlaces);
 
 // The title row the profile writes, without its line end; none when the
 // profile has no title row.

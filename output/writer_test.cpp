@@ -58,7 +58,7 @@ class WriteFromToListTest : public ::testing::Test {
       record.values[SYMHANDLE] = AddText(table, pin.symhandle);
       record.values[PINNO] = AddText(table, pin.pinno);
       RowValues values;
-      SplitRowValues(lines[pin.line], kept_columns.needed, values);
+      SplitRowValues(StripLineEnd(lines[pin.line]), kept_columns.needed, values);
       std::vector<std::string_view> cells;
       for (int column : kept_columns.shown) cells.push_back(values[column]);
       record.cells = AddTexts(table, cells.data(), cells.size());
@@ -93,9 +93,13 @@ class WriteFromToListTest : public ::testing::Test {
 
   std::string WriteTable(const OrderedTable& table, bool expect_complete,
                          std::size_t stretch_places = kStretchPlaces) {
-    written = WriteFromToList(disk, RunFiles{kWork, kReport, {}}, profile, table, layout, kept,
-                              stretch_places);
-    EXPECT_EQ(written.complete, expect_complete);
+    std::unique_ptr<TextWriter> out = OpenTextWriter(disk, kWork, WriteMode::kTruncate);
+    bool complete = false;
+    if (out) {
+      wires = WriteFromToList(*out, profile, table, layout, kept, stretch_places);
+      complete = out->Finish(/*sync=*/true);
+    }
+    EXPECT_EQ(complete, expect_complete);
     std::string text = disk.files[kWork];
     std::string lf;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -118,7 +122,7 @@ class WriteFromToListTest : public ::testing::Test {
   std::vector<PinSpec> pins;
   ColumnLayout layout;
   KeptColumns kept;
-  WrittenList written;
+  std::int64_t wires = 0;
 };
 
 const std::string kTitle =
@@ -135,8 +139,7 @@ TEST_F(WriteFromToListTest, WiresJoinNeighboursOfOneNetOnly) {
                          "\"0001\"\t\"W2\"\t\"B\"\t\"1\"\t\"C\"\t\"2\"\t\n"
                          "\"0002\"\t\"W3\"\t\"C\"\t\"2\"\t\"D\"\t\"3\"\t\n"
                          "\"0003\"\t\"W5\"\t\"E\"\t\"1\"\t\"F\"\t\"2\"\t\n");
-  EXPECT_TRUE(written.wires_written);
-  EXPECT_EQ(disk.files[kReport], "");  // created, nothing written
+  EXPECT_EQ(wires, 3);
 }
 
 TEST_F(WriteFromToListTest, ShowsEachPinInTableOrder) {
@@ -240,7 +243,7 @@ TEST_F(WriteFromToListTest, RowsJoinTwoPinsOfOneNet) {
                   a + "\"\t\"P" + b + "\"\t\"" + b + "\"\t\n";
     }
     EXPECT_EQ(Write(), expected);
-    EXPECT_EQ(written.wires_written, !c.rows.empty());
+    EXPECT_EQ(wires > 0, !c.rows.empty());
   }
 }
 
@@ -304,15 +307,13 @@ TEST_F(WriteFromToListTest, NoWireGivesTheHeaderPartOnly) {
   AddPin("W1", "S1", "A", "1");
   AddPin("W2", "S2", "B", "1");
   disk.files[kWork] = "old";
-  disk.files[kReport] = "earlier\r\n";
   EXPECT_EQ(Write(), kTitle);
-  EXPECT_FALSE(written.wires_written);
-  EXPECT_EQ(disk.files[kReport], "earlier\r\n");
+  EXPECT_EQ(wires, 0);
 }
 
 // Shown values are whole, long ones (their lengths kept in 8 or 32 bits) as well as
-// values after them; an unclosed value keeps the LF that ends the line.
-TEST_F(WriteFromToListTest, ShownValuesAreWholeAndKeepTheirLineEnd) {
+// values after them; an unclosed value ends at the line's end, without it.
+TEST_F(WriteFromToListTest, ShownValuesAreWholeAndAnUnclosedOneEndsAtTheLineEnd) {
   profile.header.lines.clear();
   profile.header.has_title_row = false;
   profile.output.group_kinds = {3, 2, 0, 0};
@@ -327,8 +328,8 @@ TEST_F(WriteFromToListTest, ShownValuesAreWholeAndKeepTheirLineEnd) {
     AddPin(a, "S1");
     AddPin(b, "S1");
     AddPin(c, "S1");
-    EXPECT_EQ(Write(), "\"0001\"\t\"\"\t\"open\n\"\t\"" + long_symbol +
-                           "\"\t\"1\"\t\n\"0002\"\t\"C\"\t\"3\"\t\"\"\t\"open\n\"\t\n");
+    EXPECT_EQ(Write(), "\"0001\"\t\"\"\t\"open\"\t\"" + long_symbol +
+                           "\"\t\"1\"\t\n\"0002\"\t\"C\"\t\"3\"\t\"\"\t\"open\"\t\n");
   }
 }
 
@@ -337,8 +338,10 @@ TEST_F(WriteFromToListTest, EveryFailureMakesTheListIncomplete) {
     DiskOp op;
     std::string path;
   } cases[] = {
-      {DiskOp::kOpenWrite, kWork}, {DiskOp::kOpenWrite, kReport}, {DiskOp::kWrite, kWork},
-      {DiskOp::kSync, kWork},      {DiskOp::kClose, kWork},
+      {DiskOp::kOpenWrite, kWork},
+      {DiskOp::kWrite, kWork},
+      {DiskOp::kSync, kWork},
+      {DiskOp::kClose, kWork},
   };
   AddPin("W1", "S1", "A", "1");
   AddPin("W2", "S1", "B", "2");

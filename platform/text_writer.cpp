@@ -93,8 +93,9 @@ std::unique_ptr<TextWriter> OpenTextWriter(Disk& disk, const std::string& path, 
 }
 
 WholeFile WriteWholeFile(Disk& disk, const std::string& path,
-                         const std::function<void(TextWriter&)>& write, const FileRights* rights) {
-  const std::string temporary = TemporaryOf(path);
+                         const std::function<void(TextWriter&)>& write, const FileRights* rights,
+                         const std::string& temporary_path) {
+  const std::string temporary = temporary_path.empty() ? TemporaryOf(path) : temporary_path;
   std::unique_ptr<TextWriter> out = OpenTextWriter(disk, temporary, WriteMode::kTruncate, rights);
   WholeFile outcome = WholeFile::kCannotOpen;
   if (out) {
@@ -107,4 +108,12 @@ WholeFile WriteWholeFile(Disk& disk, const std::string& path,
   }
   if (outcome != WholeFile::kWritten) disk.Remove(temporary);
   return outcome;
+}
+
+bool NamesOneOf(Disk& disk, const std::string& path,
+                std::initializer_list<const std::string*> inputs) {
+  for (const std::string* input : inputs) {
+    if (disk.Compare(path, *input) == Sameness::kSame) return true;
+  }
+  return false;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,9 +47,13 @@ enum class WholeFile { kWritten, kCannotOpen, kWriteFailed, kReplaceFailed };
 inline std::string TemporaryOf(const std::string& path) { return path + ".tmp"; }
 
 // Puts a file at `path` whole, never part of one: `write` writes it into
-// TemporaryOf(path), which is synced and then renamed over `path`. The
-// temporary is removed when any step fails. The temporary has `rights`
-// from its start, when given.
+// `temporary` (TemporaryOf(path) when empty), which is synced and then
+// renamed over `path`. The temporary is removed when any step fails. It has
+// `rights` from its start, when given.
 WholeFile WriteWholeFile(Disk& disk, const std::string& path,
                          const std::function<void(TextWriter&)>& write,
-                         const FileRights* rights = nullptr);
+                         const FileRights* rights = nullptr, const std::string& temporary = {});
+
+// Whether `path` names one of `inputs`: an output is never written over one.
+bool NamesOneOf(Disk& disk, const std::string& path,
+                std::initializer_list<const std::string*> inputs);

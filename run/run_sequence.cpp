@@ -23,6 +23,7 @@
 #include "report/report.h"
 #include "run/command_line.h"
 #include "run/folder_lock.h"
+#include "run/staged.h"
 #include "settings/profile_loader.h"
 #include "xref/cross_reference.h"
 
@@ -66,24 +67,123 @@ bool ReportFindings(const Reporter& reporter, std::string heading, const Setting
   return report.Finish();
 }
 
-// Writes the picture beside the From-To list, put in place as the list is:
-// written whole under another name, synced, renamed over the last one.
-// False, with its message told, when it could not be.
-bool WritePicture(const Services& services, const Reporter& reporter, const RunFiles& files,
-                  const OrderedTable& table, PageData data, const PictureSource& source,
-                  const std::string& picture_path) {
-  const std::string part_path = TemporaryOf(picture_path);
+// One conversion's givens, for the stages below.
+struct Conversion {
+  const Services& services;
+  const CommandLine& line;
+  const SettingsProfile& profile;
+  const RunColumns& columns;
+  const StageObserver& observe;
+};
+
+// The pin list read once, with its rights for the files that take its place.
+struct ReadList {
+  NotedRows rows;
+  std::optional<FileRights> rights;
+};
+
+// Reads the pin list, refusing before anything is written the files that it
+// must never replace: a read-only one, then files that are no pin list and
+// would come out as empty From-To lists, the user's file gone (a list saved
+// as UTF-16 or UTF-8 by an editor, one converted already, one whose rows the
+// profile's columns do not fit).
+Staged<ReadList> ReadInput(const Conversion& run) {
+  const std::string& path = run.line.input_path;
+  auto refuse = [&](std::string_view pattern) {
+    return MessageBoxStop(FillMessage(pattern, {MessagePath(path)}));
+  };
+  ReadList read;
+  // A file the user made read-only is never replaced, whoever runs this.
+  read.rights = run.services.disk.RightsOf(path);
+  if (read.rights && read.rights->read_only) return refuse(kReadOnlyPinList);
+  NotedRows& rows = read.rows;
+  switch (ReadPinList(run.services.disk, path, run.columns.kept, rows)) {
+    case ReadOutcome::kCannotOpen:
+      return Stop{};
+    case ReadOutcome::kReadError:
+      return refuse(kFileUnreadable);
+    case ReadOutcome::kRead:
+      break;
+  }
+  if (rows.byte_order_mark) return refuse(kPinListByteOrderMark);
+  if (const std::optional<std::string> title = ListTitleRow(run.profile, run.columns.layout);
+      title &&
+      rows.header_lines.size() == static_cast<std::size_t>(run.columns.kept.header_skip_count) &&
+      rows.header_lines.back() == *title) {
+    return refuse(kAlreadyConverted);
+  }
+  if (rows.has_rows && !rows.has_subnet_values) return refuse(kNoSubnetValues);
+  return read;
+}
+
+// Removes the work file, which is the folder's, when the run leaves without
+// putting it in place: on a stop, or when memory runs out.
+class WorkFileGuard {
+ public:
+  WorkFileGuard(Disk& disk, std::string path) : disk_(disk), path_(std::move(path)) {}
+  WorkFileGuard(const WorkFileGuard&) = delete;
+  WorkFileGuard& operator=(const WorkFileGuard&) = delete;
+  ~WorkFileGuard() {
+    if (!placed_) disk_.Remove(path_);
+  }
+  void Placed() { placed_ = true; }
+
+ private:
+  Disk& disk_;
+  std::string path_;
+  bool placed_ = false;
+};
+
+// The report file exists beside the list from here on, empty when new.
+Staged<Done> TouchReportFile(const Reporter& reporter) {
+  std::unique_ptr<TextWriter> report =
+      OpenTextWriter(reporter.disk, reporter.report_file_path, WriteMode::kAppend);
+  if (report && report->Finish(/*sync=*/false)) return Done{};
+  reporter.host.WriteStandardError(
+      FillMessage(kReportFileCannotOpen, {MessagePath(reporter.report_file_path)}));
+  return Stop{};
+}
+
+// Writes the From-To list into the work file and puts it in the pin list's
+// place; the number of wire rows.
+Staged<std::int64_t> PutListInPlace(const Conversion& run, const RunFiles& files,
+                                    const OrderedTable& table) {
+  Disk& disk = run.services.disk;
+  const std::string& input_path = run.line.input_path;
+  disk.Remove(input_path + ".org");
+  std::int64_t wires = 0;
+  const WholeFile outcome = WriteWholeFile(
+      disk, input_path,
+      [&](TextWriter& out) {
+        wires = WriteFromToList(out, run.profile, table, run.columns.layout, run.columns.kept);
+      },
+      files.rights(), files.work_file_path);
+  switch (outcome) {
+    case WholeFile::kWritten:
+      return wires;
+    case WholeFile::kReplaceFailed:
+      return ReportStop(FillMessage(kCannotReplace, {MessagePath(input_path)}));
+    case WholeFile::kCannotOpen:
+    case WholeFile::kWriteFailed:
+      break;
+  }
+  // A partial From-To list never takes the pin list's place.
+  return ReportStop(FillMessage(kCannotWrite, {MessagePath(files.work_file_path)}));
+}
+
+// Writes the picture beside the From-To list, put in place as the list is.
+Staged<Done> PutPictureInPlace(const Conversion& run, const RunFiles& files,
+                               const OrderedTable& table, PageData data,
+                               const PictureSource& source, const std::string& picture_path) {
+  const Stop cannot_write = ReportStop(FillMessage(kCannotWrite, {MessagePath(picture_path)}));
   // A profile may name its report or work file so: neither is written over.
-  for (const std::string* path : {&picture_path, &part_path}) {
-    for (const std::string* file : {&files.report_file_path, &files.work_file_path}) {
-      if (services.disk.Compare(*path, *file) == Sameness::kSame) {
-        (void)ReportError(reporter, FillMessage(kCannotWrite, {MessagePath(picture_path)}));
-        return false;
-      }
+  for (const std::string& path : {picture_path, TemporaryOf(picture_path)}) {
+    if (NamesOneOf(run.services.disk, path, {&files.report_file_path, &files.work_file_path})) {
+      return cannot_write;
     }
   }
   const WholeFile outcome = WriteWholeFile(
-      services.disk, picture_path,
+      run.services.disk, picture_path,
       [&](TextWriter& out) {
         FinishPageData(data, table, source);
         RenderPicture(
@@ -94,201 +194,182 @@ bool WritePicture(const Services& services, const Reporter& reporter, const RunF
             &out);
       },
       files.rights());
-  if (outcome == WholeFile::kWritten) return true;
-  (void)ReportError(reporter, FillMessage(kCannotWrite, {MessagePath(picture_path)}));
-  return false;
+  if (outcome != WholeFile::kWritten) return cannot_write;
+  return Done{};
 }
 
-// One conversion's givens, for the stages of this file.
-struct Conversion {
-  const Services& services;
-  const CommandLine& line;
-  const SettingsProfile& profile;
+// What a run that reached its end leaves for the programs started after it.
+struct Converted {
+  bool wires_written = false;
+  bool findings = false;
+  std::string report_file_path;
+  std::optional<std::string> picture_to_open;
 };
 
-// The stages from the joined pre-pass on: the pin table, the From-To list
-// in the pin list's place, the findings and what follows.
-int RunFromTheJoin(const Conversion& run, NotedRows rows, JoinedSubnets joined,
-                   const RunColumns& columns, std::optional<FileRights> rights,
-                   std::optional<RunFiles>& files, std::unique_ptr<HeldLock>& folder_lock) {
-  Disk& disk = run.services.disk;
-  const std::string& input_path = run.line.input_path;
+// The stages in their order, each given what the ones before it made; the
+// first stop ends them. `reporter` is set once the report file is known.
+Staged<Converted> ConvertStages(const Conversion& run, std::optional<Reporter>& reporter) {
+  auto stage_done = [&run](std::string_view stage) { return !run.observe || run.observe(stage); };
+  Staged<ReadList> read = ReadInput(run);
+  if (!read.ok()) return read.stop();
+  if (!stage_done("read")) return Stop{};
+  JoinedSubnets joined =
+      JoinCrossReferences(std::move(read->rows.coded_rows), read->rows.separator);
   std::vector<UnpairedCode> unpaired_codes;
   if (ChecksSectionOf(run.profile).cross_references) unpaired_codes = joined.UnpairedCodes();
+  if (!stage_done("join")) return Stop{};
 
-  std::string message;
-  files = ResolveFileNames(run.services, run.line, run.profile, message);
-  if (!files) {
-    ShowMessageBox(run.services.host, message);
-    return 1;
-  }
-  files->list_rights = std::move(rights);
-  const Reporter reporter{disk, run.services.host, files->report_file_path};
-  disk.Remove(files->work_file_path);
-  if (!ReportMissingColumns(reporter, run.line.profile_name, columns.layout)) return 1;
+  Staged<RunFiles> files = ResolveFileNames(run.services, run.line, run.profile);
+  if (!files.ok()) return files.stop();
+  files->list_rights = std::move(read->rights);
+  reporter.emplace(Reporter{run.services.disk, run.services.host, files->report_file_path});
+  WorkFileGuard work_file(run.services.disk, files->work_file_path);
+  run.services.disk.Remove(files->work_file_path);  // left by an earlier run
+  if (!ReportMissingColumns(*reporter, run.line.profile_name, run.columns.layout)) return Stop{};
 
-  const ListText list = TakeListText(run.profile, rows);
+  const ListText list = TakeListText(run.profile, read->rows);
   const PictureSection& picture = PictureSectionOf(run.profile);
   PictureSource source;
   if (picture.write) {
     // The drawing's title: the pin list's lines before its title row.
-    source.header_lines = std::move(rows.header_lines);
+    source.header_lines = std::move(read->rows.header_lines);
     source.header_lines.resize(
         std::min(source.header_lines.size(),
                  static_cast<std::size_t>(HeaderLineCount(HeaderSectionOf(run.profile)))));
   }
   std::string failure;
-  PinTable pins = LoadPins(std::move(rows), std::move(joined), columns.kept, failure);
-  if (!failure.empty()) {
-    (void)ReportError(reporter, failure);
-    return 1;
-  }
+  PinTable pins = LoadPins(std::move(read->rows), std::move(joined), run.columns.kept, failure);
+  if (!failure.empty()) return ReportStop(failure);
+  if (!stage_done("load")) return Stop{};
   // The run goes on without the merge when it fails, but not without a report file.
-  MergedSubnets merged = MergeNetsByWireNumber(reporter, pins);
-  if (merged.stop) return 1;
-  OrderedTable table = OrderPins(std::move(pins), std::move(merged.ids));
+  MergedSubnets merged = MergeNetsByWireNumber(*reporter, pins);
+  if (merged.stop) return Stop{};
+  if (!stage_done("merge")) return Stop{};
+  const OrderedTable table = OrderPins(std::move(pins), std::move(merged.ids));
+  if (!stage_done("order")) return Stop{};
 
   // The picture's pins are made on a second thread while the From-To list is
   // written and the findings told: all of them only read the table, and this
   // part of the picture converts no text. It pays (bench/run picture).
   std::optional<Background<PageData>> pin_data;
   if (picture.write) {
-    LabelColumnsOf(run.profile, columns.layout, source.label_columns, source.label_titles);
-    source.numbered = columns.layout.row_numbering;
-    source.first_row_number = columns.layout.first_row_number;
-    source.row_number_width = columns.layout.row_number_width;
+    LabelColumnsOf(run.profile, run.columns.layout, source.label_columns, source.label_titles);
+    source.numbered = run.columns.layout.row_numbering;
+    source.first_row_number = run.columns.layout.first_row_number;
+    source.row_number_width = run.columns.layout.row_number_width;
     std::vector<std::string_view> pages;
     for (const UnpairedCode& code : unpaired_codes) pages.push_back(code.page);
-    pin_data.emplace([&table, &columns, &source, pages = std::move(pages)] {
-      return MakePinData(table, columns.kept, source, pages);
+    pin_data.emplace([&table, &run, &source, pages = std::move(pages)] {
+      return MakePinData(table, run.columns.kept, source, pages);
     });
   }
 
-  const WrittenList written =
-      WriteFromToList(disk, *files, run.profile, table, columns.layout, columns.kept);
-  if (!written.complete) {
-    // A partial From-To list must never take the pin list's place.
-    disk.Remove(files->work_file_path);
-    (void)ReportError(reporter, FillMessage(kCannotWrite, {MessagePath(files->work_file_path)}));
-    return 1;
-  }
-  disk.Remove(input_path + ".org");
-  if (!disk.Replace(files->work_file_path, input_path)) {
-    disk.Remove(files->work_file_path);
-    (void)ReportError(reporter, FillMessage(kCannotReplace, {MessagePath(input_path)}));
-    return 1;
-  }
+  if (Staged<Done> touched = TouchReportFile(*reporter); !touched.ok()) return touched.stop();
+  Staged<std::int64_t> wires = PutListInPlace(run, *files, table);
+  if (!wires.ok()) return wires.stop();
+  work_file.Placed();
+  if (!stage_done("write")) return Stop{};
 
   // Findings are told only once the run has done its work.
+  const std::string& input_path = run.line.input_path;
   const std::string time = run.services.host.LocalTime();
   std::vector<PictureFinding> pictured;
   std::size_t findings = 0;
   std::string heading = FillMessage(kFindingsOfRun, {time, MessagePath(input_path)});
-  if (!ReportFindings(reporter, std::move(heading), run.profile, columns, list, unpaired_codes,
+  if (!ReportFindings(*reporter, std::move(heading), run.profile, run.columns, list, unpaired_codes,
                       table, merged.joined, picture.write ? &pictured : nullptr, findings)) {
-    return 1;
+    return Stop{};
   }
-  const std::string picture_path = input_path + ".html";
+  if (!stage_done("findings")) return Stop{};
+
+  Converted converted{*wires > 0, findings > 0, files->report_file_path, std::nullopt};
   if (pin_data) {
+    const std::string picture_path = input_path + ".html";
     PageData data = pin_data->Take();
     pin_data.reset();
     source.list_name = MessagePath(input_path);
     source.time = time;
     source.version = FROMTO_VERSION;
     source.findings = std::move(pictured);
-    if (!WritePicture(run.services, reporter, *files, table, std::move(data), source,
-                      picture_path)) {
-      return 1;
-    }
+    Staged<Done> drawn =
+        PutPictureInPlace(run, *files, table, std::move(data), source, picture_path);
+    if (!drawn.ok()) return drawn.stop();
+    if (picture.open) converted.picture_to_open = picture_path;
+    if (!stage_done("picture")) return Stop{};
   }
-  // The programs started next may take their time, or start another run here.
-  table = OrderedTable{};
-  folder_lock.reset();
-  if (written.wires_written) {
-    RunFollowUpProgram(run.services, run.line);
-    if (run.line.show_result) {
-      run.services.host.StartViewer(input_path);
-      if (findings > 0) run.services.host.StartViewer(files->report_file_path);
-      if (picture.write && picture.open) run.services.host.StartBrowser(picture_path);
-    }
-  }
-  return 0;
+  return converted;
 }
 
-// The stages after the command line; returns the exit code. The pipeline:
-// the profile; the column layout; the pin list read once into noted rows;
-// the cross-references joined; the pin table; the lone sub-nets merged; the
-// table ordered; the From-To list written and put in the pin list's place.
-int RunStages(const Services& services, const CommandLine& line, std::optional<RunFiles>& files,
-              std::unique_ptr<HeldLock>& folder_lock) {
+// Shows a stop where it says; its exit code.
+int Stopped(const Services& services, const std::optional<Reporter>& reporter, const Stop& stop) {
+  switch (stop.shown) {
+    case Stop::Shown::kNothing:
+      break;
+    case Stop::Shown::kMessageBox:
+      ShowMessageBox(services.host, stop.message);
+      break;
+    case Stop::Shown::kReport:
+      (void)ReportError(*reporter, stop.message);
+      break;
+  }
+  return 1;
+}
+
+// The conversion after the command line and the folder's lock: the profile,
+// its columns, the stages; what to start once the lock is let go, or the
+// exit code of a stopped run.
+Staged<Converted> Convert(const Services& services, const CommandLine& line,
+                          const StageObserver& observe) {
   ProfileLoad load = LoadSettingsProfile(services.disk, line.profile_name,
                                          services.host.ProgramFolder(), services.rules);
   if (!load.profile) {
     ShowMessageBox(services.host, load.message);
-    return 1;
+    return Stop{};
   }
-  const Conversion run{services, line, *load.profile};
-
-  const std::optional<RunColumns> columns = PrepareColumns(run.profile);
-  if (!columns) return 1;
-
-  const std::string& path = line.input_path;
-  auto refuse = [&](std::string_view pattern) {
-    ShowMessageBox(services.host, FillMessage(pattern, {MessagePath(path)}));
-    return 1;
-  };
-  // A file the user made read-only is never replaced, whoever runs this.
-  std::optional<FileRights> rights = services.disk.RightsOf(path);
-  if (rights && rights->read_only) return refuse(kReadOnlyPinList);
-  NotedRows rows;
-  switch (ReadPinList(services.disk, path, columns->kept, rows)) {
-    case ReadOutcome::kCannotOpen:
-      return 1;
-    case ReadOutcome::kReadError:
-      return refuse(kFileUnreadable);
-    case ReadOutcome::kRead:
-      break;
-  }
-  // Files that are no pin list would come out as empty From-To lists, the
-  // user's file gone: a list saved as UTF-16 or UTF-8 by an editor, then one
-  // converted already, then one whose rows the profile's columns do not fit.
-  if (rows.byte_order_mark) return refuse(kPinListByteOrderMark);
-  if (const std::optional<std::string> title = ListTitleRow(run.profile, columns->layout);
-      title &&
-      rows.header_lines.size() == static_cast<std::size_t>(columns->kept.header_skip_count) &&
-      rows.header_lines.back() == *title) {
-    return refuse(kAlreadyConverted);
-  }
-  if (rows.has_rows && !rows.has_subnet_values) return refuse(kNoSubnetValues);
-  JoinedSubnets joined = JoinCrossReferences(std::move(rows.coded_rows), rows.separator);
-  return RunFromTheJoin(run, std::move(rows), std::move(joined), *columns, std::move(rights), files,
-                        folder_lock);
+  const std::optional<RunColumns> columns = PrepareColumns(*load.profile);
+  if (!columns) return Stop{};
+  std::optional<Reporter> reporter;
+  const Conversion run{services, line, *load.profile, *columns, observe};
+  Staged<Converted> converted = ConvertStages(run, reporter);
+  if (!converted.ok()) Stopped(services, reporter, converted.stop());
+  return converted;
 }
 
 }  // namespace
 
 int RunProgram(const Services& services, std::string_view tail,
-               const std::vector<std::string>& args, std::chrono::milliseconds lock_wait) {
-  // Held until the handler below has removed the work file, which is the
-  // folder's, not this run's.
+               const std::vector<std::string>& args, std::chrono::milliseconds lock_wait,
+               const StageObserver& observe) {
+  // Held while the stages' frames are left, and their work file removed, as
+  // memory runs out: the work file is the folder's, not this run's.
   std::unique_ptr<HeldLock> folder_lock;
-  std::optional<RunFiles> files;
   try {
     const std::optional<CommandLine> line = ParseCommandLine(services, tail, args);
     if (!line) return 1;
     folder_lock = TakeFolderLock(services, line->input_folder, lock_wait);
     if (!folder_lock) return 1;
-    return RunStages(services, *line, files, folder_lock);
+    Staged<Converted> converted = Convert(services, *line, observe);
+    if (!converted.ok()) return 1;
+    // The programs started next may take their time, or start another run here.
+    folder_lock.reset();
+    if (converted->wires_written) {
+      RunFollowUpProgram(services, *line);
+      if (line->show_result) {
+        services.host.StartViewer(line->input_path);
+        if (converted->findings) services.host.StartViewer(converted->report_file_path);
+        if (converted->picture_to_open) services.host.StartBrowser(*converted->picture_to_open);
+      }
+    }
+    return 0;
   } catch (const std::bad_alloc&) {
     // Every replacement is atomic: the pin list is whole, converted or not.
-    if (files) services.disk.Remove(files->work_file_path);
     ShowMessageBox(services.host, kOutOfMemory);
     return 1;
   }
 }
 
-std::optional<RunFiles> ResolveFileNames(const Services& services, const CommandLine& line,
-                                         const SettingsProfile& profile, std::string& message) {
+Staged<RunFiles> ResolveFileNames(const Services& services, const CommandLine& line,
+                                  const SettingsProfile& profile) {
   RunFiles files;
   files.report_file_path =
       JoinPath(line.input_folder, ProfileTextToFileName(ReportFileName(profile)), services.rules);
@@ -296,9 +377,8 @@ std::optional<RunFiles> ResolveFileNames(const Services& services, const Command
       line.input_folder, ProfileTextToFileName(WorkFileBaseName(profile)) + ".tmp", services.rules);
   // Deleting the old work file, or appending to the report, must never touch the pin list.
   for (const std::string* path : {&files.work_file_path, &files.report_file_path}) {
-    if (services.disk.Compare(*path, line.input_path) == Sameness::kSame) {
-      message = FillMessage(kSameAsInput, {MessagePath(*path)});
-      return std::nullopt;
+    if (NamesOneOf(services.disk, *path, {&line.input_path})) {
+      return MessageBoxStop(FillMessage(kSameAsInput, {MessagePath(*path)}));
     }
   }
   return files;

@@ -1,24 +1,31 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "report/run_state.h"
+#include "run/staged.h"
 #include "settings/profile.h"
+
+// Told the name of each stage of a conversion as it ends ("read", "join",
+// "load", "merge", "order", "write", "findings", "picture"); false stops the
+// run there, as a stop that shows nothing. For the bench's timings.
+using StageObserver = std::function<bool(std::string_view stage)>;
 
 // The whole run; returns the process's exit code (0 or 1). It waits up to
 // `lock_wait` for another run in the pin list's folder.
 int RunProgram(const Services& services, std::string_view tail,
                const std::vector<std::string>& args,
-               std::chrono::milliseconds lock_wait = kFolderLockWait);
+               std::chrono::milliseconds lock_wait = kFolderLockWait,
+               const StageObserver& observe = {});
 
-// The work and report files' paths, beside the pin list. None, with the
-// message to show in `message`, when one of them is the pin list itself.
-std::optional<RunFiles> ResolveFileNames(const Services& services, const CommandLine& line,
-                                         const SettingsProfile& profile, std::string& message);
+// The work and report files' paths, beside the pin list, or a stop when one
+// of them is the pin list itself.
+Staged<RunFiles> ResolveFileNames(const Services& services, const CommandLine& line,
+                                  const SettingsProfile& profile);
 
 // Starts the follow-up program beside this one with the pin list, if the
 // command line named one and both are there.

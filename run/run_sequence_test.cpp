@@ -431,9 +431,11 @@ TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
   const Outcome converted{0, from_to, {missing}, on_disk({missing}), ""};
 
   bool work_opened = false;
+  int report_opens = 0;
   for (std::size_t point = 0; point < trace.size(); ++point) {
     const auto& [op, path] = trace[point];
     if (op == DiskOp::kOpenWrite && path == kWorkFile) work_opened = true;
+    if (op == DiskOp::kOpenWrite && path == kReportFile) ++report_opens;
     if (!IsWriteSide(op)) continue;
 
     Outcome expected = converted;
@@ -441,15 +443,13 @@ TEST(RunSequenceTest, EveryWriteSideFailureOfALargeRunGivesItsMessage) {
       // Removing a left-over work file may fail: the file is made anew anyway.
       std::string message = op == DiskOp::kReplace ? cannot_replace : cannot_write_work;
       expected = {1, original, {missing, message}, on_disk({missing, message}), ""};
-    } else if (path == kReportFile && !work_opened) {
+    } else if (path == kReportFile && !work_opened && report_opens == 1) {
       expected = {1, original, {}, "", cannot_report};
-    } else if (path == kReportFile && op == DiskOp::kOpenWrite) {
-      // The writer opens the report file so that it exists.
-      expected = {
-          1, original, {missing, cannot_write_work}, on_disk({missing, cannot_write_work}), ""};
+    } else if (path == kReportFile && !work_opened) {
+      // The report file is made to exist beside the list before it is written.
+      expected = {1, original, {missing}, on_disk({missing}), cannot_report};
     }
-    // Anything else (an old file's removal, closing the writer's unwritten
-    // report handle) does not change the result.
+    // Anything else (an old file's removal) does not change the result.
 
     LargeRun failing(original);
     std::size_t seen = 0;
