@@ -97,14 +97,9 @@ int Compare(const Services& services, const CommandLine& line, const ConsoleOutp
   }
   // The report must never take the place of a list it reads.
   const std::string report_path = ReportPathOf(new_path);
-  if (!console) {
-    for (const std::string* list : {&old_path, &new_path}) {
-      if (services.disk.Compare(report_path, *list) == Sameness::kSame) {
-        ShowMessageBox(services.host,
-                       FillMessage(kSameAsInput, {SystemTextToMessage(report_path)}));
-        return kCompareTrouble;
-      }
-    }
+  if (!console && NamesOneOf(services.disk, report_path, {&old_path, &new_path})) {
+    ShowMessageBox(services.host, FillMessage(kSameAsInput, {SystemTextToMessage(report_path)}));
+    return kCompareTrouble;
   }
 
   ListRead old_read = ReadWireList(services.disk, old_path, shape);
