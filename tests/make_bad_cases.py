@@ -122,6 +122,18 @@ for name, what, profile_name, data, message in NOT_PIN_LISTS:
          exit=1,
          stderr=msg_box(message))
 
+CR_ONLY = sjis(EXAMPLE_TEXT.replace("\r\n", "\r"))
+case("bad_cr_line_ends",
+     "The example with CR-only line ends (an old Mac editor): one line, so no row after the "
+     "header lines, and the run stops with the no-data message; the file keeps its bytes, every "
+     "line end included.",
+     args=ARGS,
+     files={"std.kvs": STD, "pins.txt": CR_ONLY},
+     expected={"pins.txt": CR_ONLY, "FROMTO.LOG": report(mf.NO_DATA)},
+     absent=["FROMTO.tmp", "pins.txt.cnv"],
+     exit=1,
+     stderr=msg_box(mf.NO_DATA))
+
 case("bad_read_only_pin_list",
      "A pin list without any write permission bit, in a folder the run may write: refused "
      "before it is read, even for root, with its message in a message box only; the file as it "
