@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_map.h"
 #include "settings/byte_order.h"
 
 namespace {
@@ -14,46 +15,36 @@ namespace {
 constexpr std::uint32_t kNone = UINT32_MAX;
 
 // The end pins of segments by key: ends whose SYMHANDLE and PINNO are the
-// same bytes share an id. Open addressing on the pin hashes the sort kept,
-// the texts read only where two hashes agree.
+// same bytes share an id. Keyed by place, hashed by the pin hash the sort
+// kept.
 class EndKeys {
  public:
-  EndKeys(const OrderedTable& table, std::size_t most) : table_(table) {
-    std::size_t size = 16;
-    while (size < 2 * most) size *= 2;
-    slots_.assign(size, Slot{});
-  }
+  explicit EndKeys(const OrderedTable& table)
+      : table_(table), ids_(0, PlaceHash{&table}, SameEnd{&table}) {}
 
-  std::uint32_t Id(std::uint32_t position) {
-    const PinRecord& pin = RecordAt(table_, position);
-    const std::uint32_t hash = table_.pin_hashes[position];
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      Slot& slot = slots_[at];
-      if (slot.id == kNone) {
-        slot = {hash, static_cast<std::uint32_t>(firsts_.size())};
-        firsts_.push_back(&pin);
-        return slot.id;
-      }
-      if (slot.hash == hash && SameEnd(*firsts_[slot.id], pin)) return slot.id;
-    }
+  std::uint32_t Id(std::uint32_t place) {
+    return ids_.try_emplace(place, static_cast<std::uint32_t>(ids_.size())).first->second;
   }
-  std::size_t count() const { return firsts_.size(); }
+  std::size_t count() const { return ids_.size(); }
 
  private:
-  struct Slot {
-    std::uint32_t hash = 0;
-    std::uint32_t id = kNone;
+  struct PlaceHash {
+    const OrderedTable* table;
+    std::size_t operator()(std::uint32_t place) const { return table->pin_hashes[place]; }
   };
-  bool SameEnd(const PinRecord& a, const PinRecord& b) const {
-    const PinTable& pins = table_.pins;
-    return Value(pins, a, SYMHANDLE) == Value(pins, b, SYMHANDLE) &&
-           Value(pins, a, PINNO) == Value(pins, b, PINNO);
-  }
+  struct SameEnd {
+    const OrderedTable* table;
+    bool operator()(std::uint32_t a, std::uint32_t b) const {
+      const PinTable& pins = table->pins;
+      const PinRecord& x = RecordAt(*table, a);
+      const PinRecord& y = RecordAt(*table, b);
+      return Value(pins, x, SYMHANDLE) == Value(pins, y, SYMHANDLE) &&
+             Value(pins, x, PINNO) == Value(pins, y, PINNO);
+    }
+  };
 
   const OrderedTable& table_;
-  std::vector<Slot> slots_;
-  std::vector<const PinRecord*> firsts_;  // per id, the first end pin found
+  TextMap<std::uint32_t, std::uint32_t, PlaceHash, SameEnd, /*kStoreHash=*/true> ids_;
 };
 
 // The segments whose end pin (first or last) has each key, smallest segment
@@ -152,7 +143,8 @@ Segments GroupSegments(const SubnetRuns& runs, const BranchBlock& block) {
   Segments segments;
   segments.pins.reserve(block.end - block.begin);
   // Each run of one SUBNET is a group already: only the runs are ordered,
-  // each by its name read once and led by its first bytes as a number.
+  // each by its name read once and led by its first bytes as a number, which
+  // spares most comparisons a miss (bench/run hostile, segments).
   struct Group {
     std::uint64_t head;
     std::string_view name;
@@ -183,7 +175,7 @@ Segments GroupSegments(const SubnetRuns& runs, const BranchBlock& block) {
 std::vector<std::uint32_t> ChainSegments(const OrderedTable& table, const Segments& segments) {
   // Each segment's first and last pin as a key id.
   const std::uint32_t count = segments.count();
-  EndKeys keys(table, 2 * std::size_t{count});
+  EndKeys keys(table);
   std::vector<std::uint32_t> first_key(count);
   std::vector<std::uint32_t> last_key(count);
   for (std::uint32_t s = 0; s < count; ++s) {

@@ -134,8 +134,7 @@ SortedPlaces SortByComparing(Ranks ranks, std::uint32_t no_net_rank) {
 
 // Sorts `keys` by their bits from `low` up to `high`, keys equal there
 // keeping their order: one counting pass for each eleven bits, the lowest
-// first. Passes of 8, 11 or 16 bits sorted 1,000,000 pins alike (0.12 to
-// 0.13 s sheet by sheet, 0.15 to 0.16 s in random order).
+// first.
 void RadixSort(std::vector<std::uint64_t>& keys, int low, int high) {
   constexpr int kDigitBits = 11;
   constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
@@ -162,7 +161,8 @@ void RadixSort(std::vector<std::uint64_t>& keys, int low, int high) {
 
 // The ranks and the record's place packed into one number each, where they
 // fit: a radix sort of those numbers orders the records as the comparison
-// does, in a few passes over half the bytes. Nothing when they do not fit.
+// does, in a few passes over half the bytes (bench/run hostile, sheet and
+// random). Nothing when they do not fit.
 std::optional<SortedPlaces> SortPacked(Ranks& ranks, std::uint32_t no_net_rank) {
   const std::size_t count = ranks.subnet.size();
   const auto width = [](const std::vector<std::uint32_t>& values) {

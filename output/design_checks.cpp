@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "pins/row_values.h"
@@ -23,32 +22,33 @@ std::size_t NetEnd(const OrderedTable& table, std::size_t k) {
   return end;
 }
 
-// The distinct texts of a net in order of first appearance; a set only for
-// the rare net with many, so that a large net stays linear.
-class DistinctInOrder {
- public:
-  void Add(std::string_view text) {
-    if (text.empty()) return;
-    if (seen_.empty()) {
-      for (std::string_view known : order_) {
-        if (known == text) return;
-      }
-      order_.push_back(text);
-      if (order_.size() > 16) seen_.insert(order_.begin(), order_.end());
-      return;
-    }
-    if (seen_.insert(text).second) order_.push_back(text);
-  }
-  const std::vector<std::string_view>& order() const { return order_; }
-  void Clear() {
-    order_.clear();
-    seen_.clear();
-  }
+std::string_view WireNumberAt(const OrderedTable& table, std::size_t k) {
+  return Value(table.pins, RecordAt(table, k), SENBAN);
+}
 
- private:
-  std::vector<std::string_view> order_;
-  std::unordered_set<std::string_view> seen_;
-};
+// Whether the pins of places [begin, end) carry two different non-empty SENBANs.
+bool HasSeveralWireNumbers(const OrderedTable& table, std::size_t begin, std::size_t end) {
+  std::string_view first;
+  for (std::size_t k = begin; k < end; ++k) {
+    const std::string_view number = WireNumberAt(table, k);
+    if (number.empty()) continue;
+    if (first.empty()) first = number;
+    if (number != first) return true;
+  }
+  return false;
+}
+
+// The distinct non-empty SENBANs of places [begin, end), in order of first appearance.
+std::vector<std::string_view> WireNumbersOf(const OrderedTable& table, std::size_t begin,
+                                            std::size_t end) {
+  std::vector<std::string_view> numbers;
+  TextSet<> seen;
+  for (std::size_t k = begin; k < end; ++k) {
+    const std::string_view number = WireNumberAt(table, k);
+    if (!number.empty() && seen.insert(number).second) numbers.push_back(number);
+  }
+  return numbers;
+}
 
 constexpr std::uint32_t kNotShared = static_cast<std::uint32_t>(-1);
 
@@ -121,25 +121,18 @@ void CheckUnwiredPins(const OrderedTable& table, const KeptColumns& kept,
 }
 
 void CheckWireNumbers(const OrderedTable& table, const FindingSink& found) {
-  DistinctInOrder numbers;
   std::string listed;
   for (std::size_t k = 0; k < PlaceCount(table);) {
     const std::size_t end = NetEnd(table, k);
-    if (!SubnetOf(table, k).empty()) {
-      numbers.Clear();
-      for (std::size_t n = k; n < end; ++n) {
-        numbers.Add(Value(table.pins, RecordAt(table, n), SENBAN));
+    if (!SubnetOf(table, k).empty() && HasSeveralWireNumbers(table, k, end)) {
+      listed.clear();
+      for (std::string_view number : WireNumbersOf(table, k, end)) {
+        if (!listed.empty()) listed += ',';
+        listed += '<';
+        listed += number;
+        listed += '>';
       }
-      if (numbers.order().size() > 1) {
-        listed.clear();
-        for (std::string_view number : numbers.order()) {
-          if (!listed.empty()) listed += ',';
-          listed += '<';
-          listed += number;
-          listed += '>';
-        }
-        found(FillMessage(kSeveralWireNumbers, {SubnetOf(table, k), listed}), k);
-      }
+      found(FillMessage(kSeveralWireNumbers, {SubnetOf(table, k), listed}), k);
     }
     k = end;
   }

@@ -113,14 +113,11 @@ void WriteWireRow(const ColumnLayout& layout, std::string& out,
 namespace {
 
 // Rows are written a batch at a time: one call per row would cost more than
-// the row. The rows of 1,000,000 pins (sheet shape) took 0.132 s in batches
-// of 8 kB, 0.096 s of 64 kB and 0.084 s of 1 MB (medians of 7): larger
-// batches would save under 3% of a run.
+// the row.
 constexpr std::size_t kRowBatchBytes = 64 * 1024;
 // The records and their texts lie in the pin list's order and are read in
-// the table's: fetched some places ahead, their misses overlap. The rows of
-// 1,000,000 pins took 0.090 s so instead of 0.151 s (0.075 s instead of
-// 0.114 s in segments of three pins).
+// the table's: fetched some places ahead, their misses overlap (bench/run
+// hostile, random).
 constexpr std::size_t kRecordsAhead = 16;
 constexpr std::size_t kTextsAhead = 8;
 

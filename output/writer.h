@@ -17,9 +17,8 @@
 #include "report/run_state.h"
 
 // The rows of stretches of nets of about this many places are made on two
-// threads, every other stretch in memory on the second one: at 1,000,000
-// pins a run in random order took 0.83 s so instead of 0.94 s, sheet by
-// sheet 0.57 s instead of 0.59 s (medians of 5; net by net alike).
+// threads, every other stretch in memory on the second one (bench/run
+// hostile, random and net).
 inline constexpr std::size_t kStretchPlaces = std::size_t{1} << 15;
 
 // Writes the From-To list of the ordered table into `out`, the shown values

@@ -64,9 +64,9 @@ MergedSubnets MergeNetsByWireNumber(const Reporter& reporter, PinTable& pins, Ta
 
   // 4. By SENBAN, then SUBNET, both in byte order; each SUBNET occurs once.
   // Sorted by the texts' heads (and the wire numbers' lengths) first: most
-  // comparisons, and most steps of the walk below, then read no text. The
-  // entries stay where they are and are walked in the order of their keys:
-  // merging a million lone sub-nets peaked at 170 MB so, not 180 MB.
+  // comparisons, and most steps of the walk below, then read no text
+  // (bench/run hostile, lone). The entries stay where they are and are
+  // walked in the order of their keys.
   auto text = [&pins](TextRef ref) { return Text(pins, ref); };
   struct Keyed {
     std::uint64_t senban_head;

@@ -38,22 +38,6 @@ TextRef AddTexts(PinTable& table, const std::string_view* texts, std::size_t cou
   return TextRef{static_cast<std::uint32_t>(at)};
 }
 
-namespace {
-
-// The last eight bytes of a text (fewer when it is shorter) and its length.
-std::uint64_t TailOf(std::string_view text) {
-  std::uint64_t tail = text.size();
-  if (text.size() >= sizeof tail) {
-    std::uint64_t last;
-    std::memcpy(&last, text.data() + text.size() - sizeof last, sizeof last);
-    return tail ^ last;
-  }
-  for (char c : text) tail = tail << 8 | static_cast<unsigned char>(c);
-  return tail;
-}
-
-}  // namespace
-
 bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b) {
   return !IsAbsent(a.values[SYMHANDLE]) &&
          Value(table, a, SYMHANDLE) == Value(table, b, SYMHANDLE) &&
@@ -61,98 +45,23 @@ bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b) {
 }
 
 std::uint32_t PinHash(const PinTable& table, const PinRecord& record) {
-  const std::uint64_t mixed = TailOf(Value(table, record, SYMHANDLE)) * 0x9E3779B97F4A7C15ULL +
-                              TailOf(Value(table, record, PINNO)) * 0xC2B2AE3D27D4EB4FULL;
-  return static_cast<std::uint32_t>(mixed >> 32);
+  const std::uint64_t mixed =
+      TextHash{}(Value(table, record, SYMHANDLE)) * 31 + TextHash{}(Value(table, record, PINNO));
+  return static_cast<std::uint32_t>(mixed);
 }
-
-namespace {
-
-// The distinct texts of a column, each with an id in order of first
-// appearance. Open addressing over one flat array: a million lookups then
-// cost no allocation each, and a short text is compared in its slot, without
-// reading the pool.
-class DistinctTexts {
- public:
-  explicit DistinctTexts(const PinTable& table) : table_(table) {}
-
-  std::uint32_t Id(TextRef ref) {
-    if (2 * (texts_.size() + 1) > slots_.size()) Grow();
-    const std::string_view text = Text(table_, ref);
-    const std::uint64_t head = ShortTextKey(text);
-    const std::uint32_t hash = HashOf(text, head);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      Slot& slot = slots_[at];
-      if (slot.id == kFree) {
-        slot = {static_cast<std::uint32_t>(texts_.size()), hash, head};
-        texts_.push_back(ref);
-        return slot.id;
-      }
-      if (slot.head == head && slot.hash == hash &&
-          (text.size() <= kShortTextBytes || Text(table_, texts_[slot.id]) == text)) {
-        return slot.id;
-      }
-    }
-  }
-  std::vector<TextRef> TakeTexts() { return std::move(texts_); }
-
- private:
-  static constexpr std::uint32_t kFree = std::numeric_limits<std::uint32_t>::max();
-  struct Slot {
-    std::uint32_t id = kFree;
-    std::uint32_t hash = 0;
-    std::uint64_t head = 0;
-  };
-
-  static std::uint32_t HashOf(std::string_view text, std::uint64_t head) {
-    std::uint64_t mixed = head;
-    for (std::size_t at = kShortTextBytes; at < text.size(); at += 8) {
-      const std::uint64_t word = LoadLowBytes(text.data() + at, text.size() - at);
-      mixed = (mixed ^ word) * 0x9E3779B97F4A7C15u;
-    }
-    return static_cast<std::uint32_t>((mixed * 0xC2B2AE3D27D4EB4Fu) >> 32);
-  }
-
-  void Grow() {
-    std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-      if (slot.id == kFree) continue;
-      std::size_t at = slot.hash & mask;
-      while (slots_[at].id != kFree) at = (at + 1) & mask;
-      slots_[at] = slot;
-    }
-  }
-
-  const PinTable& table_;
-  std::vector<Slot> slots_;
-  std::vector<TextRef> texts_;
-};
-
-// Numbers the texts of the records into `ids`.
-void NumberTexts(const PinTable& table, RequiredColumn column, std::vector<std::uint32_t>& ids,
-                 DistinctTexts& distinct) {
-  const std::vector<PinRecord>& records = table.records;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    // Neighbours often share a text (a sheet's rows, a net's pins): no lookup then.
-    if (i > 0 && Value(table, records[i], column) == Value(table, records[i - 1], column)) {
-      ids[i] = ids[i - 1];
-      continue;
-    }
-    ids[i] = distinct.Id(records[i].values[column]);
-  }
-}
-
-}  // namespace
 
 std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
                                    std::vector<TextRef>& texts) {
-  std::vector<std::uint32_t> ids(table.records.size());
-  DistinctTexts distinct(table);
-  NumberTexts(table, column, ids, distinct);
-  texts = distinct.TakeTexts();
+  texts.clear();
+  std::vector<std::uint32_t> ids;
+  ids.reserve(table.records.size());
+  auto id_of = PoolTextsOf<PoolTextMap<std::uint32_t>>(table);
+  for (const PinRecord& record : table.records) {
+    const TextRef ref = record.values[column];
+    const auto [it, fresh] = id_of.try_emplace(ref, static_cast<std::uint32_t>(texts.size()));
+    if (fresh) texts.push_back(ref);
+    ids.push_back(it->second);
+  }
   return ids;
 }
 
@@ -167,10 +76,8 @@ std::vector<std::uint32_t> RanksOfIds(const PinTable& table, ColumnTextIds ids, 
   auto text = [&table, &ids](std::uint32_t t) { return Text(table, ids.texts[t]); };
   const std::vector<TextRef>& texts = ids.texts;
   // Each key's first sixteen bytes as two numbers, and its length: most
-  // comparisons end there, without a miss. Only the longer keys are kept,
-  // one after another in one block: with the texts as references, a run that
-  // merges and orders a million lone sub-nets peaked at 157 MB so, not at
-  // 180 MB (every key kept, at 64-bit places, and the texts as views).
+  // comparisons end there, without a miss (bench/run hostile, lone). Only
+  // the longer keys are kept, one after another in one block.
   std::string long_keys;
   std::vector<std::uint32_t> key_start(texts.size());  // where a long key is
   struct Ranked {

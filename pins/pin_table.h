@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/byte_scan.h"
+#include "platform/text_map.h"
 
 enum RequiredColumn {
   SENBAN,  // wire number
@@ -124,6 +125,37 @@ inline std::string_view Value(const PinTable& table, const PinRecord& record,
   return Text(table, record.values[column]);
 }
 
+// Hashes and compares texts of the pool by their bytes, for maps keyed by
+// TextRef: each key's hash is kept, so the pool is read only where two
+// hashes agree. A plain text finds its equal too.
+struct PoolTexts {
+  using is_transparent = void;
+  const PinTable* table;
+  std::string_view TextOf(TextRef ref) const { return Text(*table, ref); }
+  std::string_view TextOf(std::string_view text) const { return text; }
+};
+struct PoolTextHash : PoolTexts {
+  template <class T>
+  std::size_t operator()(const T& text) const {
+    return TextHash{}(TextOf(text));
+  }
+};
+struct PoolTextEqual : PoolTexts {
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return TextOf(a) == TextOf(b);
+  }
+};
+template <class Value>
+using PoolTextMap = TextMap<Value, TextRef, PoolTextHash, PoolTextEqual, /*kStoreHash=*/true>;
+using PoolTextSet = TextSet<TextRef, PoolTextHash, PoolTextEqual, /*kStoreHash=*/true>;
+
+// An empty map or set of the texts of `table`'s pool.
+template <class Map>
+Map PoolTextsOf(const PinTable& table) {
+  return Map(0, PoolTextHash{{&table}}, PoolTextEqual{{&table}});
+}
+
 // Stores a copy of `text` in the pool and returns its reference; an empty
 // text is stored as absent. Throws std::bad_alloc when the pool cannot grow,
 // and beyond 4 GiB, where references end.
@@ -138,8 +170,7 @@ TextRef AddTexts(PinTable& table, const std::string_view* texts, std::size_t cou
 bool IsOnePin(const PinTable& table, const PinRecord& a, const PinRecord& b);
 
 // Equal for records of one pin (equal SYMHANDLE and PINNO), and mostly
-// different for others. Cheap: it reads only the ends of the two texts,
-// where pins' names mostly differ.
+// different for others.
 std::uint32_t PinHash(const PinTable& table, const PinRecord& record);
 
 // Each record's id among the distinct texts of a column, ids numbering the

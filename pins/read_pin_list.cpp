@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/memory.h"
@@ -17,8 +16,8 @@ namespace {
 
 // Once the first table is full, the rows read so far tell about how many the
 // file holds up to `end`: room for them all, and for their texts, is taken at
-// once, so a million rows are not copied and paged in again at every doubling.
-// Only a hint: when the room cannot be had, the tables grow as they would.
+// once, so a million rows are not copied and paged in again at every doubling
+// (bench/run hostile). Only a hint: when the room cannot be had, the tables grow as they would.
 void ReserveForTheRest(PinTable& table, const TextReader& reader, std::int64_t rows_start,
                        std::int64_t end) {
   const double rows_read = static_cast<double>(table.records.size());
@@ -142,10 +141,9 @@ class LineNoter {
 
   // A short value (a sheet, a kind, a coordinate, a pin number) that a
   // recent row of the column had is kept once: the pool is the table's
-  // largest part, and such values repeat all through a list. With 1,024
-  // recent values a column, a run of 1,000,000 pins (sheet shape) peaked at
-  // 111 MB and read in 0.156 s; with 16, at 122 MB in 0.181 s; with 16,384
-  // it read in 0.193 s, its recent values outgrowing the caches.
+  // largest part, and such values repeat all through a list. A cache, not a
+  // map: a slot keeps the last value hashed to it. Kept in a TextMap, the
+  // values cost every shape's run more time (bench/run hostile).
   TextRef AddShortTextOnce(int column, std::string_view value) {
     if (value.empty() || value.size() > kShortTextBytes) return AddText(rows_.pins, value);
     const std::uint64_t key = ShortTextKey(value);

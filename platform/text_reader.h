@@ -11,9 +11,8 @@
 
 #include "platform/disk.h"
 
-// Reading a file through, reads of 16 kB, 64 kB and 1 MB took the same time
-// (1,000,000 pins read in 0.156 to 0.160 s). A Seek() outside the block in
-// hand reads a block from the offset on.
+// Larger reads save no time (bench/run stages). A Seek() outside the block
+// in hand reads a block from the offset on.
 inline constexpr std::size_t kReadBlockBytes = 64 * 1024;
 
 class TextReader {

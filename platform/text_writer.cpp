@@ -4,8 +4,7 @@
 
 namespace {
 
-// With 4 kB a run of 1,000,000 pins took 0.72 s instead of 0.68 s; 1 MB was
-// no faster (medians of 7).
+// Smaller buffers cost whole runs time; larger ones save none (bench/run).
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
 class MemoryFile : public WritableFile {

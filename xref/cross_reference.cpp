@@ -73,13 +73,6 @@ std::string_view JoinedSubnets::For(std::string_view code, std::string_view subn
       HoldsCode(code) ? state_->nets.NameOfCode(code) : state_->nets.NameOfListed(subnet), subnet);
 }
 
-void JoinedSubnets::ForPlainRows(std::span<const std::string_view> subnets,
-                                 std::span<std::string_view> joined) const {
-  for (std::size_t i = 0; i < subnets.size(); ++i) {
-    joined[i] = JoinedOrOwn(state_->nets.NameOfListed(subnets[i]), subnets[i]);
-  }
-}
-
 std::string_view JoinedSubnets::ForCodedRow(std::size_t row) const {
   return JoinedOrOwn(state_->nets.NameOfRow(row), state_->nets.rows()[row].subnet);
 }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,10 +69,6 @@ class JoinedSubnets {
   // The row's joined SUBNET token, or `subnet` itself (the same view) when
   // the row keeps its own. The result outlives the row.
   std::string_view For(std::string_view code, std::string_view subnet) const;
-  // For({}, subnet) of each of `subnets`, into `joined`: many plain rows at
-  // once, which costs less than one at a time.
-  void ForPlainRows(std::span<const std::string_view> subnets,
-                    std::span<std::string_view> joined) const;
   // The same for coded row `row`, without a lookup.
   std::string_view ForCodedRow(std::size_t row) const;
 

@@ -39,6 +39,10 @@ JoinedNets::JoinedNets(CodedRows rows)
     : rows_(std::move(rows)),
       codes_(0, FoldedHash{{&rows_, true}}, FoldedEqual{{&rows_, true}}),
       subnets_(0, FoldedHash{{&rows_, false}}, FoldedEqual{{&rows_, false}}) {
+  // Tables fuller than the library's default: they are most of a chain of
+  // codes' memory (bench/run hostile, chain).
+  codes_.max_load_factor(0.8f);
+  subnets_.max_load_factor(0.8f);
   Join();
   Name();
 }

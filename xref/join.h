@@ -65,7 +65,9 @@ class JoinedNets {
   const CodedRows& rows() const { return rows_; }
 
  private:
-  using RowTable = tsl::robin_map<std::uint32_t, std::uint32_t, FoldedHash, FoldedEqual>;
+  // Each key's hash is kept: growing and probing then fold no text again
+  // (bench/run hostile, chain).
+  using RowTable = TextMap<std::uint32_t, std::uint32_t, FoldedHash, FoldedEqual, true>;
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
   void Join();

@@ -42,9 +42,6 @@ class CodedRows {
             bytes.substr(stored.code_size + stored.subnet_size, stored.page_size), stored.in_header,
             stored.record};
   }
-  // Start fetching where a row is kept, and, once that has come, its texts.
-  void Prefetch(std::size_t row) const { __builtin_prefetch(&rows_[row]); }
-  void PrefetchTexts(std::size_t row) const { __builtin_prefetch(bytes_.data() + rows_[row].at); }
   std::size_t size() const { return rows_.size(); }
 
  private:

@@ -43,16 +43,6 @@ bool FollowsLeadByte(std::string_view line, std::size_t at, const LeadByteTable&
   return run % 2 == 1;
 }
 
-// How many bits each byte value has set.
-constexpr std::array<std::uint8_t, 256> kBitCount = [] {
-  std::array<std::uint8_t, 256> counts{};
-  for (int value = 1; value < 256; ++value) {
-    counts[static_cast<std::size_t>(value)] =
-        static_cast<std::uint8_t>(counts[static_cast<std::size_t>(value / 2)] + (value & 1));
-  }
-  return counts;
-}();
-
 // Whether every lead byte has its high bit set, as in every code page that
 // has them: then only a quote after such a byte can be a character's second,
 // and a text without high bytes holds single-byte characters only.
@@ -118,7 +108,7 @@ std::size_t Split(std::string_view line, std::vector<std::string_view>& tokens, 
     }
     // The bit above the block's keeps the count of zeros defined, without a
     // branch, once its quotes run out.
-    const int count = kBitCount[quotes & 0xFF] + kBitCount[quotes >> 8];
+    const int count = std::popcount(quotes);
     auto next_quote = [&quotes, pos] {
       const auto place = pos + static_cast<std::size_t>(std::countr_zero(quotes | 0x10000u));
       quotes &= quotes - 1;
