@@ -37,8 +37,8 @@ void Unite(std::vector<std::uint32_t>& parents, std::uint32_t a, std::uint32_t b
 
 JoinedNets::JoinedNets(CodedRows rows)
     : rows_(std::move(rows)),
-      codes_(0, FoldedHash{{&rows_, true}}, FoldedEqual{{&rows_, true}}),
-      subnets_(0, FoldedHash{{&rows_, false}}, FoldedEqual{{&rows_, false}}) {
+      codes_(0, FoldedHash{{&rows_}}, FoldedEqual{{&rows_}}),
+      subnets_(0, FoldedHash{{&rows_}}, FoldedEqual{{&rows_}}) {
   // Tables fuller than the library's default: they are most of a chain of
   // codes' memory (bench/run hostile, chain).
   codes_.max_load_factor(0.8f);
@@ -52,10 +52,8 @@ JoinedNets::JoinedNets(CodedRows rows)
 void JoinedNets::Join() {
   const auto count = static_cast<std::uint32_t>(rows_.size());
   // Where a row's text is another spelling of its first row's, the spelling is kept.
-  auto number = [](RowTable& table, TextSet<>& others, std::uint32_t row, bool code,
-                   const CodedRow& coded) {
-    const auto [at, fresh] = table.try_emplace(row, static_cast<std::uint32_t>(table.size()));
-    const std::string_view text = code ? coded.code : coded.subnet;
+  auto number = [](RowTable& table, TextSet<>& others, std::uint64_t place, std::string_view text) {
+    const auto [at, fresh] = table.try_emplace(place, static_cast<std::uint32_t>(table.size()));
     if (!fresh && text != table.key_eq().texts.Of(at->first)) others.insert(text);
     return at->second;
   };
@@ -64,10 +62,10 @@ void JoinedNets::Join() {
     const CodedRow row = rows_[k];
     std::uint32_t item = kNone;
     if (!TokenText(row.subnet).empty()) {
-      item = number(subnets_, other_subnet_spellings_, k, false, row);
+      item = number(subnets_, other_subnet_spellings_, rows_.SubnetPlace(k), row.subnet);
       if (item == parents_.size()) parents_.push_back(item);
     }
-    const std::uint32_t entry = number(codes_, other_code_spellings_, k, true, row);
+    const std::uint32_t entry = number(codes_, other_code_spellings_, rows_.CodePlace(k), row.code);
     if (entry == links_.size()) {
       links_.push_back({k, false});
       entry_items_.push_back(kNone);

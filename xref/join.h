@@ -15,14 +15,11 @@
 #include "platform/text_map.h"
 #include "xref/link_table.h"
 
-// One text of coded rows, by row, or a text looked up among them.
+// A text of coded rows, by its place among them, or a text looked up there.
 struct RowTexts {
   const CodedRows* rows = nullptr;
-  bool code = false;  // the row's code, else its sub-net
 
-  std::string_view Of(std::uint32_t row) const {
-    return code ? (*rows)[row].code : (*rows)[row].subnet;
-  }
+  std::string_view Of(std::uint64_t place) const { return rows->TextAt(place); }
   std::string_view Of(std::string_view text) const { return text; }
 };
 
@@ -67,7 +64,7 @@ class JoinedNets {
  private:
   // Each key's hash is kept: growing and probing then fold no text again
   // (bench/run hostile, chain).
-  using RowTable = TextMap<std::uint32_t, std::uint32_t, FoldedHash, FoldedEqual, true>;
+  using RowTable = TextMap<std::uint32_t, std::uint64_t, FoldedHash, FoldedEqual, true>;
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
   void Join();
@@ -84,7 +81,7 @@ class JoinedNets {
 
   CodedRows rows_;
   LinkTable links_;
-  // A code's first row -> its entry; a sub-net's first row -> its item. An
+  // A code's place in its first row -> its entry; a sub-net's -> its item. An
   // entry and an item keep the spelling of their first row; the other
   // spellings rows carried are kept apart, as views into `rows_`.
   RowTable codes_;

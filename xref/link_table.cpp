@@ -12,7 +12,7 @@ void CodedRows::Add(std::string_view code, std::string_view subnet,
   bytes_.append(code).append(subnet);
   for (std::string_view part : page) bytes_.append(part);
   row.page_size = static_cast<std::uint32_t>(bytes_.size() - row.at - code.size() - subnet.size());
-  // Sizes are kept in 32 bits: a longer token is more than any run can hold.
-  if (bytes_.size() - row.at > UINT32_MAX) throw std::bad_alloc();
+  // Sizes and places are kept in 32 bits: more is more than any run can hold.
+  if (bytes_.size() > UINT32_MAX) throw std::bad_alloc();
   rows_.push_back(row);
 }

@@ -23,9 +23,8 @@ struct CodedRow {
   std::int64_t record = -1;  // the pin it was loaded as, or -1
 };
 
-// The coded rows of a pin list in file order, their texts in one block: a
-// chain of 333,000 codes has 666,000 of them, which as three strings a row
-// took 75 MB instead of 38 MB.
+// The coded rows of a pin list in file order, their texts in one block, at
+// most 4 GiB of them (more than any run can hold).
 class CodedRows {
  public:
   // Adds a row; its page is the texts of `page` one after another.
@@ -43,6 +42,19 @@ class CodedRows {
             stored.record};
   }
   std::size_t size() const { return rows_.size(); }
+
+  // Where row `row`'s code or sub-net lies among the rows' texts, as one
+  // number that TextAt turns back into the text: a table keyed by it reads
+  // the text without the row.
+  std::uint64_t CodePlace(std::size_t row) const {
+    return rows_[row].at << 32 | rows_[row].code_size;
+  }
+  std::uint64_t SubnetPlace(std::size_t row) const {
+    return (rows_[row].at + rows_[row].code_size) << 32 | rows_[row].subnet_size;
+  }
+  std::string_view TextAt(std::uint64_t place) const {
+    return std::string_view(bytes_).substr(place >> 32, place & UINT32_MAX);
+  }
 
  private:
   struct Stored {
