@@ -26,18 +26,6 @@ std::string_view WireNumberAt(const OrderedTable& table, std::size_t k) {
   return Value(table.pins, RecordAt(table, k), SENBAN);
 }
 
-// Whether the pins of places [begin, end) carry two different non-empty SENBANs.
-bool HasSeveralWireNumbers(const OrderedTable& table, std::size_t begin, std::size_t end) {
-  std::string_view first;
-  for (std::size_t k = begin; k < end; ++k) {
-    const std::string_view number = WireNumberAt(table, k);
-    if (number.empty()) continue;
-    if (first.empty()) first = number;
-    if (number != first) return true;
-  }
-  return false;
-}
-
 // The distinct non-empty SENBANs of places [begin, end), in order of first appearance.
 std::vector<std::string_view> WireNumbersOf(const OrderedTable& table, std::size_t begin,
                                             std::size_t end) {
@@ -50,15 +38,18 @@ std::vector<std::string_view> WireNumbersOf(const OrderedTable& table, std::size
   return numbers;
 }
 
-constexpr std::uint32_t kNotShared = static_cast<std::uint32_t>(-1);
+// A net's pins lie spread over the table, as do their texts: the records and
+// then their wire numbers are fetched some places ahead (bench/run checks).
+constexpr std::size_t kRecordsAhead = 16;
+constexpr std::size_t kTextsAhead = 8;
 
-// A wire number that several nets carry: its first pin's place and the first
-// places of those nets, in table order.
-struct WireNets {
-  std::string_view number;
-  std::uint32_t first_pin;
-  std::vector<std::uint32_t> nets;
-};
+void FetchAhead(const OrderedTable& table, std::size_t k) {
+  if (k + kRecordsAhead < PlaceCount(table))
+    __builtin_prefetch(&RecordAt(table, k + kRecordsAhead));
+  if (k + kTextsAhead < PlaceCount(table)) {
+    __builtin_prefetch(table.pins.pool.data() + RecordAt(table, k + kTextsAhead).values[SENBAN].at);
+  }
+}
 
 // Whether the nets that begin at `nets` form one group through the pins'
 // SYMHANDLEs. `owner` and `group` are the caller's, reused.
@@ -120,67 +111,121 @@ void CheckUnwiredPins(const OrderedTable& table, const KeptColumns& kept,
   }
 }
 
-void CheckWireNumbers(const OrderedTable& table, const FindingSink& found) {
-  std::string listed;
-  for (std::size_t k = 0; k < PlaceCount(table);) {
-    const std::size_t end = NetEnd(table, k);
-    if (!SubnetOf(table, k).empty() && HasSeveralWireNumbers(table, k, end)) {
-      listed.clear();
-      for (std::string_view number : WireNumbersOf(table, k, end)) {
-        if (!listed.empty()) listed += ',';
-        listed += '<';
-        listed += number;
-        listed += '>';
-      }
-      found(FillMessage(kSeveralWireNumbers, {SubnetOf(table, k), listed}), k);
-    }
-    k = end;
-  }
-}
+namespace {
 
-void CheckSharedWireNumbers(const OrderedTable& table, const FindingSink& found) {
-  // Per wire number: its first pin, the last net that carried it, and its
-  // entry among the shared ones once a second net does. Most nets carry one
-  // number, which their pins repeat: only a change of number is looked up.
-  struct Carried {
-    std::uint32_t first_pin;
-    std::uint32_t last_net;
-    std::uint32_t shared = kNotShared;
-  };
-  TextMap<Carried> carried;
+// A number a net carries, once per change along its pins.
+struct Carried {
+  std::uint64_t hash;  // of the number's text
+  std::uint32_t pin;   // the place where the net's pins begin to carry it
+  std::uint32_t net;   // the net's first place
+};
+
+// The numbers of `carried` (in table order) that pins of several nets carry.
+std::vector<WireNets> SharedOf(const OrderedTable& table, const std::vector<Carried>& carried) {
+  // A number seen twice, by its hash's bit in a filter that stays in the
+  // caches: few are, and only those are gathered.
+  int bits = 10;
+  while ((std::size_t{1} << bits) < carried.size() * 16) ++bits;
+  std::vector<std::uint64_t> seen(std::size_t{1} << (bits - 6));
+  TextSet<std::uint64_t, std::hash<std::uint64_t>> twice;
+  for (const Carried& c : carried) {
+    const std::uint64_t bit = c.hash >> (64 - bits);
+    std::uint64_t& word = seen[bit >> 6];
+    const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
+    if (word & mask) twice.insert(c.hash);
+    word |= mask;
+  }
   std::vector<WireNets> shared;
-  for (std::size_t k = 0; k < PlaceCount(table);) {
-    const std::size_t end = NetEnd(table, k);
-    if (SubnetOf(table, k).empty()) {
-      k = end;
-      continue;
-    }
-    const auto net = static_cast<std::uint32_t>(k);
-    std::string_view last;
-    for (std::size_t n = k; n < end; ++n) {
-      const std::string_view number = Value(table.pins, RecordAt(table, n), SENBAN);
-      if (number.empty() || number == last) continue;
-      last = number;
-      const auto [at, added] =
-          carried.try_emplace(number, Carried{static_cast<std::uint32_t>(n), net});
-      Carried& wire = at.value();
-      if (added || wire.last_net == net) continue;
-      if (wire.shared == kNotShared) {
-        wire.shared = static_cast<std::uint32_t>(shared.size());
-        shared.push_back({number, wire.first_pin, {wire.last_net}});
+  if (twice.empty()) return shared;
+  std::vector<Carried> gathered;
+  for (const Carried& c : carried) {
+    if (twice.count(c.hash) != 0) gathered.push_back(c);
+  }
+  // By hash, then table order; texts that share a hash are told apart below.
+  std::sort(gathered.begin(), gathered.end(), [](const Carried& a, const Carried& b) {
+    return a.hash != b.hash ? a.hash < b.hash : a.pin < b.pin;
+  });
+  std::vector<bool> taken(gathered.size());
+  for (std::size_t i = 0; i < gathered.size(); ++i) {
+    if (taken[i]) continue;
+    const std::string_view number = Value(table.pins, RecordAt(table, gathered[i].pin), SENBAN);
+    WireNets wire{number, gathered[i].pin, {}};
+    for (std::size_t j = i; j < gathered.size() && gathered[j].hash == gathered[i].hash; ++j) {
+      if (taken[j] || Value(table.pins, RecordAt(table, gathered[j].pin), SENBAN) != number) {
+        continue;
       }
-      shared[wire.shared].nets.push_back(net);
-      wire.last_net = net;
+      taken[j] = true;
+      if (wire.nets.empty() || wire.nets.back() != gathered[j].net) {
+        wire.nets.push_back(gathered[j].net);
+      }
     }
-    k = end;
+    if (wire.nets.size() > 1) shared.push_back(std::move(wire));
   }
   std::sort(shared.begin(), shared.end(),
             [](const WireNets& a, const WireNets& b) { return a.first_pin < b.first_pin; });
   TextMap<std::uint32_t> owner;
   std::vector<std::uint32_t> group;
+  std::erase_if(shared,
+                [&](const WireNets& wire) { return HangTogether(table, wire.nets, owner, group); });
+  return shared;
+}
+
+}  // namespace
+
+NetWireNumbers WalkWireNumbers(const OrderedTable& table, bool shared) {
+  NetWireNumbers walk;
+  std::vector<Carried> carried;
+  const TextHash hash;
+  for (std::size_t k = 0; k < PlaceCount(table);) {
+    const std::size_t end = NetEnd(table, k);
+    if (table.subnet_ranks[k] == kNoNetRank) {
+      k = end;
+      continue;
+    }
+    std::string_view first, last;
+    bool several = false;
+    for (std::size_t n = k; n < end; ++n) {
+      FetchAhead(table, n);
+      const std::string_view number = WireNumberAt(table, n);
+      if (number.empty() || number == last) continue;
+      if (first.empty()) first = number;
+      several = several || number != first;
+      last = number;
+      if (shared) {
+        carried.push_back(
+            {hash(number), static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(k)});
+      }
+    }
+    if (several) walk.several.push_back(static_cast<std::uint32_t>(k));
+    k = end;
+  }
+  if (shared) walk.shared = SharedOf(table, carried);
+  return walk;
+}
+
+void CheckWireNumbers(const OrderedTable& table, const NetWireNumbers& walk,
+                      const FindingSink& found) {
   std::string listed;
-  for (const WireNets& wire : shared) {
-    if (HangTogether(table, wire.nets, owner, group)) continue;
+  for (const std::uint32_t k : walk.several) {
+    listed.clear();
+    for (std::string_view number : WireNumbersOf(table, k, NetEnd(table, k))) {
+      if (!listed.empty()) listed += ',';
+      listed += '<';
+      listed += number;
+      listed += '>';
+    }
+    found(FillMessage(kSeveralWireNumbers, {SubnetOf(table, k), listed}), k);
+  }
+}
+
+void CheckWireNumbers(const OrderedTable& table, const FindingSink& found) {
+  CheckWireNumbers(table, WalkWireNumbers(table, /*shared=*/false), found);
+}
+
+void CheckSharedWireNumbers(const OrderedTable& table, const NetWireNumbers& walk,
+                            const FindingSink& found) {
+  std::string listed;
+  for (const WireNets& wire : walk.shared) {
     listed.clear();
     for (std::uint32_t net : wire.nets) {
       if (!listed.empty()) listed += ',';
@@ -192,14 +237,20 @@ void CheckSharedWireNumbers(const OrderedTable& table, const FindingSink& found)
   }
 }
 
+void CheckSharedWireNumbers(const OrderedTable& table, const FindingSink& found) {
+  CheckSharedWireNumbers(table, WalkWireNumbers(table, /*shared=*/true), found);
+}
+
 void CheckWireNumberJoins(const OrderedTable& table, const KeptColumns& kept,
                           const std::vector<std::uint32_t>& joined, const FindingSink& found) {
   if (joined.empty()) return;
+  // A joined net holds the joined pins only: its first pin tells.
+  std::vector<bool> is_joined(table.pins.records.size());
+  for (const std::uint32_t record : joined) is_joined[record] = true;
   std::string listed;
   for (std::size_t k = 0; k < PlaceCount(table);) {
     const std::size_t end = NetEnd(table, k);
-    // A joined net holds the joined pins only: its first pin tells.
-    if (std::binary_search(joined.begin(), joined.end(), table.order[k])) {
+    if (is_joined[table.order[k]]) {
       listed.clear();
       for (std::size_t n = k; n < end; ++n) {
         if (n > k) listed += kListSeparator;

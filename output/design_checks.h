@@ -30,8 +30,28 @@ std::string PinNameInFinding(const OrderedTable& table, const KeptColumns& kept,
 // neighbours with one non-empty SUBNET.
 void CheckUnwiredPins(const OrderedTable& table, const KeptColumns& kept, const FindingSink& found);
 
+// A wire number that pins of several nets carry: its first pin's place and
+// the first places of those nets, in table order.
+struct WireNets {
+  std::string_view number;
+  std::uint32_t first_pin;
+  std::vector<std::uint32_t> nets;
+};
+
+// What the wire-number checks take from one walk of the table's nets: the
+// nets whose pins carry more than one distinct non-empty SENBAN, and, when
+// `shared` is asked, the wire numbers of CheckSharedWireNumbers. It only
+// reads the table, so it may run beside the writer.
+struct NetWireNumbers {
+  std::vector<std::uint32_t> several;  // the nets' first places
+  std::vector<WireNets> shared;        // in the order of their first pins
+};
+NetWireNumbers WalkWireNumbers(const OrderedTable& table, bool shared);
+
 // Every net whose pins carry more than one distinct non-empty SENBAN, the
 // wire numbers in the order their first pins stand in the net.
+void CheckWireNumbers(const OrderedTable& table, const NetWireNumbers& walk,
+                      const FindingSink& found);
 void CheckWireNumbers(const OrderedTable& table, const FindingSink& found);
 
 // Every non-empty SENBAN that pins of two or more nets carry, where those
@@ -40,6 +60,8 @@ void CheckWireNumbers(const OrderedTable& table, const FindingSink& found);
 // passes its number on, a copied circuit or a cable size in the number's
 // field does not. The wire numbers in the order of their first pins, each
 // with its nets in table order.
+void CheckSharedWireNumbers(const OrderedTable& table, const NetWireNumbers& walk,
+                            const FindingSink& found);
 void CheckSharedWireNumbers(const OrderedTable& table, const FindingSink& found);
 
 // Every net that the wire-number merge made of single pins (`joined`, the

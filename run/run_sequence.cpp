@@ -40,8 +40,8 @@ std::string MessagePath(const std::string& path) { return SystemTextToMessage(pa
 bool ReportFindings(const Reporter& reporter, std::string heading, const SettingsProfile& profile,
                     const RunColumns& columns, const ListText& list,
                     const std::vector<UnpairedCode>& unpaired_codes, const OrderedTable& table,
-                    const std::vector<std::uint32_t>& joined, std::vector<PictureFinding>* pictured,
-                    std::size_t& count) {
+                    const std::vector<std::uint32_t>& joined, const NetWireNumbers& walk,
+                    std::vector<PictureFinding>* pictured, std::size_t& count) {
   const ChecksSection& checks = ChecksSectionOf(profile);
   const KeptColumns& kept = columns.kept;
   FindingReport report(reporter, std::move(heading));
@@ -55,14 +55,14 @@ bool ReportFindings(const Reporter& reporter, std::string heading, const Setting
     if (pictured) pictured->push_back({std::string(finding), place, {}});
   };
   if (checks.unwired_pins) CheckUnwiredPins(table, kept, add);
-  if (checks.wire_numbers) CheckWireNumbers(table, add);
+  if (checks.wire_numbers) CheckWireNumbers(table, walk, add);
   if (checks.wire_number_joins) CheckWireNumberJoins(table, kept, joined, add);
   if (checks.columns) {
     CheckOutputColumns(profile, columns.layout, add);
     CheckTitleRow(profile, list.title_row, add);
   }
   if (checks.encoding) CheckEncoding(list.head, add);
-  if (checks.shared_wire_numbers) CheckSharedWireNumbers(table, add);
+  if (checks.shared_wire_numbers) CheckSharedWireNumbers(table, walk, add);
   count = report.count();
   return report.Finish();
 }
@@ -264,6 +264,15 @@ Staged<Converted> ConvertStages(const Conversion& run, std::optional<Reporter>& 
     });
   }
 
+  // One walk of the table for both checks of wire numbers, made as the
+  // picture's pins are, while the list is written (bench/run checks).
+  const ChecksSection& checks = ChecksSectionOf(run.profile);
+  std::optional<Background<NetWireNumbers>> wire_walk;
+  if (checks.wire_numbers || checks.shared_wire_numbers) {
+    wire_walk.emplace(
+        [&table, shared = checks.shared_wire_numbers] { return WalkWireNumbers(table, shared); });
+  }
+
   if (Staged<Done> touched = TouchReportFile(*reporter); !touched.ok()) return touched.stop();
   Staged<std::int64_t> wires = PutListInPlace(run, *files, table);
   if (!wires.ok()) return wires.stop();
@@ -277,7 +286,8 @@ Staged<Converted> ConvertStages(const Conversion& run, std::optional<Reporter>& 
   std::size_t findings = 0;
   std::string heading = FillMessage(kFindingsOfRun, {time, MessagePath(input_path)});
   if (!ReportFindings(*reporter, std::move(heading), run.profile, run.columns, list, unpaired_codes,
-                      table, merged.joined, picture.write ? &pictured : nullptr, findings)) {
+                      table, merged.joined, wire_walk ? wire_walk->Take() : NetWireNumbers{},
+                      picture.write ? &pictured : nullptr, findings)) {
     return Stop{};
   }
   if (!stage_done("findings")) return Stop{};
