@@ -248,17 +248,13 @@ void CheckWireNumberJoins(const OrderedTable& table, const KeptColumns& kept,
   std::vector<bool> is_joined(table.pins.records.size());
   for (const std::uint32_t record : joined) is_joined[record] = true;
   std::string listed;
-  for (std::size_t k = 0; k < PlaceCount(table);) {
-    const std::size_t end = NetEnd(table, k);
-    if (is_joined[table.order[k]]) {
-      listed.clear();
-      for (std::size_t n = k; n < end; ++n) {
-        if (n > k) listed += kListSeparator;
-        listed += PinNameInFinding(table, kept, RecordAt(table, n));
-      }
-      found(FillMessage(kWireNumberJoin, {Value(table.pins, RecordAt(table, k), SENBAN), listed}),
-            k);
+  for (std::size_t k = 0; k < PlaceCount(table); k = NetEnd(table, k)) {
+    if (!is_joined[table.order[k]]) continue;
+    listed.clear();
+    for (std::size_t n = k, end = NetEnd(table, k); n < end; ++n) {
+      if (n > k) listed += kListSeparator;
+      listed += PinNameInFinding(table, kept, RecordAt(table, n));
     }
-    k = end;
+    found(FillMessage(kWireNumberJoin, {Value(table.pins, RecordAt(table, k), SENBAN), listed}), k);
   }
 }
