@@ -1,6 +1,7 @@
 #include "ordering/chain_segments.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
@@ -79,7 +80,9 @@ struct SegmentsByEnd {
 class SubnetRuns {
  public:
   explicit SubnetRuns(const OrderedTable& table)
-      : table_(table), count_(static_cast<std::uint32_t>(PlaceCount(table))) {}
+      : table_(table), count_(static_cast<std::uint32_t>(PlaceCount(table))) {
+    assert(PlaceCount(table) <= UINT32_MAX);  // records are counted in an int
+  }
 
   std::uint32_t count() const { return count_; }
   std::string_view Subnet(std::uint32_t position) const {

@@ -1,6 +1,7 @@
 #include "pins/kept_columns.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "settings/ascii.h"
@@ -43,6 +44,7 @@ void ShownValuesOf(const PinTable& table, const PinRecord& record, const KeptCol
       value = Value(table, record, static_cast<RequiredColumn>(kept.shown_required[j]));
       continue;
     }
+    assert(at != nullptr);  // a record keeps a cell for each shown value not beside it
     value = SizedTextAt(at);
     at = value.data() + value.size();
   }
@@ -77,6 +79,7 @@ KeptColumns ColumnsToKeep(const SettingsProfile& profile, const ColumnLayout& la
       checks.unwired_pins || checks.wire_number_joins || PictureSectionOf(profile).write;
   if (names_pins && symbol >= 0) shown.push_back(symbol);
   KeptColumns kept = KeptColumnsOf(layout, std::move(shown), xref);
+  assert(std::is_sorted(kept.shown.begin(), kept.shown.end()));
   if (names_pins && std::binary_search(kept.shown.begin(), kept.shown.end(), symbol)) {
     kept.symbol = symbol;
   }

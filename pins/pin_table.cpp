@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -56,6 +57,7 @@ std::vector<std::uint32_t> TextIds(const PinTable& table, RequiredColumn column,
   std::vector<std::uint32_t> ids;
   ids.reserve(table.records.size());
   auto id_of = PoolTextsOf<PoolTextMap<std::uint32_t>>(table);
+  assert(table.records.size() <= UINT32_MAX);  // records are counted in an int
   for (const PinRecord& record : table.records) {
     const TextRef ref = record.values[column];
     const auto [it, fresh] = id_of.try_emplace(ref, static_cast<std::uint32_t>(texts.size()));

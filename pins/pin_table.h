@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -50,6 +51,7 @@ inline void AppendSizedText(std::string& to, std::string_view text) {
   if (text.size() < kLongTextMark) [[likely]] {
     to += static_cast<char>(text.size());
   } else {
+    assert(text.size() <= UINT32_MAX);  // AddText and AddTexts refuse more
     const auto size = static_cast<std::uint32_t>(text.size());
     to += static_cast<char>(kLongTextMark);
     to.append(reinterpret_cast<const char*>(&size), sizeof size);

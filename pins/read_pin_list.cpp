@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -278,6 +279,7 @@ ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& 
   // A joined SUBNET lands in the required value only where the pre-pass's
   // SUBNET is the loaded one; otherwise a shown one takes it from the line.
   const int subnet = static_cast<int>(kept.xref.subnet);
+  assert(std::is_sorted(kept.shown.begin(), kept.shown.end()));
   bool keep_every_row = subnet != kept.column_map[SUBNET] &&
                         std::binary_search(kept.shown.begin(), kept.shown.end(), subnet);
   for (;;) {

@@ -3,6 +3,7 @@
 // comma in either is an ordinary character.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -31,6 +32,7 @@ class CodedRows {
   void Add(std::string_view code, std::string_view subnet,
            std::initializer_list<std::string_view> page = {}, bool in_header = false);
   void SetRecord(std::size_t row, std::int64_t record) {
+    assert(record >= 0 && record <= INT32_MAX);
     rows_[row].record = static_cast<std::int32_t>(record);
   }
 
