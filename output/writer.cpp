@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "output/wire_rows.h"
 #include "platform/stretch_writer.h"
 
 NumberCell NumberCellOf(std::int64_t first_number, std::int64_t width, std::int64_t counter) {
@@ -20,20 +21,28 @@ NumberCell NumberCellOf(std::int64_t first_number, std::int64_t width, std::int6
   return number;
 }
 
-std::optional<std::string> ListTitleRow(const SettingsProfile& profile,
-                                        const ColumnLayout& layout) {
+std::optional<std::vector<std::string>> ListTitleCells(const SettingsProfile& profile,
+                                                       const ColumnLayout& layout) {
   if (!HasTitleRow(HeaderSectionOf(profile))) return std::nullopt;
-  std::string title;
-  const auto add = [&title](std::string_view cell) {
-    title += '"';
-    title += cell;
-    title += "\"\t";
-  };
-  if (layout.row_numbering) add("No");
+  std::vector<std::string> cells;
+  if (layout.row_numbering) cells.emplace_back("No");
   const OutputSection& output = OutputSectionOf(profile);
   for (int g = 0; g < kGroupCount; ++g) {
     const ColumnList& columns = GroupColumns(output, layout.output_group_kinds[g]);
-    for (int i = 0; i < ColumnCount(columns); ++i) add(ColumnTitle(columns, i));
+    for (int i = 0; i < ColumnCount(columns); ++i) cells.push_back(ColumnTitle(columns, i));
+  }
+  return cells;
+}
+
+std::optional<std::string> ListTitleRow(const SettingsProfile& profile,
+                                        const ColumnLayout& layout) {
+  const std::optional<std::vector<std::string>> cells = ListTitleCells(profile, layout);
+  if (!cells) return std::nullopt;
+  std::string title;
+  for (const std::string& cell : *cells) {
+    title += '"';
+    title += cell;
+    title += "\"\t";
   }
   return title;
 }
@@ -115,11 +124,6 @@ namespace {
 // Rows are written a batch at a time: one call per row would cost more than
 // the row.
 constexpr std::size_t kRowBatchBytes = 64 * 1024;
-// The records and their texts lie in the pin list's order and are read in
-// the table's: fetched some places ahead, their misses overlap (bench/run
-// hostile, random).
-constexpr std::size_t kRecordsAhead = 16;
-constexpr std::size_t kTextsAhead = 8;
 
 // A stretch of whole nets, and the counter of its first wire row.
 struct NetStretch {
@@ -152,31 +156,15 @@ std::vector<NetStretch> CutIntoNetStretches(const OrderedTable& table, std::size
 void WriteNetStretch(const ColumnLayout& layout, const KeptColumns& kept, const OrderedTable& table,
                      const std::vector<OutputCell>& cells, const NetStretch& stretch,
                      TextWriter& into) {
-  const PinTable& pins = table.pins;
-  // Two sets of values taking turns: the to-pin of one wire is the from-pin of the next.
-  std::array<RowValues, 2> values;
-  int from = 0;
   std::string rows;
-  std::int64_t counter = stretch.first_counter;
-  for (std::size_t k = stretch.begin; k < stretch.end; ++k) {
-    if (k + kRecordsAhead < stretch.end) __builtin_prefetch(&RecordAt(table, k + kRecordsAhead));
-    if (k + kTextsAhead < stretch.end) {
-      __builtin_prefetch(pins.pool.data() + RecordAt(table, k + kTextsAhead).cells.at);
-    }
-    const bool wire = k > stretch.begin && ContinuesNet(table, k);
-    const int target = wire ? 1 - from : from;
-    ShownValuesOf(pins, RecordAt(table, k), kept, values[target]);
-    if (!wire) continue;
-    if (!RepeatsPin(table, k)) {
-      WriteWireRow(layout, rows, cells, values[from], values[target], counter);
-      ++counter;
-    }
-    from = target;
-    if (rows.size() >= kRowBatchBytes) {
-      into.WriteAsIs(rows);
-      rows.clear();
-    }
-  }
+  ForEachWireRow(table, kept, stretch.begin, stretch.end, stretch.first_counter,
+                 [&](const RowValues& from, const RowValues& to, std::int64_t counter) {
+                   WriteWireRow(layout, rows, cells, from, to, counter);
+                   if (rows.size() >= kRowBatchBytes) {
+                     into.WriteAsIs(rows);
+                     rows.clear();
+                   }
+                 });
   into.WriteAsIs(rows);
 }
 

@@ -27,6 +27,11 @@ std::int64_t WriteFromToList(TextWriter& out, const SettingsProfile& profile,
                              const OrderedTable& table, const ColumnLayout& layout,
                              const KeptColumns& kept, std::size_t stretch_places = kStretchPlaces);
 
+// The title row's cells, "No" first when the rows are numbered; none when
+// the profile has no title row.
+std::optional<std::vector<std::string>> ListTitleCells(const SettingsProfile& profile,
+                                                       const ColumnLayout& layout);
+
 // The title row the profile writes, without its line end; none when the
 // profile has no title row.
 std::optional<std::string> ListTitleRow(const SettingsProfile& profile, const ColumnLayout& layout);

@@ -108,4 +108,6 @@ std::string SystemTextToMessage(std::string_view text) {
   return ControlCharactersShown(Utf8ToShiftJis(text));
 }
 
+std::string SystemPathAsUtf8(std::string_view path) { return std::string(path); }
+
 std::string ProfileTextToFileName(std::string_view sjis) { return ShiftJisToUtf8(sjis); }

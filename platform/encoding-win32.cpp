@@ -116,4 +116,9 @@ std::string SystemTextToMessage(std::string_view text) {
   return ControlCharactersShown(std::string(text));
 }
 
+std::string SystemPathAsUtf8(std::string_view path) {
+  std::wstring wide;
+  return ToWide(CP_ACP, path, wide) ? WideToUtf8(wide) : std::string();
+}
+
 std::string ProfileTextToFileName(std::string_view sjis) { return std::string(sjis); }

@@ -28,6 +28,10 @@ inline std::string ControlCharactersShown(std::string text) {
   }
   return text;
 }
+// A path of the system as libraries that open files by UTF-8 paths take it:
+// unchanged on POSIX; converted from the ANSI code page on Windows.
+std::string SystemPathAsUtf8(std::string_view path);
+
 // A file name from the profile (Shift-JIS) as the system names files.
 // Converted to UTF-8 on POSIX; unchanged on Windows.
 std::string ProfileTextToFileName(std::string_view sjis);

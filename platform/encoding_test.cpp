@@ -81,6 +81,7 @@ TEST(EncodingTest, PosixSystemTextsAreUtf8) {
   EXPECT_EQ(SystemTextToMessage("/tmp/表示.txt"), "/tmp/\x95\x5c\x8e\xa6.txt");
   EXPECT_EQ(ProfileTextToFileName("FROM\x83\x5c.LOG"), "FROMソ.LOG");
   EXPECT_EQ(SystemTextToMessage("表\n示"), "\x95\x5c?\x8e\xa6");
+  EXPECT_EQ(SystemPathAsUtf8("/tmp/表示.txt"), "/tmp/表示.txt");
 }
 
 }  // namespace

@@ -117,6 +117,8 @@ class PosixHost : public Host {
                            local.tm_min, local.tm_sec);
   }
 
+  std::int64_t UniversalTime() override { return static_cast<std::int64_t>(time(nullptr)); }
+
   std::chrono::milliseconds Now() override {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());

@@ -84,6 +84,18 @@ class WinHost : public Host {
                            local.wSecond);
   }
 
+  std::int64_t UniversalTime() override {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = now.dwLowDateTime;
+    ticks.HighPart = now.dwHighDateTime;
+    // 100 ns ticks since 1601-01-01 UTC.
+    constexpr std::uint64_t kTicksPerSecond = 10000000;
+    constexpr std::uint64_t kSecondsFrom1601To1970 = 11644473600;
+    return static_cast<std::int64_t>(ticks.QuadPart / kTicksPerSecond - kSecondsFrom1601To1970);
+  }
+
   std::chrono::milliseconds Now() override {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());

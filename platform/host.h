@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ class Host {
   virtual void StartBrowser(const std::string& path) = 0;
   // The local date and time, "YYYY-MM-DD hh:mm:ss", for what a run writes.
   virtual std::string LocalTime() = 0;
+  // The same clock as seconds since 1970-01-01 00:00 UTC, for files that keep
+  // their dates in universal time.
+  virtual std::int64_t UniversalTime() = 0;
   // A clock that never goes back, for waits.
   virtual std::chrono::milliseconds Now() = 0;
   virtual void Sleep(std::chrono::milliseconds time) = 0;

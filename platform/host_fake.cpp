@@ -27,6 +27,7 @@ void FakeHost::StartBrowser(const std::string& path) {
   browsed.push_back(path);
 }
 std::string FakeHost::LocalTime() { return local_time; }
+std::int64_t FakeHost::UniversalTime() { return universal_time; }
 std::chrono::milliseconds FakeHost::Now() { return now; }
 void FakeHost::Sleep(std::chrono::milliseconds time) {
   now += time;

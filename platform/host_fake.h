@@ -17,6 +17,7 @@ class FakeHost : public Host {
   std::vector<std::string> viewed;
   std::vector<std::string> browsed;
   std::string local_time = "2027-01-02 03:04:05";
+  std::int64_t universal_time = 1798859045;  // 2027-01-02 03:04:05 UTC
   bool can_start = true;
   std::function<void()> on_start;  // called as each program starts, for checks then
   // A clock that moves only when the run sleeps; `on_sleep` is called after
@@ -32,6 +33,7 @@ class FakeHost : public Host {
   void StartViewer(const std::string& path) override;
   void StartBrowser(const std::string& path) override;
   std::string LocalTime() override;
+  std::int64_t UniversalTime() override;
   std::chrono::milliseconds Now() override;
   void Sleep(std::chrono::milliseconds time) override;
 };

@@ -116,3 +116,25 @@ bool NamesOneOf(Disk& disk, const std::string& path,
   }
   return false;
 }
+
+WholeFile WriteWholeFileAt(Disk& disk, const std::string& path,
+                           const std::function<bool(const std::string& temporary)>& write,
+                           const FileRights* rights) {
+  const std::string temporary = TemporaryOf(path);
+  WholeFile outcome = WholeFile::kCannotOpen;
+  if (std::unique_ptr<WritableFile> made =
+          disk.OpenForWriting(temporary, WriteMode::kTruncate, rights);
+      made && made->Close()) {
+    outcome = WholeFile::kWriteFailed;
+    if (write(temporary)) {
+      // The writer closed the file without syncing it: it is opened once more for that.
+      std::unique_ptr<WritableFile> written = disk.OpenForWriting(temporary, WriteMode::kAppend);
+      const bool synced = written && written->Sync();
+      if (written && written->Close() && synced) {
+        outcome = disk.Replace(temporary, path) ? WholeFile::kWritten : WholeFile::kReplaceFailed;
+      }
+    }
+  }
+  if (outcome != WholeFile::kWritten) disk.Remove(temporary);
+  return outcome;
+}

@@ -57,3 +57,12 @@ WholeFile WriteWholeFile(Disk& disk, const std::string& path,
 // Whether `path` names one of `inputs`: an output is never written over one.
 bool NamesOneOf(Disk& disk, const std::string& path,
                 std::initializer_list<const std::string*> inputs);
+
+// Puts a file at `path` whole, as WriteWholeFile does, for a writer that opens
+// the file itself by its path (a library): TemporaryOf(path) is made empty
+// first, with `rights` when given, so that it has them from its first byte;
+// `write` then writes it whole and returns true when it did; the temporary is
+// synced and renamed over `path`. The temporary is removed when any step fails.
+WholeFile WriteWholeFileAt(Disk& disk, const std::string& path,
+                           const std::function<bool(const std::string& temporary)>& write,
+                           const FileRights* rights = nullptr);

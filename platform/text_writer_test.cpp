@@ -227,4 +227,51 @@ TEST(WriteWholeFileTest, TheOldFileOrTheWholeNewOne) {
   }
 }
 
+// As above for a writer that opens the file itself: the temporary has the
+// rights before it is written, is synced after, and never stays.
+TEST(WriteWholeFileAtTest, TheOldFileOrTheWholeNewOne) {
+  struct Case {
+    const char* name;
+    std::optional<DiskOp> failing;  // on the temporary
+    bool writer_fails;
+    WholeFile outcome;
+  };
+  const Case cases[] = {
+      {"written", std::nullopt, false, WholeFile::kWritten},
+      {"cannot make", DiskOp::kOpenWrite, false, WholeFile::kCannotOpen},
+      {"writer fails", std::nullopt, true, WholeFile::kWriteFailed},
+      {"cannot sync", DiskOp::kSync, false, WholeFile::kWriteFailed},
+      {"cannot close", DiskOp::kClose, false, WholeFile::kCannotOpen},
+      {"cannot rename", DiskOp::kReplace, false, WholeFile::kReplaceFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDisk disk;
+    disk.files["f"] = "old";
+    disk.fail = [&c](DiskOp op, const std::string& path) {
+      return c.failing == op && path == TemporaryOf("f");
+    };
+    FileRights rights;
+    rights.mode = 0640;
+    std::vector<std::string> seen;  // what the writer found at its path
+    const WholeFile outcome = WriteWholeFileAt(
+        disk, "f",
+        [&](const std::string& temporary) {
+          seen.push_back(disk.files.count(temporary) ? disk.files[temporary] : "absent");
+          EXPECT_EQ(disk.RightsOf(temporary)->mode, 0640u);
+          disk.files[temporary] = "new";
+          return !c.writer_fails;
+        },
+        &rights);
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(disk.files["f"], c.outcome == WholeFile::kWritten ? "new" : "old");
+    if (c.outcome == WholeFile::kWritten) {
+      EXPECT_EQ(disk.RightsOf("f")->mode, 0640u);
+    }
+    EXPECT_EQ(disk.files.count(TemporaryOf("f")), 0u);
+    EXPECT_EQ(seen, c.outcome == WholeFile::kCannotOpen ? std::vector<std::string>{}
+                                                        : std::vector<std::string>{""});
+  }
+}
+
 }  // namespace

@@ -187,6 +187,16 @@ inline constexpr std::string_view kSharedWireNumber =
     "F\x90\xfc\x94\xd4<%s>\x82\xaa\x95\xa1\x90\x94\x82\xcc\x83l\x83"
     "b\x83g%s\x82\xc9\x82\xa0\x82\xe8\x82\xdc\x82\xb7\x81"
     "B\n";
+// 確認：ワークブックのセル<%s>の値は長すぎるので、32767文字で切りました。\n
+// (the sheet and the cell, "From-To!C5")
+inline constexpr std::string_view kCellCut =
+    "\x8am\x94"
+    "F\x81"
+    "F\x83\x8f\x81[\x83N\x83u\x83"
+    "b\x83N\x82\xcc\x83Z\x83\x8b<%s>\x82\xcc\x92l\x82\xcd\x92\xb7\x82\xb7\x82\xac\x82\xe9"
+    "\x82\xcc\x82\xc5\x81"
+    "A32767\x95\xb6\x8e\x9a\x82\xc5\x90\xd8\x82\xe8\x82\xdc\x82\xb5\x82\xbd\x81"
+    "B\n";
 // 確認 %s <%s>\n (the run's local time, the pin list's path): the report
 // file's line before a run's findings.
 inline constexpr std::string_view kFindingsOfRun =

@@ -34,6 +34,7 @@ TEST(MessageTest, ConstantsAreTheShiftJisOfTheirTexts) {
        "が合っていません。\n"},
       {kReadOnlyPinList, "ファイル<%s>は読み取り専用です。\n"},
       {kUnpairedCode, "確認：相互参照<%s>の相手がありません（シート<%s>）。\n"},
+      {kCellCut, "確認：ワークブックのセル<%s>の値は長すぎるので、32767文字で切りました。\n"},
       {kUnwiredPin, "確認：ピン%sに配線がありません。\n"},
       {kPinName, "<%s>-<%s>（シート<%s>）"},
       {kPinNameWithSymbol, "<%s>-<%s>（%s、シート<%s>）"},

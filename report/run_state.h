@@ -7,6 +7,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +22,19 @@
 // folder's lock (the messages say so).
 inline constexpr std::chrono::seconds kFolderLockWait{60};
 
+class WorkbookFile;
+// Opens a workbook to be written at `path` (the system's path), its
+// temporary files in `folder`, dated `created` (seconds since 1970 UTC);
+// null when it cannot be.
+using WorkbookOpener = std::function<std::unique_ptr<WorkbookFile>(
+    const std::string& path, const std::string& folder, std::int64_t created)>;
+
 struct Services {
   Disk& disk;
   Host& host;
   const SystemRules& rules;
+  // Tests give their own; when empty, libxlsxwriter writes the workbook.
+  WorkbookOpener open_workbook = {};
 };
 
 // A run converts a pin list, or compares two From-To lists (-c OLD NEW).

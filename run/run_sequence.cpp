@@ -9,6 +9,7 @@
 #include "ordering/order_pins.h"
 #include "output/design_checks.h"
 #include "output/list_checks.h"
+#include "output/workbook.h"
 #include "output/writer.h"
 #include "picture/picture.h"
 #include "pins/column_map.h"
@@ -34,24 +35,38 @@ std::string MessagePath(const std::string& path) { return SystemTextToMessage(pa
 // The design checks the profile asks for, after the run's other messages:
 // codes without a partner, then unwired pins, nets with several wire
 // numbers, nets of single pins joined by their wire number, output columns
-// and a title row the input lacks, a list in UTF-8, and wire numbers shared by
-// nets. `heading` comes before the first. Each is also kept for the picture,
-// when there is one. False when the report file could not be written.
+// and a title row the input lacks, a list in UTF-8, wire numbers shared by
+// nets, and the cells the workbook cuts, when there is one. `heading` comes
+// before the first. Each is also kept for the picture and for the workbook,
+// when there are. False when the report file could not be written.
 bool ReportFindings(const Reporter& reporter, std::string heading, const SettingsProfile& profile,
                     const RunColumns& columns, const ListText& list,
                     const std::vector<UnpairedCode>& unpaired_codes, const OrderedTable& table,
                     const std::vector<std::uint32_t>& joined, const NetWireNumbers& walk,
-                    std::vector<PictureFinding>* pictured, std::size_t& count) {
+                    std::vector<PictureFinding>* pictured, WorkbookSource* workbook,
+                    std::size_t& count) {
   const ChecksSection& checks = ChecksSectionOf(profile);
   const KeptColumns& kept = columns.kept;
-  FindingReport report(reporter, std::move(heading));
+  FindingReport report(reporter, heading);
+  // The workbook's sheet of findings holds the report's lines, without their line ends.
+  auto listed = [workbook, &heading](std::string_view finding) {
+    if (!workbook) return;
+    auto line = [](std::string_view text) {
+      return std::string(text.substr(0, text.size() - (text.ends_with('\n') ? 1 : 0)));
+    };
+    if (workbook->findings.empty()) workbook->findings.push_back(line(heading));
+    workbook->findings.push_back(line(finding));
+  };
   for (const UnpairedCode& code : unpaired_codes) {
     const std::string finding = FillMessage(kUnpairedCode, {code.code, code.page});
     report.Add(finding);
+    listed(finding);
     if (pictured) pictured->push_back({finding, kNoPlace, code.page, code.position});
   }
-  const FindingSink add = [&report, pictured](std::string_view finding, std::size_t place) {
+  const FindingSink add = [&report, &listed, pictured](std::string_view finding,
+                                                       std::size_t place) {
     report.Add(finding);
+    listed(finding);
     if (pictured) pictured->push_back({std::string(finding), place, {}});
   };
   if (checks.unwired_pins) CheckUnwiredPins(table, kept, add);
@@ -63,6 +78,7 @@ bool ReportFindings(const Reporter& reporter, std::string heading, const Setting
   }
   if (checks.encoding) CheckEncoding(list.head, add);
   if (checks.shared_wire_numbers) CheckSharedWireNumbers(table, walk, add);
+  if (workbook) CheckWorkbookCells(*workbook, add);
   count = report.count();
   return report.Finish();
 }
@@ -198,6 +214,35 @@ Staged<Done> PutPictureInPlace(const Conversion& run, const RunFiles& files,
   return Done{};
 }
 
+// Writes the workbook beside the From-To list, put in place as the picture
+// is. A workbook that cannot be written or replaced leaves none: the last
+// one would not match the list.
+Staged<Done> PutWorkbookInPlace(const Conversion& run, const RunFiles& files,
+                                const WorkbookSource& source, const std::string& workbook_path) {
+  Disk& disk = run.services.disk;
+  const Stop cannot_write = ReportStop(FillMessage(kCannotWrite, {MessagePath(workbook_path)}));
+  for (const std::string& path : {workbook_path, TemporaryOf(workbook_path)}) {
+    if (NamesOneOf(disk, path, {&files.report_file_path, &files.work_file_path})) {
+      return cannot_write;
+    }
+  }
+  const std::int64_t created = run.services.host.UniversalTime();
+  const std::string& folder = run.line.input_folder;
+  const WholeFile outcome = WriteWholeFileAt(
+      disk, workbook_path,
+      [&](const std::string& temporary) {
+        std::unique_ptr<WorkbookFile> file =
+            run.services.open_workbook
+                ? run.services.open_workbook(temporary, folder, created)
+                : OpenXlsxWorkbook(SystemPathAsUtf8(temporary), folder, created);
+        return file && WriteWorkbook(*file, source);
+      },
+      files.rights());
+  if (outcome == WholeFile::kWritten) return Done{};
+  disk.Remove(workbook_path);
+  return cannot_write;
+}
+
 // What a run that reached its end leaves for the programs started after it.
 struct Converted {
   bool wires_written = false;
@@ -283,16 +328,22 @@ Staged<Converted> ConvertStages(const Conversion& run, std::optional<Reporter>& 
   const std::string& input_path = run.line.input_path;
   const std::string time = run.services.host.LocalTime();
   std::vector<PictureFinding> pictured;
+  std::optional<WorkbookSource> workbook;
+  if (WorkbookSectionOf(run.profile).write) {
+    workbook.emplace(WorkbookSource{run.profile, table, run.columns.layout, run.columns.kept, {}});
+  }
   std::size_t findings = 0;
   std::string heading = FillMessage(kFindingsOfRun, {time, MessagePath(input_path)});
   if (!ReportFindings(*reporter, std::move(heading), run.profile, run.columns, list, unpaired_codes,
                       table, merged.joined, wire_walk ? wire_walk->Take() : NetWireNumbers{},
-                      picture.write ? &pictured : nullptr, findings)) {
+                      picture.write ? &pictured : nullptr, workbook ? &*workbook : nullptr,
+                      findings)) {
     return Stop{};
   }
   if (!stage_done("findings")) return Stop{};
 
   Converted converted{*wires > 0, findings > 0, files->report_file_path, std::nullopt};
+  std::optional<Stop> beside_failed;
   if (pin_data) {
     const std::string picture_path = input_path + ".html";
     PageData data = pin_data->Take();
@@ -303,10 +354,24 @@ Staged<Converted> ConvertStages(const Conversion& run, std::optional<Reporter>& 
     source.findings = std::move(pictured);
     Staged<Done> drawn =
         PutPictureInPlace(run, *files, table, std::move(data), source, picture_path);
-    if (!drawn.ok()) return drawn.stop();
-    if (picture.open) converted.picture_to_open = picture_path;
-    if (!stage_done("picture")) return Stop{};
+    // The workbook is written though the picture is not: a last run's would not match the list.
+    if (!drawn.ok()) {
+      beside_failed = drawn.stop();
+    } else {
+      if (picture.open) converted.picture_to_open = picture_path;
+      if (!stage_done("picture")) return Stop{};
+    }
   }
+  if (workbook) {
+    Staged<Done> booked = PutWorkbookInPlace(run, *files, *workbook, input_path + ".xlsx");
+    if (!booked.ok()) {
+      // Both failures are told, in one message.
+      if (beside_failed) booked.stop().message = beside_failed->message + booked.stop().message;
+      return booked.stop();
+    }
+    if (!stage_done("workbook")) return Stop{};
+  }
+  if (beside_failed) return *beside_failed;
   return converted;
 }
 

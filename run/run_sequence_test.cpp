@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "output/workbook_fake.h"
 #include "platform/disk_fake.h"
 #include "platform/encoding.h"
 #include "platform/host_fake.h"
@@ -63,7 +64,7 @@ struct Fixture {
   int Run(const std::vector<std::string>& args) {
     std::string tail;
     for (const std::string& arg : args) tail += (tail.empty() ? "" : " ") + arg;
-    return RunProgram(Services{disk, host, PosixRules()}, tail, args);
+    return RunProgram(Services{disk, host, PosixRules(), FakeWorkbookOpener(disk)}, tail, args);
   }
 };
 
@@ -811,6 +812,130 @@ TEST(PictureRunTest, APictureThatCannotBeWritten) {
     EXPECT_EQ(f.host.messages, std::vector<std::string>{message});
     EXPECT_EQ(f.disk.files["/w/FROMTO.LOG"], message.substr(0, message.size() - 1) + "\r\n");
     EXPECT_TRUE(f.host.viewed.empty());
+  }
+}
+
+// ---------------------------------------------------------------- the workbook
+
+const std::string kWorkbook = "[Workbook]\nWrite=1\n";
+
+// The fake workbook's text of the fixture's list, without findings.
+const std::string kWorkbookOfList =
+    "[From-To]\n"
+    "0,0: FT\n"
+    "1,0: No *\n1,1: From *\n1,2: Pin *\n1,3: To *\n1,4: Pin *\n"
+    "2,0: 01\n2,1: U1\n2,2: 1\n2,3: U2\n2,4: 3\n"
+    "[確認]\n";
+
+TEST(WorkbookRunTest, WrittenBesideTheListInsideTheLockWithItsRights) {
+  Fixture f;
+  f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kAllChecks + kWorkbook);
+  f.disk.files["/w/pins.txt"] += CheckRow("1", "2", "S9", "U9", "1");
+  FileRights rights;
+  rights.mode = 0640;
+  f.disk.rights["/w/pins.txt"] = rights;
+  bool locked_at_rename = false;
+  f.disk.fail = [&f, &locked_at_rename](DiskOp op, const std::string& path) {
+    if (op == DiskOp::kReplace && path == "/w/pins.txt.xlsx.tmp") {
+      locked_at_rename = f.disk.locked.count("/w/fromto.lock") > 0;
+    }
+    return false;
+  };
+  EXPECT_EQ(f.Run({"/w/pins.txt"}), 0);
+  EXPECT_TRUE(locked_at_rename);
+  EXPECT_EQ(f.disk.files["/w/pins.txt"].substr(0, 3), "FT\r");
+  // The lone pin's finding is on the findings sheet as in the report file.
+  EXPECT_EQ(f.disk.files["/w/pins.txt.xlsx"],
+            kWorkbookOfList + "0,0: " + RunHeading("/w/pins.txt") +
+                "\n1,0: 確認：ピン<U9>-<1>（シート<2>）に配線がありません。\n");
+  EXPECT_EQ(f.disk.RightsOf("/w/pins.txt.xlsx")->mode, 0640u);
+  EXPECT_EQ(f.disk.files.count("/w/pins.txt.xlsx.tmp"), 0u);
+  EXPECT_TRUE(f.host.messages.empty());
+}
+
+TEST(WorkbookRunTest, OnlyWhenAsked) {
+  for (const std::string& keys : {std::string(), std::string("[Workbook]\nWrite=0\n")}) {
+    Fixture f;
+    f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(keys);
+    EXPECT_EQ(f.Run({"/w/pins.txt"}), 0);
+    EXPECT_EQ(f.disk.files.count("/w/pins.txt.xlsx"), 0u) << keys;
+  }
+}
+
+TEST(WorkbookRunTest, ARunThatStopsWritesNone) {
+  Fixture f;
+  f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kWorkbook);
+  f.disk.files["/w/pins.txt.xlsx"] = "last";
+  f.disk.fail = [](DiskOp op, const std::string& path) {
+    return op == DiskOp::kReplace && path == "/w/FROMTO.tmp";
+  };
+  EXPECT_EQ(f.Run({"/w/pins.txt"}), 1);
+  EXPECT_EQ(f.disk.files["/w/pins.txt"], kPinList);
+  EXPECT_EQ(f.disk.files["/w/pins.txt.xlsx"], "last");
+  EXPECT_EQ(f.disk.files.count("/w/pins.txt.xlsx.tmp"), 0u);
+}
+
+// A workbook that cannot be written or put in place leaves none: the last
+// one would not match the list, which is in place.
+TEST(WorkbookRunTest, AWorkbookThatCannotBeWrittenLeavesNone) {
+  for (const DiskOp failing :
+       {DiskOp::kOpenWrite, DiskOp::kWrite, DiskOp::kSync, DiskOp::kClose, DiskOp::kReplace}) {
+    SCOPED_TRACE(static_cast<int>(failing));
+    Fixture f;
+    f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kWorkbook);
+    f.disk.files["/w/pins.txt.xlsx"] = "last";
+    f.disk.fail = [failing](DiskOp op, const std::string& path) {
+      return op == failing && path == "/w/pins.txt.xlsx.tmp";
+    };
+    EXPECT_EQ(f.Run({"/w/pins.txt"}), 1);
+    EXPECT_EQ(f.disk.files["/w/pins.txt"], kFromToList);
+    EXPECT_EQ(f.disk.files.count("/w/pins.txt.xlsx"), 0u);
+    EXPECT_EQ(f.disk.files.count("/w/pins.txt.xlsx.tmp"), 0u);
+    const std::string message = FillMessage(kCannotWrite, {"/w/pins.txt.xlsx"});
+    EXPECT_EQ(f.host.messages, std::vector<std::string>{message});
+    EXPECT_EQ(f.disk.files["/w/FROMTO.LOG"], message.substr(0, message.size() - 1) + "\r\n");
+    EXPECT_TRUE(f.host.viewed.empty());
+  }
+}
+
+// The picture and the workbook are each written, though the other fails.
+TEST(WorkbookRunTest, WrittenThoughThePictureFails) {
+  Fixture f;
+  f.disk.files["/prog/DEDODERA.kvs"] = CheckedProfile(kWorkbook + "[Picture]\nWrite=1\n");
+  f.disk.fail = [](DiskOp op, const std::string& path) {
+    return op == DiskOp::kReplace && path == "/w/pins.txt.html.tmp";
+  };
+  EXPECT_EQ(f.Run({"/w/pins.txt"}), 1);
+  EXPECT_EQ(f.disk.files["/w/pins.txt.xlsx"], kWorkbookOfList);
+  EXPECT_EQ(f.host.messages,
+            std::vector<std::string>{FillMessage(kCannotWrite, {"/w/pins.txt.html"})});
+}
+
+// A report file named as the workbook, or as its temporary, keeps its
+// messages; a work file so named is refused alike.
+TEST(WorkbookRunTest, NeverWrittenOverTheReportOrWorkFile) {
+  struct Case {
+    std::string key, value, file;
+  };
+  const Case cases[] = {
+      {"ReportFile=FROMTO.LOG", "ReportFile=pins.txt.xlsx", "/w/pins.txt.xlsx"},
+      {"ReportFile=FROMTO.LOG", "ReportFile=pins.txt.xlsx.tmp", "/w/pins.txt.xlsx.tmp"},
+      {"WorkFile=FROMTO", "WorkFile=pins.txt.xlsx", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Fixture f;
+    std::string profile = kProfile;
+    profile.replace(profile.find(c.key), c.key.size(), c.value);
+    f.disk.files["/prog/DEDODERA.kvs"] = profile + kWorkbook;
+    if (!c.file.empty()) f.disk.files[c.file] = "earlier\r\n";
+    EXPECT_EQ(f.Run({"/w/pins.txt"}), 1);
+    EXPECT_EQ(f.disk.files["/w/pins.txt"], kFromToList);
+    EXPECT_EQ(f.host.messages,
+              std::vector<std::string>{FillMessage(kCannotWrite, {"/w/pins.txt.xlsx"})});
+    if (!c.file.empty()) {
+      EXPECT_EQ(f.disk.files[c.file].substr(0, 9), "earlier\r\n");
+    }
   }
 }
 

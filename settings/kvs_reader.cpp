@@ -65,7 +65,8 @@ enum class Section {
   kColumns,
   kChecks,
   kPicture,
-  kCompare
+  kCompare,
+  kWorkbook
 };
 
 struct Reading {
@@ -88,6 +89,7 @@ struct Reading {
   bool has_shared_wire_numbers = false;
   bool has_picture_write = false;
   bool has_picture_open = false;
+  bool has_workbook_write = false;
 };
 
 bool EnterSection(std::string_view name, Reading& reading) {
@@ -106,6 +108,8 @@ bool EnterSection(std::string_view name, Reading& reading) {
     reading.section = Section::kPicture;
   } else if (EqualsIgnoringAsciiCase(name, "Compare")) {
     reading.section = Section::kCompare;
+  } else if (EqualsIgnoringAsciiCase(name, "Workbook")) {
+    reading.section = Section::kWorkbook;
   } else if (name.size() > kColumnsPrefix.size() &&
              EqualsIgnoringAsciiCase(name.substr(0, kColumnsPrefix.size()), kColumnsPrefix) &&
              ParseKind(name.substr(kColumnsPrefix.size()), reading.columns_kind)) {
@@ -217,6 +221,11 @@ bool ApplyKey(std::string_view key, std::string_view value, Reading& reading,
         profile.compare.ignored.push_back(
             {std::string(value), reading.line_number, std::string(reading.line)});
         return true;
+      }
+      return false;
+    case Section::kWorkbook:
+      if (is("Write")) {
+        return SetOnce(reading.has_workbook_write) && ParseFlag(value, profile.workbook.write);
       }
       return false;
     case Section::kColumns:

@@ -296,6 +296,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"CompareIgnoreEmpty", FilesThen("[Compare]\nIgnore=\n"), 5, "Ignore="},
         BadLineCase{"CompareUnknownKey", FilesThen("[Compare]\nColumn=SUBNET\n"), 5,
                     "Column=SUBNET"},
+        BadLineCase{"WorkbookBadValue", FilesThen("[Workbook]\nWrite=yes\n"), 5, "Write=yes"},
+        BadLineCase{"WorkbookKeyTwice", FilesThen("[Workbook]\nWrite=0\n[workbook]\nwrite=1\n"), 7,
+                    "write=1"},
+        BadLineCase{"WorkbookPictureKey", FilesThen("[Workbook]\nOpen=1\n"), 5, "Open=1"},
         BadLineCase{"ShiftJisLineText", "[Header]\n\x83\x89\x83\x43\x83\x93\n", 2,
                     "\x83\x89\x83\x43\x83\x93"}),
     [](const testing::TestParamInfo<BadLineCase>& param) { return param.param.name; });
@@ -361,6 +365,23 @@ TEST(KvsReaderTest, CompareIgnoresKeepTheirLines) {
   EXPECT_EQ(ignored[1].line_number, 8);
   EXPECT_EQ(ignored[1].line_text, "ignore=\x83\x54\x83\x75 ");
   EXPECT_TRUE(CompareSectionOf(ParseValid("")).ignored.empty());
+}
+
+TEST(KvsReaderTest, WorkbookIsOffUnlessTurnedOn) {
+  struct Case {
+    std::string body;
+    bool write;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"[Workbook]\nWrite=0\n", false},
+      {"[WORKBOOK]\nwrite=1\n", true},
+      // The picture's key is the picture's alone.
+      {"[Picture]\nWrite=1\n", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WorkbookSectionOf(ParseValid(c.body)).write, c.write) << c.body;
+  }
 }
 
 TEST(KvsReaderTest, ByteOrderMarkIsRefused) {

@@ -14,6 +14,9 @@ const OutputSection& OutputSectionOf(const SettingsProfile& profile) { return pr
 const ChecksSection& ChecksSectionOf(const SettingsProfile& profile) { return profile.checks; }
 const PictureSection& PictureSectionOf(const SettingsProfile& profile) { return profile.picture; }
 const CompareSection& CompareSectionOf(const SettingsProfile& profile) { return profile.compare; }
+const WorkbookSection& WorkbookSectionOf(const SettingsProfile& profile) {
+  return profile.workbook;
+}
 
 int HeaderLineCount(const HeaderSection& header) { return static_cast<int>(header.lines.size()); }
 const std::string& HeaderLine(const HeaderSection& header, int index) {

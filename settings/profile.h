@@ -57,6 +57,11 @@ struct CompareSection {
   std::vector<IgnoredColumn> ignored;
 };
 
+// The workbook of the From-To list beside it; none unless the profile asks.
+struct WorkbookSection {
+  bool write = false;
+};
+
 struct SettingsProfile {
   std::string work_file;
   std::string report_file;
@@ -66,6 +71,7 @@ struct SettingsProfile {
   ChecksSection checks;
   PictureSection picture;
   CompareSection compare;
+  WorkbookSection workbook;
 };
 
 // The work file's base name (".tmp" is appended) and the report file's name.
@@ -78,6 +84,7 @@ const OutputSection& OutputSectionOf(const SettingsProfile& profile);
 const ChecksSection& ChecksSectionOf(const SettingsProfile& profile);
 const PictureSection& PictureSectionOf(const SettingsProfile& profile);
 const CompareSection& CompareSectionOf(const SettingsProfile& profile);
+const WorkbookSection& WorkbookSectionOf(const SettingsProfile& profile);
 
 int HeaderLineCount(const HeaderSection& header);
 const std::string& HeaderLine(const HeaderSection& header, int index);
