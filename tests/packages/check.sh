@@ -93,7 +93,7 @@ $pages
 Version: $version
 Architecture: $arch" ] || fail "the .deb's control fields: $(dpkg-deb -f "$deb" Package Version Architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6; do
+for library in libc6 libstdc++6 libxlsxwriter4; do
   [[ ", $depends" == *", $library (>= "* ]] || fail "the .deb does not depend on $library: '$depends'"
 done
 [ "$("$tmp/deb/usr/bin/fromto" --version)" = "fromto $version" ] || fail "the .deb's fromto --version"
