@@ -38,19 +38,6 @@ std::vector<std::string_view> WireNumbersOf(const OrderedTable& table, std::size
   return numbers;
 }
 
-// A net's pins lie spread over the table, as do their texts: the records and
-// then their wire numbers are fetched some places ahead (bench/run checks).
-constexpr std::size_t kRecordsAhead = 16;
-constexpr std::size_t kTextsAhead = 8;
-
-void FetchAhead(const OrderedTable& table, std::size_t k) {
-  if (k + kRecordsAhead < PlaceCount(table))
-    __builtin_prefetch(&RecordAt(table, k + kRecordsAhead));
-  if (k + kTextsAhead < PlaceCount(table)) {
-    __builtin_prefetch(table.pins.pool.data() + RecordAt(table, k + kTextsAhead).values[SENBAN].at);
-  }
-}
-
 // Whether the nets that begin at `nets` form one group through the pins'
 // SYMHANDLEs. `owner` and `group` are the caller's, reused.
 bool HangTogether(const OrderedTable& table, const std::vector<std::uint32_t>& nets,
@@ -185,7 +172,6 @@ NetWireNumbers WalkWireNumbers(const OrderedTable& table, bool shared) {
     std::string_view first, last;
     bool several = false;
     for (std::size_t n = k; n < end; ++n) {
-      FetchAhead(table, n);
       const std::string_view number = WireNumberAt(table, n);
       if (number.empty() || number == last) continue;
       if (first.empty()) first = number;
