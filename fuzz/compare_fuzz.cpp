@@ -31,14 +31,15 @@ const char* const kProfiles[] = {
 void CheckAccounts(const WireList& a, const WireList& b) {
   const Comparison comparison = CompareWires(a, b);
   FUZZ_CHECK(comparison.changes.size() ==
-             comparison.removed + comparison.added + comparison.changed);
-  const std::size_t paired = a.wires.size() - comparison.removed;
+             comparison.removed + comparison.added + comparison.changed + comparison.moved);
   FUZZ_CHECK(comparison.removed <= a.wires.size() && comparison.added <= b.wires.size());
+  // Every old wire left is paired with a new one: same ends, or one end moved.
+  const std::size_t paired = a.wires.size() - comparison.removed;
   FUZZ_CHECK(b.wires.size() - comparison.added == paired);
-  FUZZ_CHECK(comparison.changed <= paired);
+  FUZZ_CHECK(comparison.changed + comparison.moved <= paired);
   const Comparison back = CompareWires(b, a);
   FUZZ_CHECK(back.removed == comparison.added && back.added == comparison.removed &&
-             back.changed == comparison.changed);
+             back.changed == comparison.changed && back.moved == comparison.moved);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(read->list.has_value() == read->message.empty());
     if (!read->list) continue;
     for (const ListedWire& wire : read->list->wires) {
-      FUZZ_CHECK(HashBytes(KeyOf(*read->list, wire)) == wire.key_hash);
+      FUZZ_CHECK(wire.lesser_end_length <= wire.ends_length);
       FUZZ_CHECK(wire.ends_length <= wire.key_length);
     }
     // Every row can be read again.
@@ -79,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The new list paired as it is read comes to the same as read whole.
   WirePairing pairing(*old_read.list);
   const ListRead left = ReadWireList(
-      disk, "new", shape,
-      [&pairing](std::string_view key, std::uint64_t hash) { return pairing.TakeTwin(key, hash); });
+      disk, "new", shape, [&pairing](std::string_view key) { return pairing.TakeTwin(key); });
   FUZZ_CHECK(left.list.has_value());
   const Comparison streamed = pairing.Finish(*left.list);
   const Comparison whole = CompareWires(*old_read.list, *new_read.list);

@@ -21,7 +21,7 @@ constexpr std::uint32_t kNone = UINT32_MAX;
 class EndKeys {
  public:
   explicit EndKeys(const OrderedTable& table)
-      : table_(table), ids_(0, PlaceHash{&table}, SameEnd{&table}) {}
+      : ids_(0, PlaceHash{&table}, SameEnd{&table}) {}
 
   std::uint32_t Id(std::uint32_t place) {
     return ids_.try_emplace(place, static_cast<std::uint32_t>(ids_.size())).first->second;
@@ -44,7 +44,6 @@ class EndKeys {
     }
   };
 
-  const OrderedTable& table_;
   TextMap<std::uint32_t, std::uint32_t, PlaceHash, SameEnd, /*kStoreHash=*/true> ids_;
 };
 
