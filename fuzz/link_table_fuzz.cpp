@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A row whose code is empty is a plain row: it is not collected.
     if (code.size() <= 2) continue;
     PlainCollectRow(links, code, subnet);
-    coded.Add(code, subnet);
+    coded.Add({.code = code, .subnet = subnet});
   }
 
   // Every sub-net and every code is named as the plain merging of entries names it.

@@ -41,17 +41,14 @@ std::vector<Renamed> FindRenamed(const PinTable& table, const JoinedSubnets& joi
     const bool coded_row = is_coded(k);
     if (record.shown != ShownCells::kBesideRequired) continue;
     if (coded_row) {
-      const std::string_view name = joined.ForCodedRow(coded);
-      if (name != coded_rows[coded].subnet) found.push_back({k, name});
+      if (const auto name = joined.RenamedCodedRow(coded)) found.push_back({k, *name});
       continue;
     }
     const TextRef subnet = record.values[SUBNET];
     if (IsAbsent(subnet) || subnet.at != looked.at) {
       token.assign(1, '"').append(Value(table, record, SUBNET)).append(1, '"');
-      const std::string_view name = joined.For({}, token);
       looked = subnet;
-      looked_name.reset();
-      if (name != token) looked_name = name;
+      looked_name = joined.Renamed({}, token);
     }
     if (looked_name) found.push_back({k, *looked_name});
   }
@@ -80,22 +77,22 @@ void GiveJoinedSubnets(PinTable& table, const JoinedSubnets& joined, const KeptC
   }
 }
 
-// 2. The kept lines' records, from their joined lines. Returns the records
+// 2. The records of the lines to join, from their joined lines. Returns the records
 // that turned out connector rows, in order.
-std::vector<std::size_t> LoadKeptLines(PinTable& table, std::vector<KeptLine>& kept_lines,
-                                       const JoinedSubnets& joined, const KeptColumns& kept) {
+std::vector<std::size_t> LoadJoinedLines(PinTable& table, std::vector<LineToJoin>& lines_to_join,
+                                         const JoinedSubnets& joined, const KeptColumns& kept) {
   std::vector<std::size_t> connectors;
   std::string line;
   RowValues values;
-  for (KeptLine& kept_line : kept_lines) {
+  for (LineToJoin& line_to_join : lines_to_join) {
     line.clear();
-    AppendJoinedLine(kept_line.line, kept.xref, joined, line);
-    kept_line.line = std::string();
+    AppendJoinedLine(line_to_join.line, kept.xref, joined, line);
+    line_to_join.line = std::string();
     if (!IsPinLine(line, kept, values)) {
-      connectors.push_back(kept_line.record);
+      connectors.push_back(line_to_join.record);
       continue;
     }
-    table.records[kept_line.record] = RecordOfLine(table, line, values, kept);
+    table.records[line_to_join.record] = RecordOfLine(table, line, values, kept);
   }
   return connectors;
 }
@@ -132,7 +129,7 @@ PinTable LoadPins(NotedRows rows, JoinedSubnets joined, const KeptColumns& kept,
   if (static_cast<int>(kept.xref.subnet) == kept.column_map[SUBNET]) {
     GiveJoinedSubnets(table, joined, kept);
   }
-  DropRecords(table, LoadKeptLines(table, rows.kept_lines, joined, kept));
+  DropRecords(table, LoadJoinedLines(table, rows.lines_to_join, joined, kept));
   if (table.records.empty()) {
     failure = kNoValidData;
     return {};

@@ -73,14 +73,14 @@ TEST_P(MergeCases, JoinsLoneSubnetsOfOneWireNumber) {
   EXPECT_TRUE(host.messages.empty());
   // The SUBNET ids for the sort name each pin's SUBNET as it now is, and
   // equal ids stand for equal texts only.
-  const ColumnTextIds& kept = merged.ids;
-  ASSERT_EQ(kept.ids.size(), pins.records.size());
-  for (std::size_t i = 0; i < kept.ids.size(); ++i) {
-    EXPECT_EQ(Text(pins, kept.texts.at(kept.ids[i])), Value(pins, pins.records[i], SUBNET)) << i;
+  const ColumnTextIds& ids = merged.ids;
+  ASSERT_EQ(ids.ids.size(), pins.records.size());
+  for (std::size_t i = 0; i < ids.ids.size(); ++i) {
+    EXPECT_EQ(Text(pins, ids.texts.at(ids.ids[i])), Value(pins, pins.records[i], SUBNET)) << i;
   }
-  for (std::size_t a = 0; a < kept.texts.size(); ++a) {
-    for (std::size_t b = a + 1; b < kept.texts.size(); ++b) {
-      EXPECT_NE(Text(pins, kept.texts[a]), Text(pins, kept.texts[b]));
+  for (std::size_t a = 0; a < ids.texts.size(); ++a) {
+    for (std::size_t b = a + 1; b < ids.texts.size(); ++b) {
+      EXPECT_NE(Text(pins, ids.texts[a]), Text(pins, ids.texts[b]));
     }
   }
 }

@@ -102,7 +102,7 @@ struct ColumnTextIds {
   std::vector<TextRef> texts;      // per id, in the pool: a fourth of views' room
 };
 
-// The kept SUBNET rank of a record without a SUBNET, which is in no net.
+// The SUBNET rank the ordering gives a record without a SUBNET, which is in no net.
 inline constexpr std::uint32_t kNoNetRank = 0xFFFFFFFF;
 
 struct PinTable {

@@ -39,8 +39,8 @@ void ReserveForTheRest(PinTable& table, const TextReader& reader, std::int64_t r
 template <typename MakeRoom>
 class LineNoter {
  public:
-  LineNoter(const KeptColumns& kept, bool keep_every_row, NotedRows& rows, MakeRoom make_room)
-      : kept_(kept), keep_every_row_(keep_every_row), rows_(rows), make_room_(make_room) {}
+  LineNoter(const KeptColumns& kept, bool join_every_row, NotedRows& rows, MakeRoom make_room)
+      : kept_(kept), join_every_row_(join_every_row), rows_(rows), make_room_(make_room) {}
 
   // Notes every line `reader` gives, up to raw offset `end` at most; false
   // on a read error.
@@ -87,12 +87,12 @@ class LineNoter {
       table.records.push_back(RecordOfLine(table, line, values_, kept_));
       return;
     }
-    if (keep_every_row_ || stray_quotes != 0) {
+    if (join_every_row_ || stray_quotes != 0) {
       // Loading makes its joined line.
       if (!Room()) return;
       PinRecord record;
       record.shown = ShownCells::kAllInCells;
-      rows_.kept_lines.push_back({table.records.size(), std::string(line)});
+      rows_.lines_to_join.push_back({table.records.size(), std::string(line)});
       table.records.push_back(record);
       return;
     }
@@ -159,7 +159,7 @@ class LineNoter {
   }
 
   const KeptColumns& kept_;
-  const bool keep_every_row_;
+  const bool join_every_row_;
   NotedRows& rows_;
   MakeRoom make_room_;
   const TextReader* reader_ = nullptr;
@@ -211,7 +211,7 @@ class HeadKeepingFile : public ReadableFile {
 // One read of the whole list; false on a read error. `simple` tells
 // whether the coded rows' sub-nets and the separator leave every noted row's
 // values in their places once joined.
-bool ReadOnce(TextReader& reader, const KeptColumns& kept, bool keep_every_row, NotedRows& rows,
+bool ReadOnce(TextReader& reader, const KeptColumns& kept, bool join_every_row, NotedRows& rows,
               TableFault fault, bool& simple) {
   rows = NotedRows{};
   PinTable& table = rows.pins;
@@ -231,7 +231,7 @@ bool ReadOnce(TextReader& reader, const KeptColumns& kept, bool keep_every_row, 
     table.capacity = static_cast<int>(grown);
     return true;
   };
-  LineNoter noter(kept, keep_every_row, rows, make_room);
+  LineNoter noter(kept, join_every_row, rows, make_room);
   simple = true;
 
   // The header lines, whose coded rows count for the join.
@@ -280,7 +280,7 @@ ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& 
   // SUBNET is the loaded one; otherwise a shown one takes it from the line.
   const int subnet = static_cast<int>(kept.xref.subnet);
   assert(std::is_sorted(kept.shown.begin(), kept.shown.end()));
-  bool keep_every_row = subnet != kept.column_map[SUBNET] &&
+  bool join_every_row = subnet != kept.column_map[SUBNET] &&
                         std::binary_search(kept.shown.begin(), kept.shown.end(), subnet);
   for (;;) {
     std::unique_ptr<ReadableFile> file = disk.OpenForReading(path);
@@ -288,7 +288,7 @@ ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& 
     std::string head;
     TextReader reader(std::make_unique<HeadKeepingFile>(std::move(file), head));
     bool simple = true;
-    if (!ReadOnce(reader, kept, keep_every_row, rows, fault, simple)) {
+    if (!ReadOnce(reader, kept, join_every_row, rows, fault, simple)) {
       rows = NotedRows{};
       return ReadOutcome::kReadError;
     }
@@ -296,9 +296,9 @@ ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& 
     // A quote hidden in a joined name or between rebuilt tokens would move
     // the values of a row given it: such lists are read again keeping every
     // row's line.
-    if (keep_every_row || (simple && rows.separator.find('"') == std::string::npos)) {
+    if (join_every_row || (simple && rows.separator.find('"') == std::string::npos)) {
       return ReadOutcome::kRead;
     }
-    keep_every_row = true;
+    join_every_row = true;
   }
 }

@@ -30,7 +30,7 @@ PinRecord RecordOfLine(PinTable& table, std::string_view line, const RowValues& 
 
 // A row whose values only its joined line tells (a quote that its tokens do
 // not account for, say); its record waits for loading.
-struct KeptLine {
+struct LineToJoin {
   std::size_t record;
   std::string line;
 };
@@ -47,11 +47,11 @@ inline constexpr std::size_t kHeadBytes = 64 * 1024;
 // What the one read of the pin list notes.
 struct NotedRows {
   // One record per row after the header lines, connector rows left out,
-  // SUBNET as read. Records of kept lines wait in their places.
+  // SUBNET as read. Records of the lines to join wait in their places.
   PinTable pins;
   CodedRows coded_rows;   // in file order, header lines too
   std::string separator;  // of the first line that has one
-  std::vector<KeptLine> kept_lines;
+  std::vector<LineToJoin> lines_to_join;
   std::optional<TableFailure> table_failure;  // no record was added after it
   // The header lines (the title row last, where the profile has one),
   // without their line ends; fewer where the file ends before them.

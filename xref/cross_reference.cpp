@@ -21,10 +21,12 @@ std::string Unquoted(std::string_view token) {
 // A NX_REF_CODE token whose quotes hold a code.
 bool HoldsCode(std::string_view code_token) { return code_token.size() > 2; }
 
-// The joined SUBNET of a row whose net is named `name` (empty for none). The
-// same bytes stay the row's own, so that the row is written as read.
-std::string_view JoinedOrOwn(std::string_view name, std::string_view subnet) {
-  return name.empty() || name == subnet ? subnet : name;
+// The joined SUBNET of a row whose net is named `name` (empty for none),
+// where it differs from the row's own: the same bytes stay the row's own, so
+// that the row is written as read.
+std::optional<std::string_view> RenamedTo(std::string_view name, std::string_view subnet) {
+  if (name.empty() || name == subnet) return std::nullopt;
+  return name;
 }
 
 // The tokens in order, the separator between each two, an LF after the last.
@@ -68,13 +70,14 @@ JoinedSubnets::JoinedSubnets(CodedRows rows, std::string separator)
 JoinedSubnets::JoinedSubnets(JoinedSubnets&&) noexcept = default;
 JoinedSubnets::~JoinedSubnets() = default;
 
-std::string_view JoinedSubnets::For(std::string_view code, std::string_view subnet) const {
-  return JoinedOrOwn(
+std::optional<std::string_view> JoinedSubnets::Renamed(std::string_view code,
+                                                       std::string_view subnet) const {
+  return RenamedTo(
       HoldsCode(code) ? state_->nets.NameOfCode(code) : state_->nets.NameOfListed(subnet), subnet);
 }
 
-std::string_view JoinedSubnets::ForCodedRow(std::size_t row) const {
-  return JoinedOrOwn(state_->nets.NameOfRow(row), state_->nets.rows()[row].subnet);
+std::optional<std::string_view> JoinedSubnets::RenamedCodedRow(std::size_t row) const {
+  return RenamedTo(state_->nets.NameOfRow(row), state_->nets.rows()[row].subnet);
 }
 
 const CodedRows& JoinedSubnets::coded_rows() const { return state_->nets.rows(); }
@@ -86,16 +89,9 @@ std::vector<UnpairedCode> JoinedSubnets::UnpairedCodes() const {
   for (const LinkEntry& entry : state_->nets.links()) {
     const CodedRow first = state_->nets.rows()[entry.first_row];
     if (first.in_header || entry.several_subnets) continue;
-    // The row's PAGE token, and its LOC_X and LOC_Y tokens where they were kept.
-    std::vector<std::string> tokens;
-    for (std::size_t at = 0; at < first.page.size();) {
-      const std::size_t end = first.page.find('"', at + 1);
-      const std::size_t next = end == std::string::npos ? first.page.size() : end + 1;
-      tokens.push_back(Unquoted(first.page.substr(at, next - at)));
-      at = next;
-    }
-    UnpairedCode code{Unquoted(first.code), tokens.empty() ? std::string() : tokens[0], {}};
-    if (tokens.size() == 3) code.position.emplace(tokens[1], tokens[2]);
+    UnpairedCode code{Unquoted(first.code), Unquoted(first.page), {}};
+    // LOC_X and LOC_Y are kept as whole tokens, with their quotes, or not at all.
+    if (!first.x.empty()) code.position.emplace(Unquoted(first.x), Unquoted(first.y));
     codes.push_back(std::move(code));
   }
   return codes;
@@ -163,11 +159,12 @@ void AddCodedRow(const Tokens& tokens, const CrossReferenceColumns& columns, boo
     return column < tokens.size() && tokens[column].size() >= 2 && tokens[column].front() == '"' &&
            tokens[column].back() == '"';
   };
+  CodedRow row{.code = code, .subnet = subnet, .page = page, .in_header = in_header};
   if (whole(columns.page) && whole(columns.x) && whole(columns.y)) {
-    rows.Add(code, subnet, {page, tokens[columns.x], tokens[columns.y]}, in_header);
-  } else {
-    rows.Add(code, subnet, {page}, in_header);
+    row.x = tokens[columns.x];
+    row.y = tokens[columns.y];
   }
+  rows.Add(row);
 }
 
 std::string SeparatorOf(std::string_view line) {
@@ -188,9 +185,8 @@ void AppendJoinedLine(std::string_view line, const CrossReferenceColumns& column
     out += line;
     return;
   }
-  std::string_view& subnet = tokens[columns.subnet];
-  const std::string_view read = subnet;
-  subnet = joined.For(tokens[columns.code], read);
-  const bool replaced = subnet.data() != read.data();
-  RebuildRow(tokens, joined.separator(), replaced ? columns.subnet : tokens.size(), out);
+  const std::optional<std::string_view> renamed =
+      joined.Renamed(tokens[columns.code], tokens[columns.subnet]);
+  if (renamed) tokens[columns.subnet] = *renamed;
+  RebuildRow(tokens, joined.separator(), renamed ? columns.subnet : tokens.size(), out);
 }

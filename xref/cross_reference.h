@@ -66,11 +66,11 @@ class JoinedSubnets {
   JoinedSubnets(JoinedSubnets&&) noexcept;
   ~JoinedSubnets();
 
-  // The row's joined SUBNET token, or `subnet` itself (the same view) when
+  // The row's joined SUBNET token where it is not the row's own; none when
   // the row keeps its own. The result outlives the row.
-  std::string_view For(std::string_view code, std::string_view subnet) const;
+  std::optional<std::string_view> Renamed(std::string_view code, std::string_view subnet) const;
   // The same for coded row `row`, without a lookup.
-  std::string_view ForCodedRow(std::size_t row) const;
+  std::optional<std::string_view> RenamedCodedRow(std::size_t row) const;
 
   const CodedRows& coded_rows() const;
 

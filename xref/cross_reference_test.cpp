@@ -254,7 +254,9 @@ TEST(JoinCrossReferencesTest, UnpairedCodesInTheOrderOfTheirFirstRows) {
   };
   for (const auto& c : cases) {
     CodedRows rows;
-    for (const Row& r : c.rows) rows.Add(r.code, r.subnet, {r.page}, r.in_header);
+    for (const Row& r : c.rows) {
+      rows.Add({.code = r.code, .subnet = r.subnet, .page = r.page, .in_header = r.in_header});
+    }
     Codes found;
     for (const UnpairedCode& code : JoinCrossReferences(std::move(rows), "\t").UnpairedCodes()) {
       found.emplace_back(code.code, code.page);
@@ -299,12 +301,15 @@ TEST(JoinCrossReferencesTest, EmptySubnetsTieNothing) {
   for (const auto& c : cases) {
     CodedRows coded;
     for (const Row& row : c.rows) {
-      if (!row.code.empty()) coded.Add(quoted(row.code), quoted(row.subnet), {"\"1\""});
+      if (!row.code.empty()) {
+        coded.Add({.code = quoted(row.code), .subnet = quoted(row.subnet), .page = "\"1\""});
+      }
     }
     const JoinedSubnets joined = JoinCrossReferences(std::move(coded), "\t");
     for (std::size_t k = 0; k < c.rows.size(); ++k) {
       const Row& row = c.rows[k];
-      EXPECT_EQ(joined.For(quoted(row.code), quoted(row.subnet)), quoted(row.joined))
+      EXPECT_EQ(joined.Renamed(quoted(row.code), quoted(row.subnet)).value_or(quoted(row.subnet)),
+                quoted(row.joined))
           << c.name << ", row " << k;
     }
     std::vector<std::string> unpaired;

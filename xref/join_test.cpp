@@ -41,7 +41,7 @@ struct Row {
 
 CodedRows CodedOf(const std::vector<Row>& rows) {
   CodedRows coded;
-  for (const Row& row : rows) coded.Add(row.code, row.subnet);
+  for (const Row& row : rows) coded.Add({.code = row.code, .subnet = row.subnet});
   return coded;
 }
 

@@ -2,17 +2,21 @@
 
 #include <new>
 
-void CodedRows::Add(std::string_view code, std::string_view subnet,
-                    std::initializer_list<std::string_view> page, bool in_header) {
-  Stored row;
-  row.at = bytes_.size();
-  row.code_size = static_cast<std::uint32_t>(code.size());
-  row.subnet_size = static_cast<std::uint32_t>(subnet.size());
-  row.in_header = in_header;
-  bytes_.append(code).append(subnet);
-  for (std::string_view part : page) bytes_.append(part);
-  row.page_size = static_cast<std::uint32_t>(bytes_.size() - row.at - code.size() - subnet.size());
-  // Sizes and places are kept in 32 bits: more is more than any run can hold.
+void CodedRows::Add(const CodedRow& row) {
+  Stored stored;
+  const std::size_t at = bytes_.size();
+  const auto add = [this](std::string_view text) {
+    bytes_.append(text);
+    return static_cast<std::uint32_t>(text.size());
+  };
+  stored.code_size = add(row.code);
+  stored.subnet_size = add(row.subnet);
+  stored.page_size = add(row.page);
+  stored.x_size = add(row.x);
+  stored.y_size = add(row.y);
+  stored.in_header = row.in_header;
+  // Places and sizes are kept in 32 bits: more is more than any run can hold.
   if (bytes_.size() > UINT32_MAX) throw std::bad_alloc();
-  rows_.push_back(row);
+  stored.at = static_cast<std::uint32_t>(at);
+  rows_.push_back(stored);
 }

@@ -6,7 +6,6 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +13,14 @@
 // One row with a cross-reference code, tokens with their quotes: views into
 // the CodedRows that hold it, good until a row is added.
 struct CodedRow {
-  std::string_view code;
-  std::string_view subnet;
+  std::string_view code{};
+  std::string_view subnet{};
   // Only where codes left without a partner are looked for: the PAGE token,
-  // then, where the picture shows those codes at their connectors, the LOC_X
-  // and LOC_Y tokens, one after another (a token holds no quote inside).
-  std::string_view page;
+  // and, where the picture shows those codes at their connectors, the LOC_X
+  // and LOC_Y tokens (else empty).
+  std::string_view page{};
+  std::string_view x{};
+  std::string_view y{};
   bool in_header = false;    // a header line or the title row: never a finding
   std::int64_t record = -1;  // the pin it was loaded as, or -1
 };
@@ -28,9 +29,8 @@ struct CodedRow {
 // most 4 GiB of them (more than any run can hold).
 class CodedRows {
  public:
-  // Adds a row; its page is the texts of `page` one after another.
-  void Add(std::string_view code, std::string_view subnet,
-           std::initializer_list<std::string_view> page = {}, bool in_header = false);
+  // Adds a copy of `row`'s texts. Throws std::bad_alloc beyond 4 GiB of them.
+  void Add(const CodedRow& row);
   void SetRecord(std::size_t row, std::int64_t record) {
     assert(record >= 0 && record <= INT32_MAX);
     rows_[row].record = static_cast<std::int32_t>(record);
@@ -38,10 +38,21 @@ class CodedRows {
 
   CodedRow operator[](std::size_t row) const {
     const Stored& stored = rows_[row];
-    const std::string_view bytes = std::string_view(bytes_).substr(stored.at);
-    return {bytes.substr(0, stored.code_size), bytes.substr(stored.code_size, stored.subnet_size),
-            bytes.substr(stored.code_size + stored.subnet_size, stored.page_size), stored.in_header,
-            stored.record};
+    std::string_view bytes = std::string_view(bytes_).substr(stored.at);
+    const auto next = [&bytes](std::uint32_t size) {
+      const std::string_view text = bytes.substr(0, size);
+      bytes.remove_prefix(size);
+      return text;
+    };
+    CodedRow coded;
+    coded.code = next(stored.code_size);
+    coded.subnet = next(stored.subnet_size);
+    coded.page = next(stored.page_size);
+    coded.x = next(stored.x_size);
+    coded.y = next(stored.y_size);
+    coded.in_header = stored.in_header;
+    coded.record = stored.record;
+    return coded;
   }
   std::size_t size() const { return rows_.size(); }
 
@@ -49,21 +60,24 @@ class CodedRows {
   // number that TextAt turns back into the text: a table keyed by it reads
   // the text without the row.
   std::uint64_t CodePlace(std::size_t row) const {
-    return rows_[row].at << 32 | rows_[row].code_size;
+    return std::uint64_t{rows_[row].at} << 32 | rows_[row].code_size;
   }
   std::uint64_t SubnetPlace(std::size_t row) const {
-    return (rows_[row].at + rows_[row].code_size) << 32 | rows_[row].subnet_size;
+    return std::uint64_t{rows_[row].at + rows_[row].code_size} << 32 | rows_[row].subnet_size;
   }
   std::string_view TextAt(std::uint64_t place) const {
     return std::string_view(bytes_).substr(place >> 32, place & UINT32_MAX);
   }
 
  private:
+  // A row's texts lie one after another from `at`, in CodedRow's order.
   struct Stored {
-    std::uint64_t at = 0;  // where its code starts; its sub-net and page follow
+    std::uint32_t at = 0;
     std::uint32_t code_size = 0;
     std::uint32_t subnet_size = 0;
     std::uint32_t page_size = 0;
+    std::uint32_t x_size = 0;
+    std::uint32_t y_size = 0;
     std::int32_t record = -1;  // records are counted in an int
     bool in_header = false;
   };
