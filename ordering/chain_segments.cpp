@@ -20,8 +20,7 @@ constexpr std::uint32_t kNone = UINT32_MAX;
 // kept.
 class EndKeys {
  public:
-  explicit EndKeys(const OrderedTable& table)
-      : ids_(0, PlaceHash{&table}, SameEnd{&table}) {}
+  explicit EndKeys(const OrderedTable& table) : ids_(0, PlaceHash{&table}, SameEnd{&table}) {}
 
   std::uint32_t Id(std::uint32_t place) {
     return ids_.try_emplace(place, static_cast<std::uint32_t>(ids_.size())).first->second;
