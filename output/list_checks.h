@@ -29,16 +29,16 @@ void CheckOutputColumns(const SettingsProfile& profile, const ColumnLayout& layo
                         const FindingSink& found);
 
 // The first difference between the quoted values of the pin list's title row
-// and the profile's input columns,
-// ignoring ASCII case; a missing value counts as empty. Nothing to check
-// without a title row in the profile, or without a quoted value in the list's.
+// and the profile's input columns, ignoring ASCII case; a missing value counts
+// as empty. Nothing to check without a title row in the profile, or without a
+// quoted value in the list's.
 void CheckTitleRow(const SettingsProfile& profile, const std::optional<std::string>& title_row,
                    const FindingSink& found);
 
 // Whether `head`, the first bytes of the pin list (at most kHeadBytes,
 // less only at the file's end), looks like UTF-8: up to its last line end it
 // is well-formed UTF-8 with a character of several bytes, and it does not
-// convert as Shift-JIS. Pure ASCII is both, and fine.
+// convert as Shift-JIS. Pure ASCII is both UTF-8 and Shift-JIS: no finding.
 bool LooksLikeUtf8(std::string_view head);
 
 void CheckEncoding(std::string_view head, const FindingSink& found);
