@@ -13,6 +13,7 @@
 #include "ordering/ordered_table.h"
 #include "ordering/ordered_table_test_support.h"
 #include "pins/pin_table.h"
+#include "pins/pin_test_support.h"
 
 // A pin for the tests; its label goes into IDENT, which ordering never reads.
 // Empty texts are stored as absent.
@@ -28,14 +29,12 @@ struct Pin {
 inline PinTable MakeTable(const std::vector<Pin>& pins) {
   PinTable table;
   for (const Pin& pin : pins) {
-    PinRecord record;
-    record.values[IDENT] = AddText(table, pin.label);
-    record.values[SUBNET] = AddText(table, pin.subnet);
-    record.values[BRANCHINDEX] = AddText(table, pin.branch_index);
-    record.values[PAGE] = AddText(table, pin.page);
-    record.values[LOC_X] = AddText(table, pin.x);
-    record.values[LOC_Y] = AddText(table, pin.y);
-    table.records.push_back(record);
+    AddPinRow(table, {.page = pin.page,
+                      .subnet = pin.subnet,
+                      .x = pin.x,
+                      .y = pin.y,
+                      .ident = pin.label,
+                      .branch_index = pin.branch_index});
   }
   return table;
 }
@@ -51,12 +50,9 @@ struct BranchPin {
 inline PinTable MakeBranchTable(const std::vector<BranchPin>& pins) {
   PinTable table;
   for (const BranchPin& pin : pins) {
-    PinRecord record;
-    record.values[IDENT] = AddText(table, pin.label);
-    record.values[SUBNET] = AddText(table, pin.subnet);
-    record.values[SYMHANDLE] = AddText(table, pin.symhandle);
-    record.values[PINNO] = AddText(table, pin.pinno);
-    table.records.push_back(record);
+    AddPinRow(
+        table,
+        {.subnet = pin.subnet, .symhandle = pin.symhandle, .pinno = pin.pinno, .ident = pin.label});
   }
   return table;
 }

@@ -8,6 +8,7 @@
 #include "ordering/order_pins.h"
 #include "ordering/ordered_table_test_support.h"
 #include "pins/merge.h"
+#include "pins/pin_test_support.h"
 #include "platform/disk_fake.h"
 #include "platform/encoding.h"
 #include "platform/host_fake.h"
@@ -36,15 +37,12 @@ KeptColumns SymbolKept(bool kept) {
 PinTable PinsOf(const std::vector<Pin>& pins) {
   PinTable table;
   for (const Pin& pin : pins) {
-    PinRecord record;
-    record.values[SUBNET] = AddText(table, pin.subnet);
-    record.values[SENBAN] = AddText(table, pin.senban);
-    record.values[SYMHANDLE] = AddText(table, pin.handle);
-    record.values[PINNO] = AddText(table, pin.pinno);
-    record.values[PAGE] = AddText(table, pin.page);
-    const std::string_view symbol = pin.symbol;
-    record.cells = AddTexts(table, &symbol, 1);
-    table.records.push_back(record);
+    AddPinRow(table, {.senban = pin.senban,
+                      .page = pin.page,
+                      .subnet = pin.subnet,
+                      .symhandle = pin.handle,
+                      .pinno = pin.pinno,
+                      .cells = {pin.symbol}});
   }
   return table;
 }

@@ -53,17 +53,15 @@ class WriteFromToListTest : public ::testing::Test {
   PinTable MakeTable(const KeptColumns& kept_columns) const {
     PinTable table;
     for (const PinSpec& pin : pins) {
-      PinRecord record;
-      record.values[SUBNET] = AddText(table, pin.subnet);
-      record.values[SYMHANDLE] = AddText(table, pin.symhandle);
-      record.values[PINNO] = AddText(table, pin.pinno);
       RowValues values;
       SplitRowValues(StripLineEnd(lines[pin.line]), kept_columns.needed, values);
-      std::vector<std::string_view> cells;
-      for (int column : kept_columns.shown) cells.push_back(values[column]);
-      record.cells = AddTexts(table, cells.data(), cells.size());
-      record.shown = ShownCells::kAllInCells;
-      table.records.push_back(record);
+      std::vector<std::string> cells;
+      for (int column : kept_columns.shown) cells.emplace_back(values[column]);
+      AddPinRow(table, {.subnet = pin.subnet,
+                        .symhandle = pin.symhandle,
+                        .pinno = pin.pinno,
+                        .cells = cells,
+                        .shown = ShownCells::kAllInCells});
     }
     return table;
   }

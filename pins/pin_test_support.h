@@ -1,10 +1,12 @@
-// Shared pieces of the pin and writer tests.
+// Shared pieces of the tests of the pins and of the stages after them.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pins/pin_table.h"
+#include "platform/text_mode_test_support.h"
 #include "settings/profile.h"
 
 inline ColumnList MakeColumnList(const std::vector<std::string>& names,
@@ -34,12 +36,42 @@ inline SettingsProfile MakeDefaultProfile() {
   return profile;
 }
 
-// A text as text mode puts it on the disk: each LF as CR LF.
-inline std::string OnDisk(std::string_view text) {
-  std::string bytes;
-  for (char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
+// A pin row of the table, by its required values (an empty one is absent)
+// and the values the record keeps in its cells, named as C++20 designated
+// initialisers name them, in RequiredColumn order:
+//   PinTableOf({{.subnet = "N1", .symhandle = "R1", .pinno = "2"}})
+struct PinRow {
+  std::string senban{};
+  std::string page{};
+  std::string subnet{};
+  std::string x{};
+  std::string y{};
+  std::string symhandle{};
+  std::string pinno{};
+  std::string ident{};
+  std::string branchno{};
+  std::string branch_index{};
+  std::vector<std::string> cells{};
+  ShownCells shown = ShownCells::kBesideRequired;
+};
+
+// Appends the row's record to `table`.
+inline void AddPinRow(PinTable& table, const PinRow& row) {
+  PinRecord record;
+  const std::string* values[kRequiredColumnCount] = {
+      &row.senban,    &row.page,  &row.subnet, &row.x,        &row.y,
+      &row.symhandle, &row.pinno, &row.ident,  &row.branchno, &row.branch_index};
+  for (int column = 0; column < kRequiredColumnCount; ++column) {
+    record.values[column] = AddText(table, *values[column]);
   }
-  return bytes;
+  const std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
+  record.cells = AddTexts(table, cells.data(), cells.size());
+  record.shown = row.shown;
+  table.records.push_back(record);
+}
+
+inline PinTable PinTableOf(const std::vector<PinRow>& rows) {
+  PinTable table;
+  for (const PinRow& row : rows) AddPinRow(table, row);
+  return table;
 }

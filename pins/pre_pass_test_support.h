@@ -8,6 +8,7 @@
 
 #include "pins/column_map.h"
 #include "pins/loader.h"
+#include "platform/text_mode_test_support.h"
 #include "platform/text_reader.h"
 #include "xref/cross_reference.h"
 
@@ -35,7 +36,7 @@ inline std::string JoinPinListFile(Disk& disk, const SettingsProfile& profile,
   for (std::string line; lines && lines->ReadLine(line);) {
     std::string joined_line;
     AppendJoinedLine(line, *xref, nets, joined_line);
-    for (char byte : joined_line) out += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+    out += OnDisk(joined_line);
   }
   if (joined) *joined = std::move(out);
   return "joined";

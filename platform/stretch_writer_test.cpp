@@ -7,17 +7,12 @@
 #include <string>
 
 #include "platform/disk_fake.h"
+#include "platform/text_mode_test_support.h"
 
 namespace {
 
 std::string StretchText(std::size_t k) {
   return "stretch " + std::to_string(k) + "\n" + std::string(k * 1000, 'x') + "\n";
-}
-
-std::string OnDisk(std::string text) {
-  std::string file;
-  for (char c : text) file += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return file;
 }
 
 struct Outcome {

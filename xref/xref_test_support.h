@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_mode_test_support.h"
 #include "xref/tokenize.h"
 
 // A code's entry: the code as first met, then the non-empty sub-net of each
@@ -192,7 +193,5 @@ inline std::string PlainPrePass(const std::vector<std::string>& lines, std::size
     *whole = true;
     for (const auto& [net, subnets] : stepped_subnets) *whole = *whole && subnets.size() == 1;
   }
-  std::string on_disk;
-  for (char byte : out) on_disk += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
-  return on_disk;
+  return OnDisk(out);
 }
