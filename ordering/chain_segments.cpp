@@ -11,6 +11,8 @@
 #include "platform/text_map.h"
 #include "settings/byte_order.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 constexpr std::uint32_t kNone = UINT32_MAX;

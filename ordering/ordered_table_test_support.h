@@ -11,7 +11,7 @@
 // The SUBNET ids the wire-number merge hands the ordering.
 inline ColumnTextIds SubnetIds(const PinTable& table) {
   ColumnTextIds ids;
-  ids.ids = TextIds(table, SUBNET, ids.texts);
+  ids.ids = TextIds(table, RequiredColumn::SUBNET, ids.texts);
   return ids;
 }
 
@@ -23,7 +23,8 @@ inline OrderedTable InLineOrder(PinTable pins) {
   std::iota(table.order.begin(), table.order.end(), 0u);
   table.subnet_ranks = SubnetIds(pins).ids;
   for (std::size_t k = 0; k < pins.records.size(); ++k) {
-    if (IsAbsent(pins.records[k].values[SUBNET])) table.subnet_ranks[k] = kNoNetRank;
+    if (IsAbsent(pins.records[k].values[RequiredColumn::SUBNET]))
+      table.subnet_ranks[k] = kNoNetRank;
     table.pin_hashes.push_back(PinHash(pins, pins.records[k]));
   }
   table.pins = std::move(pins);

@@ -65,10 +65,11 @@ inline void ExpectRanksFindTheNets(const OrderedTable& table) {
   ASSERT_EQ(PlaceCount(table), count);
   ASSERT_EQ(table.subnet_ranks.size(), count);
   for (std::size_t k = 0; k < count; ++k) {
-    const std::string_view subnet = Value(table.pins, RecordAt(table, k), SUBNET);
+    const std::string_view subnet = Value(table.pins, RecordAt(table, k), RequiredColumn::SUBNET);
     EXPECT_EQ(table.subnet_ranks[k] == kNoNetRank, subnet.empty()) << k;
     if (k == 0) continue;
-    const bool same_text = subnet == Value(table.pins, RecordAt(table, k - 1), SUBNET);
+    const bool same_text =
+        subnet == Value(table.pins, RecordAt(table, k - 1), RequiredColumn::SUBNET);
     EXPECT_EQ(table.subnet_ranks[k] == table.subnet_ranks[k - 1], same_text) << k;
   }
   ASSERT_EQ(table.pin_hashes.size(), count);
@@ -80,7 +81,7 @@ inline void ExpectRanksFindTheNets(const OrderedTable& table) {
 inline std::vector<std::string> Labels(const OrderedTable& table) {
   std::vector<std::string> labels;
   for (std::size_t k = 0; k < PlaceCount(table); ++k) {
-    labels.emplace_back(Value(table.pins, RecordAt(table, k), IDENT));
+    labels.emplace_back(Value(table.pins, RecordAt(table, k), RequiredColumn::IDENT));
   }
   return labels;
 }

@@ -12,6 +12,8 @@
 #include "platform/memory.h"
 #include "settings/natural_compare.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 // What the sort reads of one record, its texts as ranks worked out once, so

@@ -8,6 +8,8 @@
 #include "platform/text_map.h"
 #include "report/message.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 std::string_view SubnetOf(const OrderedTable& table, std::size_t k) {

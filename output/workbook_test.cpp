@@ -14,6 +14,8 @@
 #include "platform/text_writer.h"
 #include "report/message.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;

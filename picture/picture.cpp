@@ -12,6 +12,8 @@
 #include "platform/text_map.h"
 #include "settings/natural_compare.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD

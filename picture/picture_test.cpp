@@ -9,6 +9,8 @@
 
 #include "ordering/ordered_table_test_support.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 // A pin of the finished table, in its place; SYMBOL labels it.

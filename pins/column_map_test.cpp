@@ -10,6 +10,8 @@
 #include "platform/encoding.h"
 #include "platform/host_fake.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 class MapColumnsTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 
 #include "settings/ascii.h"
 
+using enum RequiredColumn;
+
 KeptColumns KeptColumnsOf(const ColumnLayout& layout, std::vector<int> shown,
                           const CrossReferenceColumns& xref) {
   KeptColumns kept;
@@ -20,7 +22,7 @@ KeptColumns KeptColumnsOf(const ColumnLayout& layout, std::vector<int> shown,
     auto it = std::find(kept.column_map.begin(), kept.column_map.end(), column);
     int required =
         it == kept.column_map.end() ? -1 : static_cast<int>(it - kept.column_map.begin());
-    if (required == SUBNET) required = -1;
+    if (required == static_cast<int>(SUBNET)) required = -1;
     kept.shown_required.push_back(required);
     if (required < 0) {
       if (column == static_cast<int>(xref.subnet)) {

@@ -10,6 +10,8 @@
 #include "report/message.h"
 #include "xref/tokenize.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 // A row whose joined SUBNET is not the one it was read with.

@@ -74,7 +74,8 @@ class LoadingTest : public ::testing::Test {
   }
   std::vector<std::string> Senbans() {
     std::vector<std::string> senbans;
-    for (const PinRecord& record : pins.records) senbans.emplace_back(Value(pins, record, SENBAN));
+    for (const PinRecord& record : pins.records)
+      senbans.emplace_back(Value(pins, record, RequiredColumn::SENBAN));
     return senbans;
   }
 

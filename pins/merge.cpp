@@ -10,6 +10,8 @@
 #include "report/report.h"
 #include "settings/byte_order.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 // The table of lone sub-nets, with the capacity that the messages report.
@@ -77,8 +79,8 @@ MergedSubnets MergeNetsByWireNumber(const Reporter& reporter, PinTable& pins, Ta
   std::vector<Keyed> keyed;
   keyed.reserve(lone.entries.size());
   for (std::size_t k = 0; k < lone.entries.size(); ++k) {
-    const std::string_view senban = text(lone.entries[k].SENBAN);
-    keyed.push_back({ByteOrderHead(senban), ByteOrderHead(text(lone.entries[k].SUBNET)),
+    const std::string_view senban = text(lone.entries[k].senban);
+    keyed.push_back({ByteOrderHead(senban), ByteOrderHead(text(lone.entries[k].subnet)),
                      static_cast<std::uint32_t>(senban.size()), static_cast<std::uint32_t>(k)});
   }
   // Wire numbers in byte order: where the heads are equal and one is no
@@ -88,13 +90,13 @@ MergedSubnets MergeNetsByWireNumber(const Reporter& reporter, PinTable& pins, Ta
     if (std::min(a.senban_size, b.senban_size) <= 8) {
       return a.senban_size == b.senban_size ? 0 : a.senban_size < b.senban_size ? -1 : 1;
     }
-    return CompareByteOrder(text(lone.entries[a.entry].SENBAN), text(lone.entries[b.entry].SENBAN));
+    return CompareByteOrder(text(lone.entries[a.entry].senban), text(lone.entries[b.entry].senban));
   };
   std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
     if (const int order = compare_senban(a, b); order != 0) return order < 0;
     if (a.subnet_head != b.subnet_head) return a.subnet_head < b.subnet_head;
-    return CompareByteOrder(text(lone.entries[a.entry].SUBNET),
-                            text(lone.entries[b.entry].SUBNET)) < 0;
+    return CompareByteOrder(text(lone.entries[a.entry].subnet),
+                            text(lone.entries[b.entry].subnet)) < 0;
   });
 
   // 5. Every entry after the first of its wire number takes that first one's
@@ -105,7 +107,7 @@ MergedSubnets MergeNetsByWireNumber(const Reporter& reporter, PinTable& pins, Ta
     const std::uint32_t subnet_id = subnets.ids[first.pin_index];
     for (end = run + 1; end < keyed.size() && compare_senban(keyed[run], keyed[end]) == 0; ++end) {
       const LoneSubnet& entry = lone.entries[keyed[end].entry];
-      pins.records[entry.pin_index].values[SUBNET] = first.SUBNET;
+      pins.records[entry.pin_index].values[SUBNET] = first.subnet;
       subnets.ids[entry.pin_index] = subnet_id;
       joined[entry.pin_index] = true;
     }

@@ -13,8 +13,8 @@
 
 // A sub-net that holds exactly one pin of the table.
 struct LoneSubnet {
-  TextRef SUBNET;
-  TextRef SENBAN;
+  TextRef subnet;
+  TextRef senban;
   std::int32_t pin_index = 0;  // in the pin table
 };
 

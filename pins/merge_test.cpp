@@ -12,6 +12,8 @@
 #include "platform/host_fake.h"
 #include "report/message.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 // One pin: its SUBNET and SENBAN; an empty text is stored as absent.

@@ -10,6 +10,8 @@
 
 #include "settings/byte_order.h"
 
+using enum RequiredColumn;
+
 const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames = {
     "SENBAN",    "PAGE",  "SUBNET", "LOC_X",    "LOC_Y",
     "SYMHANDLE", "PINNO", "IDENT",  "BRANCHNO", "BRANCHINDEX"};

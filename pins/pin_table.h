@@ -15,7 +15,9 @@
 #include "platform/byte_scan.h"
 #include "platform/text_map.h"
 
-enum RequiredColumn {
+// The input columns the program itself reads, named as the pin list names
+// them. Files that name many of them say `using enum RequiredColumn;`.
+enum class RequiredColumn : std::uint8_t {
   SENBAN,  // wire number
   PAGE,
   SUBNET,
@@ -26,14 +28,25 @@ enum RequiredColumn {
   IDENT,
   BRANCHNO,
   BRANCHINDEX,
-  kRequiredColumnCount
+};
+inline constexpr int kRequiredColumnCount = 10;
+
+// One item per required column, in RequiredColumn order, found by the column
+// or by its number.
+template <class Item>
+struct ByColumn : std::array<Item, kRequiredColumnCount> {
+  using std::array<Item, kRequiredColumnCount>::operator[];
+  Item& operator[](RequiredColumn column) { return (*this)[static_cast<std::size_t>(column)]; }
+  const Item& operator[](RequiredColumn column) const {
+    return (*this)[static_cast<std::size_t>(column)];
+  }
 };
 
 // The required columns' names, in RequiredColumn order.
 extern const std::array<std::string_view, kRequiredColumnCount> kRequiredColumnNames;
 
 // Per required column: its index among the input columns, or -1.
-using ColumnMap = std::array<int, kRequiredColumnCount>;
+using ColumnMap = ByColumn<int>;
 
 // A text of the pool: where its length is kept, its bytes following. 0 is
 // the absent text, which reads as empty. One number keeps records small.
@@ -89,7 +102,7 @@ enum class ShownCells : std::uint8_t {
 
 // Records are loaded in the order of their lines in the pin list.
 struct PinRecord {
-  std::array<TextRef, kRequiredColumnCount> values;
+  ByColumn<TextRef> values;
   // The values the From-To list shows that the record keeps in the pool, one
   // after another, as AppendSizedText keeps them; absent when there are none.
   TextRef cells;

@@ -9,6 +9,8 @@
 
 #include "settings/natural_compare.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 // Equal short keys only for equal short texts, whatever their bytes.

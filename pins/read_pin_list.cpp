@@ -13,6 +13,8 @@
 #include "report/message.h"
 #include "xref/tokenize.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 // Once the first table is full, the rows read so far tell about how many the

@@ -8,6 +8,8 @@
 #include "pins/loading_test_support.h"
 #include "platform/disk_fake.h"
 
+using enum RequiredColumn;
+
 namespace {
 
 class ReadPinListTest : public LoadingTest {};

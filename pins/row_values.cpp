@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using enum RequiredColumn;
+
 void SplitRowValues(std::string_view line, int column_count, RowValues& values) {
   // A row never gives more than 128 values, whatever the caller asks for.
   int count = std::clamp(column_count, 0, static_cast<int>(values.size()));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using enum RequiredColumn;
+
 namespace {
 
 // The plain cut the values are defined by: `text` at `byte` into exactly `n`
