@@ -57,15 +57,20 @@ void JoinedNets::Join() {
     if (!fresh && text != table.key_eq().texts.Of(at->first)) others.insert(text);
     return at->second;
   };
+  // The sub-nets first, then the codes: one table at a time in the caches
+  // (bench/run hostile, chain).
+  std::vector<std::uint32_t> row_items(count, kNone);
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const std::string_view subnet = rows_[k].subnet;
+    if (TokenText(subnet).empty()) continue;
+    row_items[k] = number(subnets_, other_subnet_spellings_, rows_.SubnetPlace(k), subnet);
+    if (row_items[k] == parents_.size()) parents_.push_back(row_items[k]);
+  }
   row_nets_.reserve(count);
   for (std::uint32_t k = 0; k < count; ++k) {
-    const CodedRow row = rows_[k];
-    std::uint32_t item = kNone;
-    if (!TokenText(row.subnet).empty()) {
-      item = number(subnets_, other_subnet_spellings_, rows_.SubnetPlace(k), row.subnet);
-      if (item == parents_.size()) parents_.push_back(item);
-    }
-    const std::uint32_t entry = number(codes_, other_code_spellings_, rows_.CodePlace(k), row.code);
+    const std::uint32_t item = row_items[k];
+    const std::uint32_t entry =
+        number(codes_, other_code_spellings_, rows_.CodePlace(k), rows_[k].code);
     if (entry == links_.size()) {
       links_.push_back({k, false});
       entry_items_.push_back(kNone);
