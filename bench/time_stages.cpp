@@ -25,8 +25,9 @@
 
 #include "platform/disk.h"
 #include "platform/host.h"
+#include "platform/services.h"
 #include "platform/system_rules.h"
-#include "report/run_state.h"
+#include "run/folder_lock.h"
 #include "run/run_sequence.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/services.h"
 #include "report/run_state.h"
 
 // Where a system with a console shows the report: Shift-JIS text, whole

@@ -1,6 +1,6 @@
 #include "output/workbook_fake.h"
 
-#include "report/run_state.h"
+#include "platform/services.h"
 
 std::vector<std::vector<std::string>> FakeWorkbook::Sheet::Rows() const {
   std::vector<std::vector<std::string>> rows;

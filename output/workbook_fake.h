@@ -10,6 +10,7 @@
 
 #include "output/workbook.h"
 #include "platform/disk.h"
+#include "platform/services.h"
 
 class FakeWorkbook : public WorkbookFile {
  public:

@@ -14,7 +14,6 @@
 #include "pins/pin_table.h"
 #include "pins/row_values.h"
 #include "platform/text_writer.h"
-#include "report/run_state.h"
 
 // The rows of stretches of nets of about this many places are made on two
 // threads, every other stretch in memory on the second one (bench/run

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/disk.h"
+#include "platform/host.h"
 #include "platform/text_writer.h"
-#include "report/run_state.h"
 
 // Where a run's messages go once its report file is known.
 struct Reporter {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services.h"
 #include "report/run_state.h"
 
 // Reads the command line's values. `tail` is the command line after the

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "platform/disk.h"
-#include "report/run_state.h"
+#include "platform/services.h"
+
+// How long a run waits for another run in its folder to let go of the
+// folder's lock (the messages say so).
+inline constexpr std::chrono::seconds kFolderLockWait{60};
 
 // One name for every profile, so that all runs in a folder meet on it. The
 // file is never renamed or deleted: a lock on a file that is goes with it.

@@ -2,13 +2,27 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/disk.h"
+#include "platform/services.h"
 #include "report/run_state.h"
+#include "run/folder_lock.h"
 #include "run/staged.h"
 #include "settings/profile.h"
+
+// The files beside the pin list that the run writes, as the profile names them.
+struct RunFiles {
+  std::string work_file_path;
+  std::string report_file_path;
+  // The pin list's, given to the files that take its place and to the
+  // picture beside it; none where they could not be read.
+  std::optional<FileRights> list_rights;
+  const FileRights* rights() const { return list_rights ? &*list_rights : nullptr; }
+};
 
 // Told the name of each stage of a conversion as it ends ("read", "join",
 // "load", "merge", "order", "write", "findings", "picture"); false stops the
