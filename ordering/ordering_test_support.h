@@ -42,9 +42,9 @@ inline PinTable MakeTable(const std::vector<Pin>& pins) {
 // A branch-block pin: label, SUBNET, SYMHANDLE, PINNO (empty is absent).
 struct BranchPin {
   std::string label;
-  std::string subnet;
-  std::string symhandle;
-  std::string pinno;
+  std::string subnet{};
+  std::string symhandle{};
+  std::string pinno{};
 };
 
 inline PinTable MakeBranchTable(const std::vector<BranchPin>& pins) {
