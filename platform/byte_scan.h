@@ -1,5 +1,6 @@
 // Looking for bytes many at a time: a line's bytes read as 64-bit words, or
-// sixteen at once where the processor has vector instructions.
+// sixteen at once where the processor has vector instructions (bench/run
+// hostile, wide and chain).
 #pragma once
 
 #include <bit>
