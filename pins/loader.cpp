@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/text_map.h"
 #include "report/message.h"
 #include "xref/tokenize.h"
@@ -20,9 +21,10 @@ struct Renamed {
   std::string_view name;  // the joined sub-net token
 };
 
-// The rows whose values are their tokens' texts and whose joined SUBNET
-// differs from their own, in record order.
-std::vector<Renamed> FindRenamed(const PinTable& table, const JoinedSubnets& joined) {
+// The records from `begin` to `end` whose values are their tokens' texts and
+// whose joined SUBNET differs from their own, in record order.
+std::vector<Renamed> FindRenamedIn(const PinTable& table, const JoinedSubnets& joined,
+                                   std::size_t begin, std::size_t end) {
   const CodedRows& coded_rows = joined.coded_rows();
   std::vector<Renamed> found;
   std::size_t coded = 0;  // the first coded row of record k or later
@@ -38,7 +40,7 @@ std::vector<Renamed> FindRenamed(const PinTable& table, const JoinedSubnets& joi
   TextRef looked;
   std::optional<std::string_view> looked_name;
   std::string token;
-  for (std::size_t k = 0; k < table.records.size(); ++k) {
+  for (std::size_t k = begin; k < end; ++k) {
     const PinRecord& record = table.records[k];
     const bool coded_row = is_coded(k);
     if (record.shown != ShownCells::kBesideRequired) continue;
@@ -54,6 +56,19 @@ std::vector<Renamed> FindRenamed(const PinTable& table, const JoinedSubnets& joi
     }
     if (looked_name) found.push_back({k, *looked_name});
   }
+  return found;
+}
+
+// FindRenamedIn of the whole table, its second half on a second thread: the
+// look-ups, one miss after another, are most of loading a chain of codes
+// (bench/run hostile, chain). Only reading, both halves share the join.
+std::vector<Renamed> FindRenamed(const PinTable& table, const JoinedSubnets& joined) {
+  const std::size_t count = table.records.size();
+  Background<std::vector<Renamed>> second_half(
+      [&table, &joined, count] { return FindRenamedIn(table, joined, count / 2, count); });
+  std::vector<Renamed> found = FindRenamedIn(table, joined, 0, count / 2);
+  const std::vector<Renamed> rest = second_half.Take();
+  found.insert(found.end(), rest.begin(), rest.end());
   return found;
 }
 

@@ -9,3 +9,9 @@ void ReleaseFreeMemory() {
   malloc_trim(0);
 #endif
 }
+
+void ShareOneHeap() {
+#if defined(M_ARENA_MAX)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}

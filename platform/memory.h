@@ -10,6 +10,11 @@
 // process's memory: called before the stage that makes a run's peak. A hint.
 void ReleaseFreeMemory();
 
+// Lets every thread allocate from one heap, so that what one thread frees
+// another reuses instead of growing a heap of its own: called before a run
+// starts its threads. A hint.
+void ShareOneHeap();
+
 // entries.reserve(count) as a hint for sizing: false, and nothing changed,
 // when the room cannot be had.
 template <typename Entries>

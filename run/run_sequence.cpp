@@ -18,6 +18,7 @@
 #include "pins/merge.h"
 #include "platform/background.h"
 #include "platform/encoding.h"
+#include "platform/memory.h"
 #include "platform/path.h"
 #include "platform/text_writer.h"
 #include "report/message.h"
@@ -418,6 +419,9 @@ int RunProgram(const Services& services, std::string_view tail,
   // Held while the stages' frames are left, and their work file removed, as
   // memory runs out: the work file is the folder's, not this run's.
   std::unique_ptr<HeldLock> folder_lock;
+  // The join's and the writer's second threads would each grow a heap of
+  // their own (bench/run hostile, dense, peak RSS).
+  ShareOneHeap();
   try {
     const std::optional<CommandLine> line = ParseCommandLine(services, tail, args);
     if (!line) return 1;

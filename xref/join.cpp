@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/background.h"
+#include "platform/memory.h"
 #include "xref/tokenize.h"
 
 template <class Key>
@@ -45,6 +47,9 @@ JoinedNets::JoinedNets(CodedRows rows)
   subnets_.max_load_factor(0.8f);
   Join();
   Name();
+  // What the tables freed as they grew is given back before loading adds
+  // to the heap (bench/run hostile, chain, peak RSS).
+  ReleaseFreeMemory();
 }
 
 // Numbers the rows' sub-nets (items) and codes (entries) in the order they
@@ -57,26 +62,33 @@ void JoinedNets::Join() {
     if (!fresh && text != table.key_eq().texts.Of(at->first)) others.insert(text);
     return at->second;
   };
-  // The sub-nets first, then the codes: one table at a time in the caches
-  // (bench/run hostile, chain).
-  std::vector<std::uint32_t> row_items(count, kNone);
+  // The sub-nets on a second thread while the codes are numbered here: the
+  // tables are apart, and each is most of the join's misses (bench/run
+  // hostile, chain).
+  Background<std::vector<std::uint32_t>> numbered_items([this, count, &number] {
+    std::vector<std::uint32_t> items(count, kNone);
+    for (std::uint32_t k = 0; k < count; ++k) {
+      const std::string_view subnet = rows_[k].subnet;
+      if (TokenText(subnet).empty()) continue;
+      items[k] = number(subnets_, other_subnet_spellings_, rows_.SubnetPlace(k), subnet);
+    }
+    return items;
+  });
+  row_nets_.resize(count);
   for (std::uint32_t k = 0; k < count; ++k) {
-    const std::string_view subnet = rows_[k].subnet;
-    if (TokenText(subnet).empty()) continue;
-    row_items[k] = number(subnets_, other_subnet_spellings_, rows_.SubnetPlace(k), subnet);
-    if (row_items[k] == parents_.size()) parents_.push_back(row_items[k]);
+    row_nets_[k] = number(codes_, other_code_spellings_, rows_.CodePlace(k), rows_[k].code);
   }
-  row_nets_.reserve(count);
+  const std::vector<std::uint32_t> row_items = numbered_items.Take();
+  // Items and entries are numbered in the order they first come.
   for (std::uint32_t k = 0; k < count; ++k) {
     const std::uint32_t item = row_items[k];
-    const std::uint32_t entry =
-        number(codes_, other_code_spellings_, rows_.CodePlace(k), rows_[k].code);
+    const std::uint32_t entry = row_nets_[k];
+    if (item != kNone && item == parents_.size()) parents_.push_back(item);
     if (entry == links_.size()) {
       links_.push_back({k, false});
       entry_items_.push_back(kNone);
       entry_names_.push_back(kNone);
     }
-    row_nets_.push_back(entry);
     if (item == kNone) continue;
     if (entry_items_[entry] == kNone) {
       entry_items_[entry] = item;
