@@ -74,7 +74,7 @@ class LineNoter {
     SplitAllQuotedTokens(line, tokens_, stray_quotes);
     const bool row = kept_.xref.IsRow(tokens_.size());
     const bool coded = row && IsCodedRow(tokens_, kept_.xref);
-    if (!in_header && !rows_.has_subnet_values) NoteSubnetValue(line);
+    if (!in_header) NoteRowShape(line);
     if (coded) {
       AddCodedRow(tokens_, kept_.xref, in_header, rows_.coded_rows);
       const std::string_view subnet = tokens_[kept_.xref.subnet];
@@ -113,11 +113,14 @@ class LineNoter {
     table.records.push_back(record);
   }
 
-  // Until one is found, whether the row holds a SUBNET value as loading cuts it.
-  void NoteSubnetValue(std::string_view line) {
+  // How the row ends, and, until one is found, whether it holds a SUBNET value
+  // as loading cuts it.
+  void NoteRowShape(std::string_view line) {
     const std::string_view stripped = StripLineEnd(line);
     if (stripped.empty()) return;
     rows_.has_rows = true;
+    rows_.rows_end_as_cells = rows_.rows_end_as_cells && stripped.ends_with("\"\t");
+    if (rows_.has_subnet_values) return;
     SplitRowValues(stripped, kept_.needed, probe_);
     const int subnet = kept_.column_map[SUBNET];
     rows_.has_subnet_values = subnet >= 0 && !probe_[subnet].empty();

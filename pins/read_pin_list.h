@@ -62,6 +62,9 @@ struct NotedRows {
   bool byte_order_mark = false;
   bool has_rows = false;
   bool has_subnet_values = false;
+  // Every row ends as a From-To list's rows do, its last cell followed by a
+  // tab, which a pin list's rows never are.
+  bool rows_end_as_cells = true;
   // The file's first bytes as read, at most kHeadBytes, for the check that
   // tells how it was saved.
   std::string head;

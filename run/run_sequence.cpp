@@ -123,10 +123,13 @@ Staged<ReadList> ReadInput(const Conversion& run) {
       break;
   }
   if (rows.byte_order_mark) return refuse(kPinListByteOrderMark);
-  if (const std::optional<std::string> title = ListTitleRow(run.profile, run.columns.layout);
-      title &&
-      rows.header_lines.size() == static_cast<std::size_t>(run.columns.kept.header_skip_count) &&
-      rows.header_lines.back() == *title) {
+  // A From-To list is told by its title row where the profile writes one,
+  // and by its rows' shape whatever profile wrote it.
+  const std::optional<std::string> title = ListTitleRow(run.profile, run.columns.layout);
+  if ((title &&
+       rows.header_lines.size() == static_cast<std::size_t>(run.columns.kept.header_skip_count) &&
+       rows.header_lines.back() == *title) ||
+      (rows.has_rows && rows.rows_end_as_cells)) {
     return refuse(kAlreadyConverted);
   }
   if (rows.has_rows && !rows.has_subnet_values) return refuse(kNoSubnetValues);
@@ -403,7 +406,20 @@ Staged<Converted> Convert(const Services& services, const CommandLine& line,
     return Stop{};
   }
   const std::optional<RunColumns> columns = PrepareColumns(*load.profile);
-  if (!columns) return Stop{};
+  if (!columns) {
+    // Without both the run cannot join a net: it says which it lacks, before
+    // the report file is known.
+    int code = -1;
+    int subnet = -1;
+    FindCrossReferenceColumns(*load.profile, code, subnet);
+    const std::string profile = SystemTextToMessage(ProfileStem(line.profile_name));
+    for (const auto& [index, name] :
+         {std::pair{code, "NX_REF_CODE"}, std::pair{subnet, "SUBNET"}}) {
+      if (index < 0)
+        ShowMessageBox(services.host, FillMessage(kMissingRequiredColumn, {profile, name}));
+    }
+    return Stop{};
+  }
   std::optional<Reporter> reporter;
   const Conversion run{services, line, *load.profile, *columns, observe};
   Staged<Converted> converted = ConvertStages(run, reporter);

@@ -206,9 +206,9 @@ TEST(RunSequenceTest, AFromToListIsNotConvertedAgain) {
   }
 }
 
-// Without a title row a From-To list cannot be told from a pin list: the run
-// goes on as it always has.
-TEST(RunSequenceTest, WithoutATitleRowAListIsConvertedAgain) {
+// Without a title row a From-To list is still told by its rows, each ending
+// with its last cell's tab: converted again it would be lost.
+TEST(RunSequenceTest, WithoutATitleRowAListIsToldByItsRows) {
   Fixture f;
   std::string profile = kProfile;
   profile.replace(profile.find("TitleRow=1"), 10, "TitleRow=0");
@@ -216,8 +216,12 @@ TEST(RunSequenceTest, WithoutATitleRowAListIsConvertedAgain) {
   f.disk.files["/w/pins.txt"] =
       "FT\r\n" + std::string(kPinList).substr(std::string(kPinList).find("\"1\""));
   ASSERT_EQ(f.Run({"-n", "/w/pins.txt"}), 0);
-  EXPECT_EQ(f.Run({"-n", "/w/pins.txt"}), 0);
-  EXPECT_TRUE(f.host.messages.empty());
+  ASSERT_TRUE(f.host.messages.empty());
+  const std::string from_to = f.disk.files["/w/pins.txt"];
+  EXPECT_EQ(f.Run({"-n", "/w/pins.txt"}), 1);
+  EXPECT_EQ(f.host.messages,
+            std::vector<std::string>{FillMessage(kAlreadyConverted, {"/w/pins.txt"})});
+  EXPECT_EQ(f.disk.files["/w/pins.txt"], from_to);
 }
 
 TEST(RunSequenceTest, FailedReplaceKeepsPinListAndReports) {

@@ -122,6 +122,17 @@ for name, what, profile_name, data, message in NOT_PIN_LISTS:
          exit=1,
          stderr=msg_box(message))
 
+case("bad_converted_with_other_profile",
+     "A From-To list converted again with another profile, one without a title row, which its "
+     "title row cannot tell: its rows, each ending with its last cell's tab as no pin-list row "
+     "does, tell it; refused before anything is written, the list kept.",
+     args=["-n", "-p", "./notitle", "pins.txt"],
+     files={"notitle.kvs": profile(title="0"), "pins.txt": mf.STD_OUT},
+     expected={"pins.txt": mf.STD_OUT},
+     absent=NOTHING_WRITTEN,
+     exit=1,
+     stderr=msg_box("ファイル<pins.txt>は既にFrom-Toリストです。\n"))
+
 CR_ONLY = sjis(EXAMPLE_TEXT.replace("\r\n", "\r"))
 case("bad_cr_line_ends",
      "The example with CR-only line ends (an old Mac editor): one line, so no row after the "

@@ -1467,13 +1467,14 @@ case("xref_worked_example_reversed_rewritten",
      absent=["pins.txt.cnv", "FROMTO.tmp"], exit=1, stderr=msg_box(NO_DATA))
 
 case("xref_missing_code_column",
-     "A profile without NX_REF_CODE: the run ends in the pre-pass with exit code 1, no message, "
-     "no file written and the pin list untouched.",
+     "A profile without NX_REF_CODE: the run ends before the read with exit code 1, a message "
+     "box naming the column, no file written and the pin list untouched.",
      args=["-n", "-p", "./nocode", "pins.txt"],
      files={"nocode.kvs": profile(columns=[c for c in STD_COLUMNS if c != "NX_REF_CODE"]),
             "pins.txt": lines("FROM-TO LIST", TITLE, *XREF_FORWARD)},
      expected={"pins.txt": lines("FROM-TO LIST", TITLE, *XREF_FORWARD)},
-     absent=["pins.txt.cnv", "FROMTO.tmp", "FROMTO.LOG"], exit=1)
+     absent=["pins.txt.cnv", "FROMTO.tmp", "FROMTO.LOG"], exit=1,
+     stderr=msg_box(missing_column("./nocode", "NX_REF_CODE")))
 
 
 SEPARATOR_ROWS = [pin("W1", "1", "S1", "100", "50", "H91", "1", "XR1", ident="NXFR", code="X1"),

@@ -416,7 +416,11 @@ TEST(JoinCrossReferencesRunTest, StopsWithThePinListAsItWas) {
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {"no SUBNET column", "Column=NX_REF_CODE\nColumn=IDENT\n", "", DiskOp::kOpenRead, {}},
+      {"no SUBNET column",
+       "Column=NX_REF_CODE\nColumn=IDENT\n",
+       "",
+       DiskOp::kOpenRead,
+       {FillMessage(kMissingRequiredColumn, {"DEDODERA", "SUBNET"})}},
       {"pin list cannot be read",
        kAllColumns,
        "",
