@@ -149,7 +149,9 @@ class LineNoter {
   // recent row of the column had is kept once: the pool is the table's
   // largest part, and such values repeat all through a list. A cache, not a
   // map: a slot keeps the last value hashed to it. Kept in a TextMap, the
-  // values cost every shape's run more time (bench/run hostile).
+  // values cost every shape's run more time (bench/run hostile); the slot is
+  // picked by one multiplication of the value's key, as TextHash's call
+  // costs the read time (bench/run stages).
   TextRef AddShortTextOnce(int column, std::string_view value) {
     if (value.empty() || value.size() > kShortTextBytes) return AddText(rows_.pins, value);
     const std::uint64_t key = ShortTextKey(value);
