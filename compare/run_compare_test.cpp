@@ -11,6 +11,7 @@
 #include "platform/disk_fake.h"
 #include "platform/encoding.h"
 #include "platform/host_fake.h"
+#include "platform/text_mode_test_support.h"
 #include "report/message.h"
 
 namespace {
@@ -79,15 +80,6 @@ const std::string kReport = kTitleLine + "- " + Cells({"0002", "W1", "MC1", "2",
                             "~ " + Cells({"0003", "W9", "TB1", "3", "LP1", "4"}) + "\n" +
                             Utf8ToShiftJis("  Wire: W2 → W9\n") + Summary(1, 1, 1, 0);
 
-std::string WithCrLf(const std::string& text) {
-  std::string crlf;
-  for (char byte : text) {
-    if (byte == '\n') crlf += '\r';
-    crlf += byte;
-  }
-  return crlf;
-}
-
 TEST_F(RunCompareTest, OnAConsole) {
   const std::map<std::string, std::string> before = disk.files;
   Compared compared = Run(/*with_console=*/true);
@@ -109,7 +101,7 @@ TEST_F(RunCompareTest, InAFileBesideTheNewList) {
   EXPECT_EQ(compared.exit_code, kCompareDiffers);
   EXPECT_EQ(compared.console, "");
   EXPECT_TRUE(compared.messages.empty());
-  EXPECT_EQ(disk.files[kReportFile], WithCrLf(kReport));
+  EXPECT_EQ(disk.files[kReportFile], OnDisk(kReport));
   EXPECT_EQ(compared.viewed, std::vector<std::string>{kReportFile});
   EXPECT_FALSE(disk.Exists(kReportFile + ".tmp"));
 
@@ -119,7 +111,7 @@ TEST_F(RunCompareTest, InAFileBesideTheNewList) {
   compared = Run(/*with_console=*/false);
   EXPECT_EQ(compared.exit_code, kCompareSame);
   EXPECT_TRUE(compared.viewed.empty());
-  EXPECT_EQ(disk.files[kReportFile], WithCrLf(kTitleLine + Summary(0, 0, 0, 0)));
+  EXPECT_EQ(disk.files[kReportFile], OnDisk(kTitleLine + Summary(0, 0, 0, 0)));
 }
 
 // Any trouble: its message, exit code 2, nothing written, nothing shown.

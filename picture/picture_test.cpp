@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ordering/ordered_table_test_support.h"
+#include "pins/pin_test_support.h"
 
 using enum RequiredColumn;
 
@@ -32,17 +33,14 @@ KeptColumns SymbolInCells() {
 OrderedTable TableOf(const std::vector<Pin>& pins) {
   PinTable table;
   for (const Pin& pin : pins) {
-    PinRecord record;
-    record.values[SUBNET] = AddText(table, pin.subnet);
-    record.values[PAGE] = AddText(table, pin.page);
-    record.values[LOC_X] = AddText(table, pin.x);
-    record.values[LOC_Y] = AddText(table, pin.y);
-    record.values[SYMHANDLE] = AddText(table, pin.handle);
-    record.values[PINNO] = AddText(table, pin.pinno);
-    record.values[SENBAN] = AddText(table, pin.senban);
-    const std::string_view symbol = pin.symbol;
-    record.cells = AddTexts(table, &symbol, 1);
-    table.records.push_back(record);
+    AddPinRow(table, {.senban = pin.senban,
+                      .page = pin.page,
+                      .subnet = pin.subnet,
+                      .x = pin.x,
+                      .y = pin.y,
+                      .symhandle = pin.handle,
+                      .pinno = pin.pinno,
+                      .cells = {pin.symbol}});
   }
   return InLineOrder(std::move(table));
 }
