@@ -21,7 +21,7 @@ namespace {
 std::string ReportPathOf(const std::string& new_path) { return new_path + ".diff.txt"; }
 
 // False, with the message shown, when a list cannot be read again.
-bool ReadShownRows(const Services& services, const CommandLine& line, const ListShape& shape,
+bool ReadShownRows(const Services& services, const CompareRequest& line, const ListShape& shape,
                    WireList& old_list, WireList& new_list, const Comparison& comparison,
                    ShownRows& shown) {
   std::vector<std::int64_t> old_rows, new_rows;
@@ -70,8 +70,8 @@ bool WriteReportFile(const Services& services, const std::string& path, const Li
   return false;
 }
 
-int Compare(const Services& services, const CommandLine& line, const ConsoleOutput& console) {
-  if (line.list_paths.size() != 2 || !line.input_path.empty()) {
+int Compare(const Services& services, const CompareRequest& line, const ConsoleOutput& console) {
+  if (line.list_paths.size() != 2 || !line.stray_path.empty()) {
     ShowMessageBox(services.host, kCompareNeedsTwoLists);
     return kCompareTrouble;
   }
@@ -139,7 +139,7 @@ int Compare(const Services& services, const CommandLine& line, const ConsoleOutp
 
 }  // namespace
 
-int RunCompare(const Services& services, const CommandLine& line, const ConsoleOutput& console) {
+int RunCompare(const Services& services, const CompareRequest& line, const ConsoleOutput& console) {
   try {
     return Compare(services, line, console);
   } catch (const std::bad_alloc&) {

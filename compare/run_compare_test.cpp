@@ -38,7 +38,6 @@ class RunCompareTest : public ::testing::Test {
     disk.files["/prog/DEDODERA.kvs"] = std::string(kDefaultKvs);
     disk.files[kOld] = DefaultList(kOldWires);
     disk.files[kNew] = DefaultList(kNewWires);
-    line.mode = RunMode::kCompare;
     line.list_paths = {kOld, kNew};
   }
 
@@ -60,7 +59,7 @@ class RunCompareTest : public ::testing::Test {
   }
 
   FakeDisk disk;
-  CommandLine line;
+  CompareRequest line;
   bool console_works = true;
 };
 
@@ -178,7 +177,7 @@ TEST_F(RunCompareTest, TroubleWritesNothing) {
     for (bool with_console : {true, false}) {
       for (const auto& [path, text] : c.files) disk.files[path] = text;
       line.list_paths = c.list_paths;
-      line.input_path = c.stray_path;
+      line.stray_path = c.stray_path;
       line.profile_name = c.profile_name;
       disk.fail = [&c](DiskOp op, const std::string& path) {
         return op == c.failing && path == c.failing_path;

@@ -99,11 +99,11 @@ CommandLine ReadArguments(const SystemRules& rules, const std::vector<std::strin
 
 }  // namespace
 
-std::optional<CommandLine> CompareAskedFor(const SystemRules& rules,
-                                           const std::vector<std::string>& args) {
+std::optional<CompareRequest> CompareAskedFor(const SystemRules& rules,
+                                              const std::vector<std::string>& args) {
   CommandLine line = ReadArguments(rules, args);
   if (line.mode != RunMode::kCompare) return std::nullopt;
-  return line;
+  return CompareRequest{line.list_paths, line.input_path, line.profile_name, line.show_result};
 }
 
 std::optional<CommandLine> ParseCommandLine(const Services& services, std::string_view tail,

@@ -273,12 +273,11 @@ TEST(CommandLineTest, CompareAskedFor) {
   };
   for (const Case& c : cases) {
     const std::string what = ::testing::PrintToString(c.args);
-    const std::optional<CommandLine> line = CompareAskedFor(*c.rules, c.args);
+    const std::optional<CompareRequest> line = CompareAskedFor(*c.rules, c.args);
     ASSERT_EQ(line.has_value(), c.compare) << what;
     if (!line) continue;
-    EXPECT_EQ(line->mode, RunMode::kCompare) << what;
     EXPECT_EQ(line->list_paths, c.list_paths) << what;
-    EXPECT_EQ(line->input_path, c.stray_path) << what;
+    EXPECT_EQ(line->stray_path, c.stray_path) << what;
     EXPECT_EQ(line->profile_name, c.profile_name) << what;
     EXPECT_EQ(line->show_result, c.show_result) << what;
   }

@@ -33,7 +33,7 @@ int RunProcess(const ProgramStart& start, std::chrono::milliseconds lock_wait) {
   std::unique_ptr<Host> host = MakeRealHost();
   const Services services{*disk, *host, NativeRules()};
   // Before anything else reads the command line: a compare's lists are never converted.
-  if (const std::optional<CommandLine> compare = CompareAskedFor(services.rules, args)) {
+  if (const std::optional<CompareRequest> compare = CompareAskedFor(services.rules, args)) {
     ConsoleOutput console;
     if (start.console) {
       console = [](std::string_view sjis) {

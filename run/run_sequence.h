@@ -9,7 +9,7 @@
 
 #include "platform/disk.h"
 #include "platform/services.h"
-#include "report/run_state.h"
+#include "run/command_line.h"
 #include "run/folder_lock.h"
 #include "run/staged.h"
 #include "settings/profile.h"
