@@ -61,11 +61,6 @@ class LineNoter {
   bool coded_subnets_simple() const { return coded_subnets_simple_; }
 
   void NoteLine(std::string_view line, bool in_header) {
-    if (first_line_) {
-      first_line_ = false;
-      rows_.byte_order_mark = line.starts_with("\xEF\xBB\xBF") || line.starts_with("\xFF\xFE") ||
-                              line.starts_with("\xFE\xFF");
-    }
     if (rows_.separator.empty()) rows_.separator = SeparatorOf(line);
     // Where every quote byte of the line is one of its tokens' own, the row,
     // cut at its quotes as loading and writing cut a line, gives its tokens'
@@ -180,7 +175,6 @@ class LineNoter {
   std::vector<RecentText> recent_ =  // per column, by hash
       std::vector<RecentText>(std::size_t{kRequiredColumnCount} << kRecentBits);
   bool full_ = false;
-  bool first_line_ = true;
   bool coded_subnets_simple_ = true;
   Tokens tokens_;
   RowValues values_;
@@ -279,6 +273,11 @@ PinRecord RecordOfLine(PinTable& table, std::string_view line, const RowValues& 
   record.cells = AddTexts(table, cells.data(), cells.size());
   record.shown = ShownCells::kAllInCells;
   return record;
+}
+
+bool StartsWithByteOrderMark(std::string_view head) {
+  return head.starts_with("\xEF\xBB\xBF") || head.starts_with("\xFF\xFE") ||
+         head.starts_with("\xFE\xFF");
 }
 
 ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& kept,

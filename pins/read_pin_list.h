@@ -56,10 +56,9 @@ struct NotedRows {
   // The header lines (the title row last, where the profile has one),
   // without their line ends; fewer where the file ends before them.
   std::vector<std::string> header_lines;
-  // What tells a file that is no pin list: a byte-order mark at its start
-  // (UTF-8 or UTF-16), and rows after the header lines of which none, not
-  // even a connector row, holds a SUBNET value.
-  bool byte_order_mark = false;
+  // What tells a file that is no pin list (besides a byte-order mark in its
+  // head): rows after the header lines of which none, not even a connector
+  // row, holds a SUBNET value.
   bool has_rows = false;
   bool has_subnet_values = false;
   // Every row ends as a From-To list's rows do, its last cell followed by a
@@ -71,6 +70,10 @@ struct NotedRows {
 };
 
 enum class ReadOutcome { kRead, kCannotOpen, kReadError };
+
+// Whether a file's first bytes are a byte-order mark (UTF-8 or UTF-16): an
+// editor saved it as Unicode text.
+bool StartsWithByteOrderMark(std::string_view head);
 
 // Reads the pin list at `path` once.
 ReadOutcome ReadPinList(Disk& disk, const std::string& path, const KeptColumns& kept,

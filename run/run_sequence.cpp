@@ -122,7 +122,7 @@ Staged<ReadList> ReadInput(const Conversion& run) {
     case ReadOutcome::kRead:
       break;
   }
-  if (rows.byte_order_mark) return refuse(kPinListByteOrderMark);
+  if (StartsWithByteOrderMark(rows.head)) return refuse(kPinListByteOrderMark);
   // A From-To list is told by its title row where the profile writes one,
   // and by its rows' shape whatever profile wrote it.
   const std::optional<std::string> title = ListTitleRow(run.profile, run.columns.layout);
@@ -191,17 +191,21 @@ Staged<std::int64_t> PutListInPlace(const Conversion& run, const RunFiles& files
   return ReportStop(FillMessage(kCannotWrite, {MessagePath(files.work_file_path)}));
 }
 
+// Whether a file written beside the list, or its temporary, would be the
+// report or the work file, which a profile may name so: neither is written over.
+bool NamesARunFile(Disk& disk, const RunFiles& files, const std::string& path) {
+  for (const std::string& written : {path, TemporaryOf(path)}) {
+    if (NamesOneOf(disk, written, {&files.report_file_path, &files.work_file_path})) return true;
+  }
+  return false;
+}
+
 // Writes the picture beside the From-To list, put in place as the list is.
 Staged<Done> PutPictureInPlace(const Conversion& run, const RunFiles& files,
                                const OrderedTable& table, PageData data,
                                const PictureSource& source, const std::string& picture_path) {
   const Stop cannot_write = ReportStop(FillMessage(kCannotWrite, {MessagePath(picture_path)}));
-  // A profile may name its report or work file so: neither is written over.
-  for (const std::string& path : {picture_path, TemporaryOf(picture_path)}) {
-    if (NamesOneOf(run.services.disk, path, {&files.report_file_path, &files.work_file_path})) {
-      return cannot_write;
-    }
-  }
+  if (NamesARunFile(run.services.disk, files, picture_path)) return cannot_write;
   const WholeFile outcome = WriteWholeFile(
       run.services.disk, picture_path,
       [&](TextWriter& out) {
@@ -225,11 +229,7 @@ Staged<Done> PutWorkbookInPlace(const Conversion& run, const RunFiles& files,
                                 const WorkbookSource& source, const std::string& workbook_path) {
   Disk& disk = run.services.disk;
   const Stop cannot_write = ReportStop(FillMessage(kCannotWrite, {MessagePath(workbook_path)}));
-  for (const std::string& path : {workbook_path, TemporaryOf(workbook_path)}) {
-    if (NamesOneOf(disk, path, {&files.report_file_path, &files.work_file_path})) {
-      return cannot_write;
-    }
-  }
+  if (NamesARunFile(disk, files, workbook_path)) return cannot_write;
   const std::int64_t created = run.services.host.UniversalTime();
   const std::string& folder = run.line.input_folder;
   const WholeFile outcome = WriteWholeFileAt(
@@ -379,8 +379,8 @@ Staged<Converted> ConvertStages(const Conversion& run, std::optional<Reporter>& 
   return converted;
 }
 
-// Shows a stop where it says; its exit code.
-int Stopped(const Services& services, const std::optional<Reporter>& reporter, const Stop& stop) {
+// Shows a stop where it says.
+void ShowStop(const Services& services, const std::optional<Reporter>& reporter, const Stop& stop) {
   switch (stop.shown) {
     case Stop::Shown::kNothing:
       break;
@@ -391,7 +391,6 @@ int Stopped(const Services& services, const std::optional<Reporter>& reporter, c
       (void)ReportError(*reporter, stop.message);
       break;
   }
-  return 1;
 }
 
 // The conversion after the command line and the folder's lock: the profile,
@@ -423,7 +422,7 @@ Staged<Converted> Convert(const Services& services, const CommandLine& line,
   std::optional<Reporter> reporter;
   const Conversion run{services, line, *load.profile, *columns, observe};
   Staged<Converted> converted = ConvertStages(run, reporter);
-  if (!converted.ok()) Stopped(services, reporter, converted.stop());
+  if (!converted.ok()) ShowStop(services, reporter, converted.stop());
   return converted;
 }
 
